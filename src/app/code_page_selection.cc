@@ -1,0 +1,122 @@
+#include "app/code_page_selection.h"
+
+#include <array>
+
+#include "app/key_menu_loop.h"
+#include "platform/program_end.h"
+
+namespace vorkal {
+namespace {
+
+struct CodePageEntry {
+  const char* name;
+  const char* languages;
+};
+
+constexpr std::array<CodePageEntry, 10> kCodePages{{
+    {"Windows-1250",
+     "Central Europe languages: Albanian, Croatian, Czech, Hungarian, Polish, Romanian, "
+     "Serbian (Latin), Slovak, Slovenian"},
+    {"Windows-1251",
+     "Cyrillic languages: Azeri, Belarusian, Bulgarian, Macedonian, Kazakh, Kyrgyz, Mongolian, "
+     "Russian, Serbian, Tatar, Ukrainian, Uzbek"},
+    {"Windows-1252",
+     "Latin 1 languages: Afrikaans, Basque, Catalan, Danish, Dutch, English, Faroese, Finnish, "
+     "French, Galician, German, Icelandic, Indonesian, Italian, Malay, Norwegian, Portuguese, "
+     "Spanish, Swahili, Swedish"},
+    {"Windows-1253", "Greek"},
+    {"Windows-1254", "Turkic languages: Azeri (Latin), Turkish, Uzbek (Latin)"},
+    {"Windows-1255", "Hebrew"},
+    {"Windows-1256", "Arabic, Farsi, Urdu"},
+    {"Windows-1257", "Baltic languages: Estonian, Latvian, Lithuanian"},
+    {"Windows-1258", "Vietnamese"},
+    {"Windows-54936", "China"},
+}};
+
+constexpr int kEntryCount = static_cast<int>(kCodePages.size());
+
+const std::vector<std::string> kMenu{
+    "---------------------------",         "Select language code", "",
+    "<1> = list of code pages for languages", "<2> = browse step by step list",
+    "<3> = select code page for language",   "<4> = end of program",
+};
+
+void printEntry(Console& console, int number) {
+  console.printLine(codePageEntryLine(number, console.size().columns));
+}
+
+// Returns true when a code page was chosen.
+bool selectByNumber(Session& s) {
+  Console& console = s.console;
+  console.printLine();
+  const int number = promptNumber(console, "language selection number = ");
+  if (number < 1 || number > kEntryCount) return false;
+  const CodePageEntry& entry = kCodePages[static_cast<std::size_t>(number - 1)];
+  console.printNumber(number);
+  console.print(")");
+  console.zoneAdvance();
+  console.printLine(entry.name);
+  console.printLine(std::string("     ") + entry.languages);
+  console.printLine(std::string("Windows codepage = ") + entry.name);
+  s.state.codePage = std::string(entry.name).substr(8);
+  // Stands in for chcp: from now on the console converts table text to and from UTF-8.
+  console.setCodePage(s.state.codePageNumber());
+  console.printLine("Active code page: " + s.state.codePage);
+  console.printLine();
+  return true;
+}
+
+enum class StepOutcome { select, menu };
+
+StepOutcome stepThrough(Console& console) {
+  std::string key;
+  for (int number = 1; number <= kEntryCount; ++number) {
+    console.printLine();
+    printEntry(console, number);
+    key = console.readKey();
+    if (key == "3") return StepOutcome::select;
+  }
+  if (key == "4") throw ProgramEnd{0, {}};
+  return StepOutcome::menu;
+}
+
+}  // namespace
+
+std::string codePageEntryLine(int number, int consoleColumns) {
+  const CodePageEntry& entry = kCodePages[static_cast<std::size_t>(number - 1)];
+  std::string line = " " + std::to_string(number) + ")" + (number < 10 ? "    " : "   ");
+  line += entry.name;
+  const std::size_t nextZone = (line.size() / 14 + 1) * 14;
+  if (static_cast<int>(nextZone) > consoleColumns - 14) {
+    line += "\n";
+  } else {
+    line.append(nextZone - line.size(), ' ');
+  }
+  return line + entry.languages;
+}
+
+void SelectCodePage(Session& s) {
+  Console& console = s.console;
+  console.printLine();
+  bool chosen = false;
+  KeyMenuLoop(console, kMenu, [&](const std::string& key) {
+    if (key == "1") {
+      console.printLine();
+      for (int number = 1; number <= kEntryCount; ++number) printEntry(console, number);
+      return MenuResult::reprint;
+    }
+    if (key == "2") {
+      if (stepThrough(console) == StepOutcome::menu) return MenuResult::reprint;
+      chosen = selectByNumber(s);
+      return chosen ? MenuResult::leave : MenuResult::reprint;
+    }
+    if (key == "3") {
+      chosen = selectByNumber(s);
+      return chosen ? MenuResult::leave : MenuResult::reprint;
+    }
+    if (key == "4") throw ProgramEnd{0, {}};
+    return MenuResult::ignored;
+  });
+}
+
+}  // namespace vorkal

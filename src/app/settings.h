@@ -1,0 +1,19 @@
+#pragma once
+
+namespace vorkal::settings {
+
+/// The program's base name and the name of its executable.
+inline constexpr const char* kProgramBaseName = "vorkal_free_01_007";
+inline constexpr const char* kExecutableName = "vorkal_free_01_007.exe";
+
+/// Web addresses shown on the program's screens and pages.
+inline constexpr const char* kMakerAddress = "https://www.vorkal.example.com";
+inline constexpr const char* kConvertcpPage = "https://www.vorkal.example.com/convertcp";
+inline constexpr const char* kWgetPage = "https://www.gnu.org/software/wget/";
+inline constexpr const char* kUserManualPage = "https://www.vorkal.example.com/manual.htm";
+/// The advertisement page, unless VORKAL_AD_URL names another.
+inline constexpr const char* kAdvertisementPage = "www.vorkal.example.com/oglasi/oglasi.htm";
+
+inline constexpr const char* kRightsHolderLine = "Copyright (c) the vorkal authors, 2026";
+
+}  // namespace vorkal::settings

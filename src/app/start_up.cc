@@ -1,0 +1,164 @@
+#include "app/start_up.h"
+
+#include "app/code_page_selection.h"
+#include "app/key_menu_loop.h"
+#include "app/settings.h"
+#include "app/site_address.h"
+#include "app/text.h"
+#include "editing/edit_loop.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "tables/new_table.h"
+#include "tables/table_chooser.h"
+
+namespace vorkal {
+namespace {
+
+void printLines(Console& console, std::initializer_list<std::string_view> lines) {
+  for (const auto line : lines) console.printLine(line);
+}
+
+[[noreturn]] void showRenamingInstructions(Console& console) {
+  console.printLine();
+  printLines(console, {
+      "----------------------------",
+      "The program creates Google search queries that point to (your) website, which is "
+      "summarized in the program name.",
+      "Therefore, you must rename the program according to the name of (your) website, but "
+      "the condition is that the",
+      "new program name begins with www... (www.example.com), http... (http.example.com) or "
+      "https... (https.example.com)",
+      "BE CAREFUL AND COPY AND RENAME THE PROGRAM ACCORDING TO THE INSTRUCTIONS!",
+  });
+  console.printLine(std::string("Info: ") + settings::kMakerAddress);
+  console.printLine("----------------------------");
+  console.printLine();
+  ContinueAndEnd(console);
+}
+
+void showInformation(Session& s) {
+  Console& console = s.console;
+  console.printLine(s.invocationName);
+  console.printLine();
+  printLines(console, {
+      "====================================",
+      "",
+      "THE PROGRAM IS A SCHEDULER, ORGANIZED IN A TABLE, CONTAINS A COLLECTION OF SHORT "
+      "DOCUMENTS PLACED IN A CALENDAR.",
+      "Table is MS Excel compatible in *.csv format",
+      "",
+      "We also used the program convertcp.exe",
+  });
+  console.printLine(std::string("Info:") + settings::kConvertcpPage);
+  console.printLine("We also used the program wget.exe");
+  console.printLine(std::string("Info:") + settings::kWgetPage);
+  console.printLine();
+  console.printLine(std::string("Program name:") + settings::kExecutableName);
+  console.printLine(settings::kRightsHolderLine);
+  printLines(console, {"Terms of use:", "", "", "", "", "", "", "", ""});
+  console.printLine(std::string("Info: ") + settings::kMakerAddress);
+  printLines(console, {"", "====================================",
+                       "Do you accept the terms of use?", ""});
+}
+
+// A menu of "<1> ..." to go on and "<2> ..." to end the program.
+void continueOrEnd(Console& console, const std::string& goOn, const std::string& end) {
+  KeyMenuLoop(console, {goOn, end}, [](const std::string& key) {
+    if (key == "1") return MenuResult::leave;
+    if (key == "2") throw ProgramEnd{0, {}};
+    return MenuResult::ignored;
+  });
+}
+
+// The working directory, written to cur_dir.txt and read back as its last non-blank line.
+void recordWorkDir(Session& s) {
+  s.console.printLine();
+  writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n");
+  s.state.workDir.clear();
+  for (const auto& line : readLines("cur_dir.txt")) {
+    const auto trimmed = trimSpaces(line);
+    if (!trimmed.empty()) s.state.workDir = std::string(trimmed);
+  }
+  s.console.printLine(s.state.workDir);
+}
+
+void showNotes(Console& console) {
+  printLines(console, {
+      "---------------------------",
+      "FONT CONSOLAS OR LUCIDA CONSOLE MUST BE SELECTED IN THE PROGRAM EXECUTIVE WINDOW "
+      "(command Prompt)",
+      "Setting procedure (necessary for correct output):",
+      "- move the mouse to the center of the upper bold edge of the runner window;",
+      "- right mouse click;",
+      "- select Properties from the drop-down menu;",
+      "- select the Font tab;",
+      "- this tab includes the Consolas or Lucida Console font.",
+      "",
+      "In the Layout tab, you select the size of the executable window.",
+      "The size must be able to print the main commands without a break in multiple lines.",
+      "The selected settings work when the program restarts.",
+      "",
+      "----------------------------",
+      "THE PROGRAM AND UTILITY PROGRAMS MUST  BE INSTALLED IN YOUR OWN DIRECTORY.",
+      "During execution, the program creates and also deletes most *.txt and other files.",
+      "",
+      "The <;> (semicolon) character is reserved as punctuation in *.csv files, so it should "
+      "not be included in the table input.",
+      "Files with names: f_*.txt are reserved as work files of the program.",
+      "----------------------------",
+      "",
+  });
+}
+
+}  // namespace
+
+void ProgramStart(Session& s) {
+  Console& console = s.console;
+  console.printLine(settings::kProgramBaseName);
+  console.printLine();
+  console.printLine(s.invocationName);
+
+  const auto site = siteAddressOf(s.invocationName);
+  if (!site) showRenamingInstructions(console);
+  s.state.siteAddress = *site;
+  console.printLine(s.state.siteAddress);
+  console.printLine();
+
+  s.state.defaultColumnWidth = 12;
+  s.state.columnWidth = 12;
+  s.state.rowNumberWidth = 11;
+
+  showInformation(s);
+  continueOrEnd(console, "<1> yes, continue", "<2> no, end");
+  recordWorkDir(s);
+  showNotes(console);
+  continueOrEnd(console, "<1> continue", "<2> end");
+  console.printLine();
+  SelectCodePage(s);
+  MainMenu(s);
+}
+
+void MainMenu(Session& s) {
+  KeyMenuLoop(s.console, {"---------------------------", "<1> editing table",
+                          "<2> creating a table", "<8> exit, end"},
+              [&](const std::string& key) {
+                if (key == "1") {
+                  s.state.listExtension = "csv";
+                  ChooseTable(s);
+                  if (!s.state.chosenTable.empty()) EditTable(s);
+                  return MenuResult::reprint;
+                }
+                if (key == "2") {
+                  CreateTable(s);
+                  return MenuResult::reprint;
+                }
+                if (key == "8") {
+                  s.console.printLine("The End");
+                  throw ProgramEnd{0, {}};
+                }
+                return MenuResult::ignored;
+              });
+  throw ProgramEnd{0, {}};
+}
+
+}  // namespace vorkal

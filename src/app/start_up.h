@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/session.h"
+
+namespace vorkal {
+
+/// The whole program: identity and site address, the information, consent and notes
+/// screens, the working directory, the code page and the main menu. Ends by throwing
+/// ProgramEnd.
+[[noreturn]] void ProgramStart(Session& session);
+
+/// The main menu: editing a table, creating a table, or the end.
+[[noreturn]] void MainMenu(Session& session);
+
+}  // namespace vorkal

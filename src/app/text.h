@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorkal {
+
+/// `text` with the letters A to Z turned into lower case; every other byte unchanged.
+std::string lowerAscii(std::string_view text);
+/// `text` without space characters at both ends (tabs and other blanks stay).
+std::string_view trimSpaces(std::string_view text);
+/// True when `text` contains `part`.
+inline bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+/// The numeric value of a text: that of its longest leading part, after leading spaces,
+/// that reads as a decimal number (sign, digits, decimal point and digits, an exponent
+/// introduced by "e" or "d" in either case); 0 when there is none.
+double numericValue(std::string_view text);
+
+/// A typed number: the numeric value of the line rounded to the nearest whole number (a
+/// half to the even neighbour), held within the range of a 32-bit integer; 0 when the line
+/// does not begin with a number.
+int typedNumber(std::string_view line);
+/// A typed text: the first comma-separated item of the line with spaces removed at both
+/// ends; an item that begins with a double quote runs to the closing quote, without the
+/// quotes, commas included.
+std::string typedText(std::string_view line);
+
+}  // namespace vorkal

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorkal {
+
+/// Display width of a grid column and the width at which it is pinned (0: not pinned).
+struct ColumnWidth {
+  int width = 0;
+  int maxWidthCap = 0;
+};
+
+/// The program's state: the start-up fields, the open table and the grid's settings.
+/// Row and column numbers are 1-based, as the user sees them; row 1 holds the column names.
+struct AppState {
+  // Start-up.
+  std::string siteAddress;
+  std::string workDir;
+  std::string codePage;  ///< "1250" to "1258" or "54936"; empty before the selection
+  std::string listExtension;
+  std::string chosenTable;
+
+  // The open table.
+  std::string tableName;
+  int columnCount = 0;
+  int rowCount = 0;
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  int savedRow = 0;
+  std::string editMode;
+  std::string archiveName;
+
+  // The grid.
+  int consoleColumns = 0;
+  int consoleRows = 0;
+  int rowNumberWidth = 0;
+  int columnWidth = 0;
+  int defaultColumnWidth = 0;
+
+  // The listing sort.
+  std::string sortInput;
+  std::string sortOutput;
+
+  /// The cells of row 1, one per column (index 0 is column 1).
+  std::vector<std::string> columnNames;
+  /// Display widths and pins, one per column (index 0 is column 1).
+  std::vector<ColumnWidth> columnWidths;
+
+  /// `codePage` as a number, 0 when none is chosen.
+  int codePageNumber() const;
+};
+
+}  // namespace vorkal

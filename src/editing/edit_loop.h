@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/session.h"
+
+namespace vorkal {
+
+/// Loads `chosenTable`, opens the grid, then runs the editing loop until the program ends.
+[[noreturn]] void EditTable(Session& session);
+
+/// The editing loop over the loaded table; never returns.
+[[noreturn]] void EditingLoop(Session& session);
+
+}  // namespace vorkal

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace vorkal {
+
+/// The working copy of the open table, and the file that receives its next version.
+inline constexpr const char* kWorkTableFile = "wrk_01.txt";
+inline constexpr const char* kNextWorkTableFile = "wrk_03.txt";
+
+/// The longest item the reader keeps, in bytes.
+inline constexpr std::size_t kItemLimit = 4096;
+
+/// The cells of one table row; index 0 holds column 1.
+using Row = std::vector<std::string>;
+
+/// Reads a work table: a sequence of items, each a cell's text in double quotes, separated
+/// by a line end or a comma; a row is `columnCount` consecutive items.
+///
+/// An item: spaces and tabs before it are skipped; a quoted item runs to the next double
+/// quote, after which spaces, tabs and one comma or one line end are skipped; an item
+/// without a quote runs to the next comma or line end, which it uses up. Past the end of
+/// the file items are empty. An item keeps at most kItemLimit bytes; the rest of a longer
+/// item is skipped, so that the following cells stay in their columns.
+class WorkTableReader {
+ public:
+  explicit WorkTableReader(const std::string& path = kWorkTableFile);
+  ~WorkTableReader();
+  WorkTableReader(const WorkTableReader&) = delete;
+  WorkTableReader& operator=(const WorkTableReader&) = delete;
+
+  /// True when the file was opened; a file that cannot be opened reads as empty.
+  bool isOpen() const { return file_ != nullptr; }
+  /// True when no byte is left.
+  bool atEnd();
+  /// The next item; empty past the end.
+  std::string readItem();
+  /// Reads the next `columnCount` items into `row` (resized to `columnCount`). Returns false,
+  /// leaving `row` unchanged, when the file has ended before the row; a row cut short by
+  /// the end of the file is completed with empty cells.
+  bool readRow(Row& row, int columnCount);
+  /// Skips the next row without keeping its cells. Returns false at the end of the file.
+  bool skipRow(int columnCount);
+  /// The byte offset of the next item, for seeking back to it.
+  std::uint64_t position() const { return position_; }
+  /// Goes to a byte offset that position() returned.
+  void seek(std::uint64_t offset);
+  /// Goes back to the start of the file.
+  void rewind() { seek(0); }
+
+ private:
+  int peek();
+  int get();
+  void readItemInto(std::string* item);
+
+  std::FILE* file_ = nullptr;
+  std::uint64_t position_ = 0;
+  std::string buffer_;
+  std::size_t bufferStart_ = 0;  ///< index in buffer_ of the next byte
+};
+
+/// Writes a work table file, whole or not at all (see AtomicFileWriter).
+class WorkTableWriter {
+ public:
+  explicit WorkTableWriter(const std::string& path);
+
+  /// Writes one item on a line of its own.
+  void writeItem(std::string_view text);
+  /// Writes two items on one line, separated by a comma (the calendar's date rows).
+  void writeItemPair(std::string_view first, std::string_view second);
+  /// Writes a row, every item on a line of its own.
+  void writeRow(const Row& row);
+  /// Writes `columnCount` empty items.
+  void writeEmptyRow(int columnCount);
+  /// Finishes the file; false, with the reason in error(), when it could not be written.
+  bool commit() { return file_.commit(); }
+  const std::string& error() const { return file_.error(); }
+
+ private:
+  AtomicFileWriter file_;
+};
+
+/// The text of an item as the writers write it: the text in double quotes.
+std::string quotedItem(std::string_view text);
+
+}  // namespace vorkal

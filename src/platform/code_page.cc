@@ -1,0 +1,90 @@
+#include "platform/code_page.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace vorkal {
+namespace {
+
+std::optional<std::string> iconvName(int codePage) {
+  if (codePage >= 1250 && codePage <= 1258) return "CP" + std::to_string(codePage);
+  if (codePage == 54936) return std::string("GB18030");
+  if (codePage == 65001) return std::string("UTF-8");
+  return std::nullopt;
+}
+
+struct IconvCloser {
+  void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
+};
+using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+IconvHandle openConverter(const std::string& to, const std::string& from) {
+  iconv_t handle = iconv_open(to.c_str(), from.c_str());
+  if (handle == reinterpret_cast<iconv_t>(-1)) return nullptr;
+  return IconvHandle(handle);
+}
+
+// Every supported code page keeps ASCII as is, so '?' is the same byte in all of them.
+constexpr char kReplacement = '?';
+
+// Length of the UTF-8 character at `in` when it is well formed, else 1.
+std::size_t utf8CharacterLength(const char* in, std::size_t available) {
+  const auto lead = static_cast<unsigned char>(in[0]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length > available) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(in[i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+}  // namespace
+
+bool isSupportedCodePage(int codePage) { return iconvName(codePage).has_value(); }
+
+std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
+  const auto from = iconvName(fromCodePage);
+  const auto to = iconvName(toCodePage);
+  if (!from || !to) return std::nullopt;
+  Converted result;
+  if (fromCodePage == toCodePage && fromCodePage != 65001 && fromCodePage != 54936) {
+    result.text = std::string(text);
+    return result;
+  }
+  auto handle = openConverter(*to, *from);
+  if (!handle) return std::nullopt;
+  auto* cd = static_cast<iconv_t>(handle.get());
+
+  result.text.reserve(text.size() * 2);
+  std::string chunk(4096, '\0');
+  char* in = const_cast<char*>(text.data());
+  std::size_t inLeft = text.size();
+  while (inLeft > 0) {
+    char* out = chunk.data();
+    std::size_t outLeft = chunk.size();
+    const std::size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+    const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
+    result.text.append(chunk.data(), chunk.size() - outLeft);
+    if (error == EILSEQ || error == EINVAL) {
+      // A byte the source cannot decode, a character the target cannot encode, or a
+      // sequence cut off at the end: write '?' and go on after it. A whole character of
+      // a well-formed UTF-8 source is skipped, not just its first byte.
+      result.text.push_back(kReplacement);
+      ++result.unmappable;
+      const std::size_t skip = fromCodePage == 65001 ? utf8CharacterLength(in, inLeft) : 1;
+      in += skip;
+      inLeft -= skip;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  // Flush the shift state (CP1258 may hold a base character back for a combining mark).
+  char* out = chunk.data();
+  std::size_t outLeft = chunk.size();
+  iconv(cd, nullptr, nullptr, &out, &outLeft);
+  result.text.append(chunk.data(), chunk.size() - outLeft);
+  return result;
+}
+
+}  // namespace vorkal

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorkal {
+
+struct ConsoleSize {
+  int columns = 80;
+  int rows = 25;
+};
+
+/// The text console: key input, typed lines, and output that keeps track of the output
+/// column, so that print zones and numbers follow the program's console conventions.
+///
+/// Text passed to the print functions is in the console's code page (see setCodePage);
+/// an implementation converts it for the terminal, and converts typed text back.
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  /// Waits for the next key: one character, "\r" for Enter, or character 255 and a scan
+  /// code for a cursor or function key. Throws ProgramEnd{3} when the input has ended.
+  virtual std::string readKey() = 0;
+  /// True exactly when the key last read is the extended key with this scan code.
+  virtual bool keyHeld(int scanCode) const = 0;
+  /// Reads one typed line with echo, without its line end; the cursor then stands at the
+  /// start of the next line. Throws ProgramEnd{3} at the end of the input.
+  std::string readLine();
+  /// The console's size in characters and lines.
+  virtual ConsoleSize size() const = 0;
+  /// Switches the code page of printed and typed text (0: none, bytes pass unchanged).
+  virtual void setCodePage(int codePage) = 0;
+  /// Hands the terminal back in its normal mode, for an outside program such as the editor.
+  virtual void suspend() {}
+  /// Takes the terminal again after suspend().
+  virtual void resume() {}
+
+  /// Prints a piece that continues the current line.
+  void print(std::string_view piece);
+  /// Prints `text` and ends the line.
+  void printLine(std::string_view text = {});
+  /// Prints an integer as the console does: one leading blank unless it is negative.
+  void printNumber(long long value);
+  /// Pads with blanks to the next 14-column print zone (at least one blank), or begins a
+  /// new line when that zone would start within the last 14 columns of the console.
+  void zoneAdvance();
+  /// Clears the screen and puts the cursor at the top left.
+  void clearScreen();
+  /// Characters printed on the current line so far.
+  int column() const { return column_; }
+
+ protected:
+  /// Reads a typed line from the device, echoing it and its line end.
+  virtual std::string readTypedLine() = 0;
+  /// Writes bytes to the device.
+  virtual void writeBytes(std::string_view bytes) = 0;
+  /// Clears the device's screen.
+  virtual void clearDevice() = 0;
+
+ private:
+  int column_ = 0;
+};
+
+/// The text of an integer as the console prints it: " 7", "-3".
+std::string consoleNumber(long long value);
+
+}  // namespace vorkal

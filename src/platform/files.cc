@@ -1,0 +1,185 @@
+#include "platform/files.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace vorkal {
+
+namespace fs = std::filesystem;
+
+LineReader::LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+
+LineReader::~LineReader() {
+  if (file_) std::fclose(file_);
+}
+
+int LineReader::get() {
+  if (pushedBack_ >= 0) {
+    const int c = pushedBack_;
+    pushedBack_ = -1;
+    return c;
+  }
+  return std::getc(file_);
+}
+
+bool LineReader::next(std::string& line) {
+  line.clear();
+  if (!file_) return false;
+  int c = get();
+  if (c == EOF) return false;
+  while (c != EOF) {
+    if (c == '\n') return true;
+    if (c == '\r') {
+      const int following = get();
+      if (following != '\n' && following != EOF) unget(following);
+      return true;
+    }
+    line.push_back(static_cast<char>(c));
+    c = get();
+  }
+  return true;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+  std::vector<std::string> lines;
+  LineReader reader(path);
+  std::string line;
+  while (reader.next(line)) lines.push_back(line);
+  return lines;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
+  const fs::path targetPath(target_);
+  std::random_device random;
+  const auto suffix = std::to_string(::getpid()) + "_" + std::to_string(random() % 1000000);
+  temporary_ = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".tmp" +
+                                            suffix))
+                   .string();
+  file_ = std::fopen(temporary_.c_str(), "wb");
+  if (!file_) fail("cannot create " + temporary_);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (file_) std::fclose(file_);
+  if (!committed_) {
+    std::error_code ignored;
+    fs::remove(temporary_, ignored);
+  }
+}
+
+void AtomicFileWriter::fail(const std::string& what) {
+  if (error_.empty()) error_ = what + ": " + std::strerror(errno);
+}
+
+void AtomicFileWriter::write(std::string_view bytes) {
+  if (!file_ || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    fail("cannot write " + target_);
+  }
+}
+
+void AtomicFileWriter::writeLine(std::string_view text) {
+  write(text);
+  write("\r\n");
+}
+
+bool AtomicFileWriter::commit() {
+  if (committed_) return error_.empty();
+  if (file_) {
+    if (std::fflush(file_) != 0) fail("cannot write " + target_);
+    if (error_.empty() && ::fsync(::fileno(file_)) != 0) fail("cannot write " + target_);
+    if (std::fclose(file_) != 0) fail("cannot write " + target_);
+    file_ = nullptr;
+  }
+  if (!error_.empty()) return false;
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    fail("cannot replace " + target_);
+    return false;
+  }
+  committed_ = true;
+  return true;
+}
+
+std::string writeFileAtomically(const std::string& path, std::string_view content) {
+  AtomicFileWriter writer(path);
+  writer.write(content);
+  return writer.commit() ? std::string() : writer.error();
+}
+
+std::string copyFile(const std::string& source, const std::string& target) {
+  std::FILE* in = std::fopen(source.c_str(), "rb");
+  if (!in) return "cannot open " + source + ": " + std::strerror(errno);
+  AtomicFileWriter writer(target);
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    writer.write(std::string_view(buffer, got));
+  }
+  const bool readFailed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (readFailed) return "cannot read " + source;
+  return writer.commit() ? std::string() : writer.error();
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return std::nullopt;
+  std::string content;
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) content.append(buffer, got);
+  std::fclose(in);
+  return content;
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(path, ignored);
+}
+
+bool isDirectory(const std::string& path) {
+  std::error_code ignored;
+  return fs::is_directory(path, ignored);
+}
+
+void removeFile(const std::string& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
+bool makeDirectory(const std::string& path) {
+  std::error_code error;
+  fs::create_directories(path, error);
+  return isDirectory(path);
+}
+
+std::vector<std::string> listFiles(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+std::string currentDirectory() {
+  std::error_code error;
+  const auto path = fs::current_path(error);
+  return error ? std::string() : path.string();
+}
+
+std::optional<std::uintmax_t> fileSize(const std::string& path) {
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  if (error) return std::nullopt;
+  return size;
+}
+
+}  // namespace vorkal

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorkal {
+
+/// Reads a text file line by line. A line ends at CR LF, a lone CR or a lone LF; the line
+/// end is removed, and a final line end adds no empty line. A file that cannot be opened
+/// reads as no lines.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& path);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  /// True when the file was opened.
+  bool isOpen() const { return file_ != nullptr; }
+  /// Reads the next line into `line`; false at the end of the file.
+  bool next(std::string& line);
+
+ private:
+  int get();
+  void unget(int c) { pushedBack_ = c; }
+
+  std::FILE* file_ = nullptr;
+  int pushedBack_ = -1;
+};
+
+/// Reads every line of a text file (see LineReader).
+std::vector<std::string> readLines(const std::string& path);
+
+/// Writes a file under a temporary name beside its target and renames it over the target
+/// on commit(), so that a crash or a full disk never leaves a half-written file in its
+/// place. Without commit() the temporary file is removed and the target stays as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(std::string target);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  /// Appends bytes.
+  void write(std::string_view bytes);
+  /// Appends `text` and CR LF.
+  void writeLine(std::string_view text);
+  /// Finishes the file and puts it in place of the target. Returns false (with the reason
+  /// in error()) when anything failed since the writer was opened; the target is then
+  /// unchanged.
+  bool commit();
+  /// The reason of the first failure, empty when there was none.
+  const std::string& error() const { return error_; }
+
+ private:
+  void fail(const std::string& what);
+
+  std::string target_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+  std::string error_;
+  bool committed_ = false;
+};
+
+/// Writes `content` to `path` through an AtomicFileWriter. Returns the failure reason, or
+/// an empty text on success.
+std::string writeFileAtomically(const std::string& path, std::string_view content);
+
+/// Copies a file over `target` (atomically). Returns the failure reason, or an empty text.
+std::string copyFile(const std::string& source, const std::string& target);
+
+/// The whole content of a file; nullopt when it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+bool fileExists(const std::string& path);
+bool isDirectory(const std::string& path);
+/// Removes a file; a missing file is not an error.
+void removeFile(const std::string& path);
+/// Makes a directory (and its parents) when missing; false when it cannot be made.
+bool makeDirectory(const std::string& path);
+/// Names of the regular files in a directory (no directory part), in no set order.
+std::vector<std::string> listFiles(const std::string& directory);
+/// The current working directory as an absolute path.
+std::string currentDirectory();
+/// Size of a file in bytes, or nullopt.
+std::optional<std::uintmax_t> fileSize(const std::string& path);
+
+}  // namespace vorkal

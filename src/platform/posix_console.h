@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+
+namespace vorkal {
+
+class InputScript;
+
+/// The console of a Linux terminal, or of a script when standard input is not a terminal.
+/// A terminal is put into raw mode (no echo, no line buffering, Ctrl-C still interrupts)
+/// for the object's life, and given back in its own mode around outside programs and at
+/// the end, also when a signal ends the program.
+class PosixConsole : public Console {
+ public:
+  PosixConsole();
+  ~PosixConsole() override;
+  PosixConsole(const PosixConsole&) = delete;
+  PosixConsole& operator=(const PosixConsole&) = delete;
+
+  std::string readKey() override;
+  bool keyHeld(int scanCode) const override;
+  ConsoleSize size() const override;
+  void setCodePage(int codePage) override { codePage_ = codePage; }
+  void suspend() override;
+  void resume() override;
+
+  /// Sends buffered output to the terminal.
+  void flush();
+
+ protected:
+  std::string readTypedLine() override;
+  void writeBytes(std::string_view bytes) override;
+  void clearDevice() override;
+
+ private:
+  struct Terminal;
+
+  std::string fromTerminalText(std::string text) const;
+  std::string readTerminalKey();
+  std::string readTerminalLine();
+  bool readMore(int timeoutMilliseconds);
+
+  std::unique_ptr<Terminal> terminal_;  ///< null when standard input is not a terminal
+  std::unique_ptr<InputScript> script_;
+  std::string pending_;  ///< bytes read from the terminal and not yet decoded
+  std::string output_;
+  std::string lastKey_;
+  int codePage_ = 0;
+};
+
+}  // namespace vorkal

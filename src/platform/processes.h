@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorkal {
+
+/// Outside programs, always started from an argument vector.
+class Processes {
+ public:
+  virtual ~Processes() = default;
+
+  /// Runs a program and waits for it. Returns its exit status, or 127 when it could not be
+  /// started. `argv[0]` is looked up in the working directory first, then on PATH.
+  virtual int run(const std::vector<std::string>& argv) = 0;
+  /// Starts a program without waiting for it, in its own session, with `workingDirectory`
+  /// as its directory and its standard streams sent to `logFile` there. Returns false when
+  /// it could not be started.
+  virtual bool startDetached(const std::vector<std::string>& argv,
+                             const std::string& workingDirectory,
+                             const std::string& logFile) = 0;
+  /// Runs the user's editor ($VISUAL, else $EDITOR, else vi) on a file and waits for it.
+  /// Returns the editor's exit status; 126 or 127 when it could not be started.
+  virtual int runEditor(const std::string& file) = 0;
+  /// Opens a directory in the file manager ($VORKAL_FILE_MANAGER, else xdg-open). A missing
+  /// program is not an error.
+  virtual void openFileManager(const std::string& directory) = 0;
+};
+
+}  // namespace vorkal

@@ -1,0 +1,38 @@
+#include "support/scripted_console.h"
+
+#include "platform/keys.h"
+
+namespace vorkal::testing {
+
+ScriptedConsole::ScriptedConsole(std::string script, ConsoleSize size)
+    : script_(std::move(script)),
+      input_([this](std::string& buffer) {
+        if (script_.empty()) return false;
+        buffer += script_;
+        script_.clear();
+        return true;
+      }),
+      size_(size) {}
+
+std::string ScriptedConsole::readKey() {
+  lastKey_ = input_.nextKey();
+  return lastKey_;
+}
+
+bool ScriptedConsole::keyHeld(int scanCode) const {
+  return keys::isExtended(lastKey_, scanCode);
+}
+
+std::string ScriptedConsole::readTypedLine() {
+  std::string line = input_.nextLine();
+  transcript_ += line + "\n";
+  return line;
+}
+
+std::string ScriptedConsole::lastScreen() const {
+  const auto clear = transcript_.rfind(kClear);
+  if (clear == std::string::npos) return transcript_;
+  return transcript_.substr(clear + std::string(kClear).size());
+}
+
+}  // namespace vorkal::testing
