@@ -26,11 +26,18 @@ void Console::printLine(std::string_view text) {
   print("\n");
 }
 
+void Console::printUtf8Line(std::string_view text) {
+  writeUtf8Bytes(text);
+  writeUtf8Bytes("\n");
+  column_ = 0;
+}
+
 void Console::printNumber(long long value) { print(consoleNumber(value)); }
 
 void Console::zoneAdvance() {
   const int next = (column_ / kZoneWidth + 1) * kZoneWidth;
-  if (next > size().columns - kZoneWidth) {
+  // `next` counts from 0; the zone would start in column next + 1.
+  if (next + 1 > size().columns - kZoneWidth) {
     print("\n");
   } else {
     print(std::string(static_cast<std::size_t>(next - column_), ' '));

@@ -40,6 +40,8 @@ class Console {
   void print(std::string_view piece);
   /// Prints `text` and ends the line.
   void printLine(std::string_view text = {});
+  /// Prints a line of UTF-8 text as it is, whatever the console's code page.
+  void printUtf8Line(std::string_view text);
   /// Prints an integer as the console does: one leading blank unless it is negative.
   void printNumber(long long value);
   /// Pads with blanks to the next 14-column print zone (at least one blank), or begins a
@@ -55,6 +57,8 @@ class Console {
   virtual std::string readTypedLine() = 0;
   /// Writes bytes to the device.
   virtual void writeBytes(std::string_view bytes) = 0;
+  /// Writes UTF-8 bytes to the device without code-page conversion.
+  virtual void writeUtf8Bytes(std::string_view bytes) { writeBytes(bytes); }
   /// Clears the device's screen.
   virtual void clearDevice() = 0;
 

@@ -33,6 +33,7 @@ class PosixConsole : public Console {
  protected:
   std::string readTypedLine() override;
   void writeBytes(std::string_view bytes) override;
+  void writeUtf8Bytes(std::string_view bytes) override { output_ += bytes; }
   void clearDevice() override;
 
  private:
