@@ -1,0 +1,42 @@
+#include "grid/cell_fitting.h"
+
+#include <algorithm>
+
+namespace vorkal {
+
+namespace {
+
+bool isNumberCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.';
+}
+
+}  // namespace
+
+bool looksNumeric(std::string_view cell) {
+  bool sawNumberCharacter = false;
+  for (const char c : cell) {
+    if (c == ' ') continue;
+    if (!isNumberCharacter(c)) return false;
+    sawNumberCharacter = true;
+  }
+  return sawNumberCharacter;
+}
+
+std::string fitText(std::string_view text, int width, bool rightAlign) {
+  if (width <= 0) return {};
+  const auto size = static_cast<std::size_t>(width);
+  if (text.size() > size) {
+    // The dash shows that the text goes on beyond the column.
+    std::string cut(text.substr(0, size - 1));
+    cut += '-';
+    return cut;
+  }
+  const std::string padding(size - text.size(), ' ');
+  return rightAlign ? padding + std::string(text) : std::string(text) + padding;
+}
+
+std::string fitCell(std::string_view cell, int width) {
+  return fitText(cell, width, looksNumeric(cell));
+}
+
+}  // namespace vorkal

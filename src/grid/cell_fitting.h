@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorkal {
+
+/// True when `cell` holds at least one non-blank and every non-blank is a digit or one of
+/// "+", ",", "-", "."; blanks anywhere are ignored. False for an empty or all-blank cell.
+bool looksNumeric(std::string_view cell);
+
+/// `text` made exactly `width` characters long: padded with blanks (on the left when
+/// `rightAlign`), or, when longer, its first `width` - 1 characters and "-". "" when
+/// `width` is 0 or less.
+std::string fitText(std::string_view text, int width, bool rightAlign);
+
+/// A cell fitted to `width`: right-aligned when it looks numeric, else left-aligned.
+std::string fitCell(std::string_view cell, int width);
+
+}  // namespace vorkal

@@ -1,0 +1,153 @@
+#include "grid/grid_layout.h"
+
+#include <algorithm>
+
+#include "platform/console.h"
+
+namespace vorkal {
+
+namespace {
+
+constexpr int kPrintZoneWidth = 14;
+// The frame leaves this many console lines to the header and the footer.
+constexpr int kLinesAroundTableRows = 9;
+
+// Keeps every grid line out of the console's last column, where writing would wrap.
+int lineLimit(const AppState& s) {
+  return std::max(0, s.consoleColumns - 1);
+}
+
+void cutTo(std::string& line, int limit) {
+  if (line.size() > static_cast<std::size_t>(limit)) line.resize(static_cast<std::size_t>(limit));
+}
+
+// Appends `piece(column, width)` and "|" for every column shown, then cuts the line. Stops
+// early once the console is full, so that a wide table does not fit hundreds of cells that
+// are cut away anyway.
+template <typename Piece>
+void appendColumns(const AppState& s, std::string& line, Piece piece) {
+  const auto limit = static_cast<std::size_t>(lineLimit(s));
+  for (int column = std::max(1, s.cursorColumn); column <= s.columnCount; ++column) {
+    if (line.size() >= limit) break;
+    line += piece(column, displayWidth(s, column));
+    line += '|';
+  }
+  cutTo(line, lineLimit(s));
+}
+
+std::string columnName(const AppState& s, int column) {
+  const auto index = static_cast<std::size_t>(column - 1);
+  return index < s.columnNames.size() ? s.columnNames[index] : std::string();
+}
+
+int columnCap(const AppState& s, int column) {
+  if (column < 1 || static_cast<std::size_t>(column) > s.columnWidths.size()) return 0;
+  return s.columnWidths[static_cast<std::size_t>(column - 1)].maxWidthCap;
+}
+
+std::string secondHelpLine(const AppState& s) {
+  if (columnCap(s, s.cursorColumn) > 0) {
+    return "<arrow/3>down    <arrow/4>up       <7>jump-on         <8>max-width(c" +
+           std::to_string(s.cursorColumn) + ")      <f>find      <c>calendar-day";
+  }
+  return "<arrow/3>down    <arrow/4>up       <7>jump-on         <8>max-width      <f>find     "
+         "<c>calendar-day";
+}
+
+std::string rowCommandLine(int up, int from, int down, bool withCopyBelow) {
+  const std::string n = std::to_string(from);
+  std::string line = "<q>insert-up(" + n + ">" + std::to_string(up) + ")  <a>insert-down(" + n +
+                     ">" + std::to_string(down) + ")  ";
+  if (withCopyBelow) line += "<=>copy+insert(" + n + ">" + std::to_string(from + 1) + ")  ";
+  line += "<*>copy+insert(" + n + ">2)";
+  return line;
+}
+
+}  // namespace
+
+std::string columnLetters(int column) {
+  const int q = column / 26;
+  const int r = column - 26 * q;
+  const auto letter = [](int code) { return std::string(1, static_cast<char>(code)); };
+  if (q == 0) return letter(64 + r);
+  if (q == 1) return r == 0 ? "Z" : "A" + letter(64 + r);
+  if (r == 0) return letter(63 + q) + "Z";
+  return letter(64 + q) + letter(64 + r);
+}
+
+std::string columnLabel(int column, std::string_view name) {
+  return "C" + std::to_string(column) + "(" + columnLetters(column) + ") " + std::string(name);
+}
+
+int displayWidth(const AppState& s, int column) {
+  const int cap = columnCap(s, column);
+  return cap > 0 && cap < s.columnWidth ? cap : s.columnWidth;
+}
+
+std::string headerLine(const AppState& s) {
+  std::string line(static_cast<std::size_t>(std::max(0, s.rowNumberWidth)), ' ');
+  line += '|';
+  appendColumns(s, line, [&s](int column, int width) {
+    return fitText(columnLabel(column, columnName(s, column)), width, false);
+  });
+  return line;
+}
+
+std::string rowLine(const AppState& s, int rowNumber, const Row& cells, bool rowMark) {
+  std::string number = std::to_string(rowNumber);
+  if (rowMark && rowNumber == s.cursorRow) number = "*" + number;
+  std::string line = fitText(number, std::max(s.rowNumberWidth, static_cast<int>(number.size())),
+                             /*rightAlign=*/true);
+  line += '|';
+  appendColumns(s, line, [&cells](int column, int width) {
+    const auto index = static_cast<std::size_t>(column - 1);
+    return fitCell(index < cells.size() ? std::string_view(cells[index]) : "", width);
+  });
+  return line;
+}
+
+int tableRowsShown(int consoleRows) {
+  return std::max(0, consoleRows - kLinesAroundTableRows);
+}
+
+std::string printZoneGap(int lineLength, int consoleColumns) {
+  const int next = (lineLength / kPrintZoneWidth + 1) * kPrintZoneWidth;
+  if (next > consoleColumns - kPrintZoneWidth) return "\n";
+  return std::string(static_cast<std::size_t>(next - lineLength), ' ');
+}
+
+std::string statusLine(const AppState& s) {
+  std::string line = "table = " + s.tableName;
+  line += printZoneGap(static_cast<int>(line.size()), s.consoleColumns);
+  line += "  rows = " + consoleNumber(s.rowCount);
+  line += "  columns = " + consoleNumber(s.columnCount);
+  return line;
+}
+
+std::vector<std::string> rowCommandLines(int cursorRow, int rowCount) {
+  std::vector<std::string> lines;
+  if (cursorRow < 2) return lines;
+  const int n = cursorRow;
+  if (n == 2) lines.push_back(rowCommandLine(n, n, n + 1, true));
+  if (n == rowCount) lines.push_back(rowCommandLine(n - 1, n, n, false));
+  if (n > 2 && n < rowCount) lines.push_back(rowCommandLine(n - 1, n, n + 1, true));
+  return lines;
+}
+
+std::vector<std::string> footerLines(const AppState& s) {
+  std::vector<std::string> lines{
+      std::string(static_cast<std::size_t>(lineLimit(s)), '-'),
+      statusLine(s),
+      "<arrow/1>right   <arrow/2>left     <5>expand-columns  <6>cancel-expand  <PageUp/->  "
+      "<PageDown/+>",
+      secondHelpLine(s),
+      "<i>copy+insert   <b>backup         <Enter>edit/menu   <v>view           <d>delete   "
+      "<h>help",
+  };
+  if (s.editMode.empty() && s.cursorRow > 1) {
+    for (auto& line : rowCommandLines(s.cursorRow, s.rowCount)) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+}  // namespace vorkal

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editing/app_state.h"
+#include "editing/work_table.h"
+#include "grid/cell_fitting.h"
+
+namespace vorkal {
+
+/// The letters of a column number as in spreadsheets: 1 "A", 26 "Z", 27 "AA", 702 "ZZ";
+/// past 702 the letters run on into the characters after "Z".
+std::string columnLetters(int column);
+
+/// The header text of a column: "C3(C) Task" for column 3 named Task.
+std::string columnLabel(int column, std::string_view name);
+
+/// The width a column is shown with: `columnWidth`, or the column's pin when that is
+/// smaller; `columnWidth` for a column without an entry in `columnWidths`.
+int displayWidth(const AppState& s, int column);
+
+/// The grid's header line: the row-number field's width in blanks, "|", and the fitted
+/// label and "|" of every column from `cursorColumn` on; cut to `consoleColumns` - 1.
+std::string headerLine(const AppState& s);
+
+/// One grid line: the right-aligned row number ("*" before it when `rowMark` is set and the
+/// row is the cursor row), "|", and the fitted cell and "|" of every column from
+/// `cursorColumn` on; missing cells show empty. Cut to `consoleColumns` - 1.
+std::string rowLine(const AppState& s, int rowNumber, const Row& cells, bool rowMark);
+
+/// The number of table rows a frame shows on a console of `consoleRows` lines (0 or more).
+int tableRowsShown(int consoleRows);
+
+/// What follows a line of `lineLength` characters to reach the next 14-column print zone:
+/// at least one blank, or "\n" when that zone would start in the console's last 14 columns.
+std::string printZoneGap(int lineLength, int consoleColumns);
+
+/// The footer's status line with the table name and counts; holds a "\n" on a console too
+/// narrow for the name and the counts on one line.
+std::string statusLine(const AppState& s);
+
+/// The row command help for cursor row `cursorRow`: one line for row 2, one for the last
+/// row, one for the rows between (row 2 of a 2-row table gets two); none for row 1.
+std::vector<std::string> rowCommandLines(int cursorRow, int rowCount);
+
+/// The footer below the table rows, one entry per printed line: separator, status line,
+/// key help, and the row command help while browsing (not row 1, not in another mode).
+std::vector<std::string> footerLines(const AppState& s);
+
+}  // namespace vorkal

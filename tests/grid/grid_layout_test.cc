@@ -1,0 +1,335 @@
+#include "grid/grid_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vorkal {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const kRightLeftHelp =
+    "<arrow/1>right   <arrow/2>left     <5>expand-columns  <6>cancel-expand  <PageUp/->  "
+    "<PageDown/+>";
+const char* const kDownUpHelp =
+    "<arrow/3>down    <arrow/4>up       <7>jump-on         <8>max-width      <f>find     "
+    "<c>calendar-day";
+const char* const kRowHelp =
+    "<i>copy+insert   <b>backup         <Enter>edit/menu   <v>view           <d>delete   "
+    "<h>help";
+
+// Row 1 holds the column names, as in the work file.
+const std::vector<Row> kDiary = {
+    {"Date", "Task", "Amount"},
+    {"2024.01.05  ", "Buy milk", "-12,50"},
+    {"", "Cut 1/2 cake", "1/2"},
+    {"2024.01.06  ", "Write the long report for Monday", "7"},
+};
+
+AppState diaryState(int rowCount = 4) {
+  AppState s;
+  s.tableName = "diary";
+  s.columnCount = 3;
+  s.rowCount = rowCount;
+  s.cursorRow = 1;
+  s.cursorColumn = 1;
+  s.consoleColumns = 80;
+  s.consoleRows = 25;
+  s.rowNumberWidth = 7;
+  s.columnWidth = 12;
+  s.defaultColumnWidth = 12;
+  s.columnNames = {"Date", "Task", "Amount"};
+  s.columnWidths.resize(3);
+  return s;
+}
+
+// The lines of one frame as the browser prints them: header, the table rows from the
+// cursor row on, as many as the console holds, and the footer.
+Lines frame(const AppState& s, bool rowMark = false) {
+  Lines lines{headerLine(s)};
+  const int last = std::min(s.rowCount, s.cursorRow + tableRowsShown(s.consoleRows) - 1);
+  for (int row = std::max(1, s.cursorRow); row <= last; ++row) {
+    lines.push_back(rowLine(s, row, kDiary[static_cast<std::size_t>(row - 1)], rowMark));
+  }
+  for (auto& line : footerLines(s)) lines.push_back(line);
+  return lines;
+}
+
+const std::string kDashes79(79, '-');
+
+TEST(GridLayout, FrameOnRowOneShowsColumnNamesRowAndNoRowCommands) {
+  const Lines expected = {
+      "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
+      "      1|Date        |Task        |Amount      |",
+      "      2|2024.01.05  |Buy milk    |      -12,50|",
+      "      3|            |Cut 1/2 cake|1/2         |",
+      "      4|2024.01.06  |Write the l-|           7|",
+      kDashes79,
+      "table = diary   rows =  4  columns =  3",
+      kRightLeftHelp,
+      kDownUpHelp,
+      kRowHelp,
+  };
+  EXPECT_EQ(frame(diaryState()), expected);
+}
+
+TEST(GridLayout, FrameOnRowTwoOfTwoRowTableShowsBothRowCommandForms) {
+  AppState s = diaryState(2);
+  s.cursorRow = 2;
+  const Lines expected = {
+      "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
+      "      2|2024.01.05  |Buy milk    |      -12,50|",
+      kDashes79,
+      "table = diary   rows =  2  columns =  3",
+      kRightLeftHelp,
+      kDownUpHelp,
+      kRowHelp,
+      "<q>insert-up(2>2)  <a>insert-down(2>3)  <=>copy+insert(2>3)  <*>copy+insert(2>2)",
+      "<q>insert-up(2>1)  <a>insert-down(2>2)  <*>copy+insert(2>2)",
+  };
+  EXPECT_EQ(frame(s), expected);
+}
+
+TEST(GridLayout, FrameOnMiddleRowShowsRowsToTheEndWithoutFiller) {
+  AppState s = diaryState();
+  s.cursorRow = 3;
+  const Lines expected = {
+      "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
+      "      3|            |Cut 1/2 cake|1/2         |",
+      "      4|2024.01.06  |Write the l-|           7|",
+      kDashes79,
+      "table = diary   rows =  4  columns =  3",
+      kRightLeftHelp,
+      kDownUpHelp,
+      kRowHelp,
+      "<q>insert-up(3>2)  <a>insert-down(3>4)  <=>copy+insert(3>4)  <*>copy+insert(3>2)",
+  };
+  EXPECT_EQ(frame(s), expected);
+}
+
+TEST(GridLayout, FrameOnShortConsoleShowsConsoleRowsLessNine) {
+  AppState s = diaryState();
+  s.cursorRow = 2;
+  s.consoleRows = 11;
+  const Lines expected = {
+      "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
+      "      2|2024.01.05  |Buy milk    |      -12,50|",
+      "      3|            |Cut 1/2 cake|1/2         |",
+      kDashes79,
+      "table = diary   rows =  4  columns =  3",
+      kRightLeftHelp,
+      kDownUpHelp,
+      kRowHelp,
+      "<q>insert-up(2>2)  <a>insert-down(2>3)  <=>copy+insert(2>3)  <*>copy+insert(2>2)",
+  };
+  EXPECT_EQ(frame(s), expected);
+}
+
+TEST(GridLayout, FrameInLastColumnShowsThatColumnOnly) {
+  AppState s = diaryState();
+  s.cursorRow = 2;
+  s.cursorColumn = 3;
+  const Lines expected = {
+      "       |C3(C) Amount|",
+      "      2|      -12,50|",
+      "      3|1/2         |",
+      "      4|           7|",
+      kDashes79,
+      "table = diary   rows =  4  columns =  3",
+      kRightLeftHelp,
+      kDownUpHelp,
+      kRowHelp,
+      "<q>insert-up(2>2)  <a>insert-down(2>3)  <=>copy+insert(2>3)  <*>copy+insert(2>2)",
+  };
+  EXPECT_EQ(frame(s), expected);
+}
+
+TEST(GridLayout, FrameOnNarrowConsoleCutsGridLinesBeforeLastColumn) {
+  AppState s = diaryState();
+  s.consoleColumns = 30;
+  const Lines expected = {
+      "       |C1(A) Date  |C2(B) Ta",
+      "      1|Date        |Task    ",
+      "      2|2024.01.05  |Buy milk",
+      "      3|            |Cut 1/2 ",
+      "      4|2024.01.06  |Write th",
+      std::string(29, '-'),
+      "table = diary   rows =  4  columns =  3",
+      kRightLeftHelp,
+      kDownUpHelp,
+      kRowHelp,
+  };
+  EXPECT_EQ(frame(s), expected);
+}
+
+TEST(GridLayout, ConsoleNarrowerThanRowNumbersStillCutsEveryLine) {
+  AppState s = diaryState();
+  s.consoleColumns = 5;
+  EXPECT_EQ(headerLine(s), "    ");
+  EXPECT_EQ(rowLine(s, 12, kDiary[1], false), "    ");
+  EXPECT_EQ(footerLines(s).front(), "----");
+  s.consoleColumns = 0;
+  EXPECT_EQ(headerLine(s), "");
+  EXPECT_EQ(rowLine(s, 12, kDiary[1], false), "");
+  EXPECT_EQ(footerLines(s).front(), "");
+}
+
+TEST(GridLayout, RowMarkStarsTheCursorRowOnly) {
+  AppState s = diaryState();
+  s.cursorRow = 3;
+  EXPECT_EQ(frame(s, /*rowMark=*/true)[1], "     *3|            |Cut 1/2 cake|1/2         |");
+  EXPECT_EQ(frame(s, /*rowMark=*/true)[2], "      4|2024.01.06  |Write the l-|           7|");
+
+  s.cursorRow = 12;
+  const Row empty;
+  EXPECT_EQ(rowLine(s, 12, empty, true), "    *12|            |            |            |");
+  EXPECT_EQ(rowLine(s, 12, empty, false), "     12|            |            |            |");
+}
+
+TEST(GridLayout, RowShorterThanColumnCountShowsEmptyCells) {
+  const AppState s = diaryState();
+  EXPECT_EQ(rowLine(s, 5, Row{"-1"}, false), "      5|          -1|            |            |");
+}
+
+TEST(GridLayout, ColumnLetters) {
+  struct Case {
+    int column;
+    const char* letters;
+  };
+  const Case cases[] = {
+      {1, "A"},   {25, "Y"},  {26, "Z"},  {27, "AA"},  {51, "AY"},
+      {52, "AZ"}, {53, "BA"}, {78, "BZ"}, {702, "ZZ"}, {703, "[A"},  // past Z
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    EXPECT_EQ(columnLetters(c.column), c.letters);
+  }
+}
+
+TEST(GridLayout, ColumnLabel) {
+  EXPECT_EQ(columnLabel(3, "Task"), "C3(C) Task");
+  EXPECT_EQ(columnLabel(702, "Note"), "C702(ZZ) Note");
+  EXPECT_EQ(columnLabel(27, ""), "C27(AA) ");
+}
+
+TEST(GridLayout, LabelOneLongerThanColumnIsCutWithDash) {
+  AppState s = diaryState();
+  s.columnNames = {"Dates1", "Task", "Amounts"};  // labels of 12 and 13 characters
+  EXPECT_EQ(headerLine(s), "       |C1(A) Dates1|C2(B) Task  |C3(C) Amoun-|");
+}
+
+TEST(GridLayout, PinnedColumnKeepsItsWidthWhileOthersWiden) {
+  AppState s = diaryState();
+  s.columnWidths[0].maxWidthCap = 14;  // pinned after one expand
+  s.columnWidth = 18;                  // then widened further
+  EXPECT_EQ(displayWidth(s, 1), 14);
+  EXPECT_EQ(displayWidth(s, 2), 18);
+  EXPECT_EQ(displayWidth(s, 3), 18);
+  EXPECT_EQ(headerLine(s), "       |C1(A) Date    |C2(B) Task        |C3(C) Amount      |");
+  EXPECT_EQ(rowLine(s, 2, kDiary[1], false),
+            "      2|  2024.01.05  |Buy milk          |            -12,50|");
+
+  s.columnWidth = s.defaultColumnWidth;  // cancel-expand narrows the pinned column too
+  EXPECT_EQ(displayWidth(s, 1), 12);
+  EXPECT_EQ(displayWidth(s, 2), 12);
+  EXPECT_EQ(headerLine(s), "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|");
+}
+
+TEST(GridLayout, DisplayWidthOfColumnWithoutEntryIsCommonWidth) {
+  AppState s = diaryState();
+  s.columnWidths.clear();
+  EXPECT_EQ(displayWidth(s, 2), 12);
+}
+
+TEST(GridLayout, PinnedCursorColumnShowsItsNumberInHelp) {
+  AppState s = diaryState();
+  s.columnWidths[1].maxWidthCap = 12;
+  s.cursorColumn = 2;
+  EXPECT_EQ(footerLines(s)[3],
+            "<arrow/3>down    <arrow/4>up       <7>jump-on         <8>max-width(c2)      <f>find"
+            "      <c>calendar-day");
+  s.cursorColumn = 3;
+  EXPECT_EQ(footerLines(s)[3], kDownUpHelp);
+  s.cursorColumn = 1;
+  EXPECT_EQ(footerLines(s)[3], kDownUpHelp);
+}
+
+TEST(GridLayout, TableRowsShown) {
+  const int cases[][2] = {{25, 16}, {11, 2}, {10, 1}, {9, 0}, {3, 0}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    EXPECT_EQ(tableRowsShown(c[0]), c[1]);
+  }
+}
+
+TEST(GridLayout, PrintZoneGap) {
+  struct Case {
+    int length;
+    int consoleColumns;
+    std::string gap;
+  };
+  const Case cases[] = {
+      {13, 80, " "},
+      {14, 80, std::string(14, ' ')},  // at a zone start: the whole next zone
+      {0, 80, std::string(14, ' ')},
+      {17, 42, std::string(11, ' ')},  // the zone at 28 still leaves 14 columns
+      {17, 41, "\n"},                  // the zone at 28 lies in the last 14 columns
+      {13, 27, "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " on " + std::to_string(c.consoleColumns));
+    EXPECT_EQ(printZoneGap(c.length, c.consoleColumns), c.gap);
+  }
+}
+
+TEST(GridLayout, StatusLineBreaksOnNarrowConsole) {
+  AppState s = diaryState(1234);
+  s.columnCount = 3;
+  s.tableName = "household";
+  s.consoleColumns = 42;
+  EXPECT_EQ(statusLine(s), "table = household             rows =  1234  columns =  3");
+  s.consoleColumns = 41;
+  EXPECT_EQ(statusLine(s), "table = household\n  rows =  1234  columns =  3");
+}
+
+TEST(GridLayout, RowCommandLines) {
+  struct Case {
+    int cursorRow;
+    int rowCount;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {1, 5, {}},
+      {2, 5, {"<q>insert-up(2>2)  <a>insert-down(2>3)  <=>copy+insert(2>3)  <*>copy+insert(2>2)"}},
+      {4, 5, {"<q>insert-up(4>3)  <a>insert-down(4>5)  <=>copy+insert(4>5)  <*>copy+insert(4>2)"}},
+      {5, 5, {"<q>insert-up(5>4)  <a>insert-down(5>5)  <*>copy+insert(5>2)"}},
+      {2,
+       2,
+       {"<q>insert-up(2>2)  <a>insert-down(2>3)  <=>copy+insert(2>3)  <*>copy+insert(2>2)",
+        "<q>insert-up(2>1)  <a>insert-down(2>2)  <*>copy+insert(2>2)"}},
+      {12,
+       100,
+       {"<q>insert-up(12>11)  <a>insert-down(12>13)  <=>copy+insert(12>13)  "
+        "<*>copy+insert(12>2)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cursorRow) + " of " + std::to_string(c.rowCount));
+    EXPECT_EQ(rowCommandLines(c.cursorRow, c.rowCount), c.lines);
+  }
+}
+
+TEST(GridLayout, FooterHasNoRowCommandsWhileServingAnotherOperation) {
+  AppState s = diaryState();
+  s.cursorRow = 3;
+  s.editMode = "i copy row";
+  const Lines expected = {
+      kDashes79, "table = diary   rows =  4  columns =  3", kRightLeftHelp, kDownUpHelp, kRowHelp,
+  };
+  EXPECT_EQ(footerLines(s), expected);
+}
+
+}  // namespace
+}  // namespace vorkal
