@@ -1,11 +1,131 @@
 #include "editing/edit_loop.h"
 
-#include "platform/program_end.h"
+#include "app/key_menu_loop.h"
+#include "cell/cell_editor.h"
+#include "cell/cell_viewer.h"
+#include "editing/edit_rows.h"
+#include "editing/table_loading.h"
+#include "grid/grid_browser.h"
 
 namespace vorkal {
+namespace {
 
-void EditTable(Session& s) { EditingLoop(s); }
+void raiseFromColumnNames(AppState& st) {
+  if (st.cursorRow == 1) st.cursorRow = 2;
+}
 
-void EditingLoop(Session&) { throw ProgramEnd{0, {}}; }
+void printHeader(Session& s) {
+  const AppState& st = s.state;
+  s.console.print(st.tableName);
+  s.console.zoneAdvance();
+  s.console.print("  edit row = ");
+  s.console.printNumber(st.cursorRow);
+  s.console.print("  edit column = ");
+  s.console.printNumber(st.cursorColumn);
+  s.console.printLine();
+}
+
+void printMenu(Session& s) {
+  Console& console = s.console;
+  console.printLine();
+  console.printLine("<v> view");
+  console.printLine("<1> or <Enter> edit");
+  console.printLine("    Save in working dir: " + s.state.workDir);
+  console.printLine("    Select the UTF-8 format when saving the record.");
+  console.printLine("    space$(2)/Enter in text line = next line");
+  console.printLine("<2> edit menu");
+  console.printLine("<3> main menu");
+  console.printLine("<9> save/copy, indexing, end");
+}
+
+// The grid for free browsing; its last top-left cell is the one offered for editing.
+void browse(Session& s) {
+  s.state.editMode.clear();
+  s.state.cursorRow = s.state.savedRow;
+  GridBrowser(s);
+  s.state.savedRow = s.state.cursorRow;
+  s.console.clearScreen();
+}
+
+void viewCell(Session& s) {
+  raiseFromColumnNames(s.state);
+  CellViewer(s);
+}
+
+void editCell(Session& s) {
+  s.console.printLine("---------------------------");
+  raiseFromColumnNames(s.state);
+  s.state.savedRow = s.state.cursorRow;
+  CellEditor(s);
+  browse(s);
+}
+
+// Keys shared by the loop and its edit menu. Returns false for a key that is not one of
+// them.
+bool runLoopKey(Session& s, const std::string& key) {
+  if (key == "v" || key == "V") {
+    viewCell(s);
+    return true;
+  }
+  // "9" (saving, copying and the index hand-off) comes here.
+  return false;
+}
+
+void EditMenu(Session& s) {
+  Console& console = s.console;
+  for (const char* line : {"", "---------------------------", "<1> inserting new rows",
+                           "<2> deleting rows", "<3> main menu", "<4> editing table structure",
+                           "<5> creating a calendar", "<6> delete calendar rows", "<8> exit", ""}) {
+    console.printLine(line);
+  }
+  const std::string key = console.readKey();
+  if (key == "1") {
+    InsertRows(s);
+  } else if (key == "2") {
+    DeleteRows(s);
+  } else if (key == "3") {
+    s.state.editMode.clear();
+    s.state.cursorRow = s.state.savedRow;
+    GridBrowser(s);
+    console.clearScreen();
+  } else if (key == "4" || key == "5" || key == "6") {
+    // Table structure and the calendar's menus come here.
+  } else {
+    runLoopKey(s, key);
+  }
+}
+
+}  // namespace
+
+void EditTable(Session& s) {
+  LoadTable(s);
+  s.state.editMode.clear();
+  GridBrowser(s);
+  s.console.clearScreen();
+  EditingLoop(s);
+}
+
+void EditingLoop(Session& s) {
+  for (;;) {
+    s.state.editMode.clear();
+    s.console.clearScreen();
+    raiseFromColumnNames(s.state);
+    printHeader(s);
+    printMenu(s);
+    for (bool handled = false; !handled;) {
+      const std::string key = s.console.readKey();
+      handled = true;
+      if (key == "1" || key == "\r") {
+        editCell(s);
+      } else if (key == "2") {
+        EditMenu(s);
+      } else if (key == "3") {
+        browse(s);
+      } else {
+        handled = runLoopKey(s, key);
+      }
+    }
+  }
+}
 
 }  // namespace vorkal

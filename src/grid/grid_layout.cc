@@ -8,7 +8,6 @@ namespace vorkal {
 
 namespace {
 
-constexpr int kPrintZoneWidth = 14;
 // The frame leaves this many console lines to the header and the footer.
 constexpr int kLinesAroundTableRows = 9;
 
@@ -108,12 +107,6 @@ std::string rowLine(const AppState& s, int rowNumber, const Row& cells, bool row
 
 int tableRowsShown(int consoleRows) {
   return std::max(0, consoleRows - kLinesAroundTableRows);
-}
-
-std::string printZoneGap(int lineLength, int consoleColumns) {
-  const int next = (lineLength / kPrintZoneWidth + 1) * kPrintZoneWidth;
-  if (next > consoleColumns - kPrintZoneWidth) return "\n";
-  return std::string(static_cast<std::size_t>(next - lineLength), ' ');
 }
 
 std::string statusLine(const AppState& s) {

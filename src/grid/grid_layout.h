@@ -33,10 +33,6 @@ std::string rowLine(const AppState& s, int rowNumber, const Row& cells, bool row
 /// The number of table rows a frame shows on a console of `consoleRows` lines (0 or more).
 int tableRowsShown(int consoleRows);
 
-/// What follows a line of `lineLength` characters to reach the next 14-column print zone:
-/// at least one blank, or "\n" when that zone would start in the console's last 14 columns.
-std::string printZoneGap(int lineLength, int consoleColumns);
-
 /// The footer's status line with the table name and counts; holds a "\n" on a console too
 /// narrow for the name and the counts on one line.
 std::string statusLine(const AppState& s);

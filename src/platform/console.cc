@@ -34,15 +34,14 @@ void Console::printUtf8Line(std::string_view text) {
 
 void Console::printNumber(long long value) { print(consoleNumber(value)); }
 
-void Console::zoneAdvance() {
-  const int next = (column_ / kZoneWidth + 1) * kZoneWidth;
-  // `next` counts from 0; the zone would start in column next + 1.
-  if (next + 1 > size().columns - kZoneWidth) {
-    print("\n");
-  } else {
-    print(std::string(static_cast<std::size_t>(next - column_), ' '));
-  }
+std::string printZoneGap(int lineLength, int consoleColumns) {
+  const int next = (lineLength / kZoneWidth + 1) * kZoneWidth;
+  // `next` counts from 0: the zone would start in column next + 1.
+  if (next + 1 > consoleColumns - kZoneWidth) return "\n";
+  return std::string(static_cast<std::size_t>(next - lineLength), ' ');
 }
+
+void Console::zoneAdvance() { print(printZoneGap(column_, size().columns)); }
 
 std::string Console::readLine() {
   std::string line = readTypedLine();

@@ -66,6 +66,11 @@ class Console {
   int column_ = 0;
 };
 
+/// What follows a line of `lineLength` characters to reach the next 14-column print zone
+/// (zones start in columns 1, 15, 29, ...): at least one blank, or "\n" when that zone would
+/// start beyond the console width less 14.
+std::string printZoneGap(int lineLength, int consoleColumns);
+
 /// The text of an integer as the console prints it: " 7", "-3".
 std::string consoleNumber(long long value);
 

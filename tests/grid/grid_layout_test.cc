@@ -275,8 +275,8 @@ TEST(GridLayout, PrintZoneGap) {
       {13, 80, " "},
       {14, 80, std::string(14, ' ')},  // at a zone start: the whole next zone
       {0, 80, std::string(14, ' ')},
-      {17, 42, std::string(11, ' ')},  // the zone at 28 still leaves 14 columns
-      {17, 41, "\n"},                  // the zone at 28 lies in the last 14 columns
+      {17, 43, std::string(11, ' ')},  // the zone in column 29 starts within 43 - 14
+      {17, 42, "\n"},                  // column 29 starts beyond 42 - 14
       {13, 27, "\n"},
   };
   for (const auto& c : cases) {
@@ -289,9 +289,9 @@ TEST(GridLayout, StatusLineBreaksOnNarrowConsole) {
   AppState s = diaryState(1234);
   s.columnCount = 3;
   s.tableName = "household";
-  s.consoleColumns = 42;
+  s.consoleColumns = 43;
   EXPECT_EQ(statusLine(s), "table = household             rows =  1234  columns =  3");
-  s.consoleColumns = 41;
+  s.consoleColumns = 42;
   EXPECT_EQ(statusLine(s), "table = household\n  rows =  1234  columns =  3");
 }
 

@@ -1,0 +1,174 @@
+#include "cell/cell_editor.h"
+
+#include "cell/cell_document.h"
+#include "cell/cell_files.h"
+#include "cell/cell_page_renderer.h"
+#include "editing/calendar.h"
+#include "editing/rewrite_work_table.h"
+#include "platform/files.h"
+
+namespace vorkal {
+namespace {
+
+constexpr const char* kUtf8 = "65001";
+
+void waitForKey(Console& console, const std::string& prompt) {
+  console.printLine(prompt);
+  console.readKey();
+}
+
+void reportCellUnchanged(Console& console, const std::string& reason) {
+  console.printLine();
+  console.printLine("---------------------------");
+  console.printLine(reason);
+  console.printLine("The cell is left as it was.");
+  console.printLine();
+  waitForKey(console, "<...> any key to continue");
+}
+
+void showTooLarge(Console& console, std::size_t size) {
+  console.printLine("--------------------------");
+  console.printLine("The document is too large.");
+  console.printLine("Max number of characters allowed = 4000.");
+  console.print("Number of characters in the document = ");
+  console.printNumber(static_cast<long long>(size));
+  console.printLine();
+  console.printLine("The document needs to be rearranged.");
+  console.printLine();
+  waitForKey(console, "<...> any key to continue, rearranged");
+}
+
+std::string cleanCellText(std::string text) {
+  for (char& c : text) {
+    if (c == ';') c = ',';
+  }
+  for (char& c : text) {
+    if (c == '"') c = '\'';
+  }
+  return text;
+}
+
+// Runs the editor once; false, after telling the user, when it could not run or failed.
+bool runEditorOnce(Session& s) {
+  s.console.suspend();
+  const int status = s.processes.runEditor(cellfiles::kEditorFile);
+  s.console.resume();
+  if (status == 0) return true;
+  reportCellUnchanged(s.console, status == 126 || status == 127
+                                     ? "The editor could not be started (set VISUAL or EDITOR)."
+                                     : "The editor ended with an error (exit status " +
+                                           std::to_string(status) + ").");
+  return false;
+}
+
+// Writes the cell as a document and lays it out for the editor in UTF-8.
+bool prepareEditorFile(Session& s, const std::string& cellText) {
+  using namespace cellfiles;
+  if (!writeCellDocument(cellText, kDocument)) return false;
+  CopyCellFile(kDocument, kDocumentCopy);
+  if (!ConvertFile(s, s.state.codePage, kUtf8, kDocument, kEditorFile)) return false;
+  CopyCellFile(kEditorFile, kDocument);
+  CellPageRenderer();
+  if (fileExists(kRenderedText)) {
+    CopyCellFile(kRenderedText, kDocument);
+  } else {
+    writeFileAtomically(kDocument, "  \r\n");
+  }
+  return CopyCellFile(kDocument, kEditorFile);
+}
+
+struct CalendarScan {
+  bool refused = false;
+  int lastMarker = 0;  ///< the last calendar marker row of the table, 0 when none
+};
+
+// The cursor row may be edited unless it is a calendar marker row, or a row below a marker
+// whose first cell starts with a year (a date row).
+CalendarScan scanForCalendar(const AppState& st) {
+  CalendarScan scan;
+  WorkTableReader in(kWorkTableFile);
+  Row row;
+  Row cursorRowCells;
+  for (int number = 1; in.readRow(row, st.columnCount); ++number) {
+    if (isMarkerRow(row.front())) scan.lastMarker = number;
+    if (scan.lastMarker == st.cursorRow) scan.refused = true;
+    if (number == st.cursorRow) cursorRowCells = row;
+    if (scan.lastMarker > 0 && st.cursorRow > scan.lastMarker && !cursorRowCells.empty() &&
+        startsWithYear(cursorRowCells.front())) {
+      scan.refused = true;
+    }
+    if (scan.refused) break;
+  }
+  return scan;
+}
+
+}  // namespace
+
+void CalendarDangerNotice(Console& console) {
+  console.printLine("-------------------------------");
+  console.printLine("Danger of duplication of dates.");
+  console.printLine("The line you edit/copy/move into the calendar must not start with a year.");
+  console.printLine(
+      "The line you edit/copy/move into/from the calendar must not mark the calendar.");
+}
+
+std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
+  using namespace cellfiles;
+  for (;;) {
+    if (!runEditorOnce(s)) return std::nullopt;
+    CopyCellFile(kEditorFile, kDocument);
+    CellPageRenderer();
+    CopyCellFile(kRenderedText, kDocument);
+    if (showRendered) {
+      for (const auto& line : readLines(kRenderedText)) s.console.printUtf8Line(line);
+    }
+    const std::size_t size = readCellDocument(kDocument).size();
+    if (size <= kCellDocumentLimit) break;
+    showTooLarge(s.console, size);
+    CopyCellFile(kDocument, kEditorFile);
+  }
+  CopyCellFile(kDocument, kEditorFile);
+  if (!ConvertFile(s, kUtf8, s.state.codePage, kEditorFile, kEditedInCodePage)) {
+    reportCellUnchanged(s.console, "The edited text could not be converted (convertcp).");
+    return std::nullopt;
+  }
+  return cleanCellText(readCellDocument(kEditedInCodePage));
+}
+
+void CellEditor(Session& s) {
+  AppState& st = s.state;
+  const CalendarScan scan = scanForCalendar(st);
+  if (scan.refused) {
+    s.console.printLine();
+    CalendarDangerNotice(s.console);
+    s.console.printLine();
+    waitForKey(s.console, "<...> any key to continue");
+    st.editMode.clear();
+    s.console.clearScreen();
+    return;
+  }
+
+  const int column = st.cursorColumn;
+  RewriteWorkTable(s, [&](int number, Row& row, WorkTableWriter& out) {
+    if (number == st.cursorRow && column >= 1 && column <= static_cast<int>(row.size())) {
+      std::string& cell = row[static_cast<std::size_t>(column - 1)];
+      if (!prepareEditorFile(s, cell)) {
+        reportCellUnchanged(s.console, "The cell document could not be prepared (convertcp).");
+      } else if (const auto edited = EditorLoop(s, true)) {
+        if (scan.lastMarker > 0 && st.cursorRow >= scan.lastMarker && startsWithYear(*edited)) {
+          s.console.printLine();
+          CalendarDangerNotice(s.console);
+          s.console.printLine();
+          waitForKey(s.console, "<...> any key to continue");
+        } else {
+          cell = *edited;
+        }
+      }
+    }
+    out.writeRow(row);
+  });
+  st.editMode.clear();
+  s.console.clearScreen();
+}
+
+}  // namespace vorkal

@@ -1,0 +1,288 @@
+#include "grid/grid_browser.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "app/key_menu_loop.h"
+#include "app/settings.h"
+#include "app/text.h"
+#include "cell/cell_viewer.h"
+#include "editing/work_table_rows.h"
+#include "grid/grid_layout.h"
+#include "platform/keys.h"
+
+namespace vorkal {
+namespace {
+
+enum class Mode { normal, copyRow, insertRow, viewOnly };
+
+Mode modeOf(const std::string& editMode) {
+  if (editMode.empty()) return Mode::normal;
+  if (editMode == "i copy row") return Mode::copyRow;
+  if (editMode == "i insert row") return Mode::insertRow;
+  return Mode::viewOnly;
+}
+
+// What happens after a command: the later tests go on (with the key kept or cleared), a
+// new frame is drawn, or the browser ends.
+enum class Then { proceed, proceedClearingKey, redraw, end };
+
+class Browser {
+ public:
+  explicit Browser(Session& s) : s_(s), rows_(kWorkTableFile, s.state.columnCount) {}
+
+  void run();
+
+  // Commands.
+  void viewCell();
+  void columnRight();
+  void columnLeft();
+  void rowDown();
+  void rowUp();
+  void expandColumns() { s_.state.columnWidth += 2; }
+  void cancelExpand() { s_.state.columnWidth = s_.state.defaultColumnWidth; }
+  void lineJump();
+  void togglePin();
+  void pageForward();
+  void pageBack();
+  void find();
+  void calendarDay();
+  void help();
+  void nothing() {}
+
+ private:
+  void start();
+  void drawFrame();
+  int pageSize() const;
+  void waitForAnyKey();
+
+  Session& s_;
+  WorkTableRows rows_;
+  std::string key_;  ///< the key being handled; a command may pass on a key it waited for
+  bool rowMark_ = false;
+};
+
+struct Command {
+  std::array<std::string_view, 2> keys;  ///< key texts that select the command
+  int heldScanCode;                      ///< an extended key that selects it too, or 0
+  bool normalBrowsingOnly;
+  Mode onlyInMode;  ///< for Enter in the copy steps; Mode::normal otherwise
+  void (Browser::*action)();
+  Then then;
+};
+
+// The commands in the order their tests are made. Row commands that change the table
+// (move, copy, insert, delete, backup) have their places here and do nothing yet.
+constexpr std::array<Command, 24> kCommands{{
+    {{"v"}, 0, true, Mode::normal, &Browser::viewCell, Then::proceed},
+    {{"q"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
+    {{"a"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
+    {{"i"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
+    {{"\r"}, 0, false, Mode::copyRow, &Browser::nothing, Then::redraw},
+    {{"\r"}, 0, false, Mode::insertRow, &Browser::nothing, Then::redraw},
+    {{"d"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
+    {{"="}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
+    {{"*"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
+    {{"f"}, 0, true, Mode::normal, &Browser::find, Then::redraw},
+    {{"1"}, keys::kRight, false, Mode::normal, &Browser::columnRight, Then::proceedClearingKey},
+    {{"2"}, keys::kLeft, false, Mode::normal, &Browser::columnLeft, Then::proceedClearingKey},
+    {{"3"}, keys::kDown, false, Mode::normal, &Browser::rowDown, Then::redraw},
+    {{"4"}, keys::kUp, false, Mode::normal, &Browser::rowUp, Then::redraw},
+    {{"5"}, 0, false, Mode::normal, &Browser::expandColumns, Then::redraw},
+    {{"6"}, 0, false, Mode::normal, &Browser::cancelExpand, Then::redraw},
+    {{"7"}, 0, false, Mode::normal, &Browser::lineJump, Then::redraw},
+    {{"8"}, 0, false, Mode::normal, &Browser::togglePin, Then::redraw},
+    {{"+"}, keys::kPageDown, false, Mode::normal, &Browser::pageForward, Then::redraw},
+    {{"-"}, keys::kPageUp, false, Mode::normal, &Browser::pageBack, Then::redraw},
+    {{"c"}, 0, true, Mode::normal, &Browser::calendarDay, Then::redraw},
+    {{"b"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
+    {{"h"}, 0, true, Mode::normal, &Browser::help, Then::redraw},
+    {{"9", "\r"}, 0, false, Mode::normal, &Browser::nothing, Then::end},
+}};
+
+// Letters are compared in lower case, so "F" acts as "f".
+std::string commandKey(const std::string& key) {
+  return key.size() == 1 ? lowerAscii(key) : key;
+}
+
+bool selects(const Command& command, const std::string& key, const Console& console) {
+  for (const auto text : command.keys) {
+    if (!text.empty() && key == text) return true;
+  }
+  // A held key fires whatever key arrived, even after an earlier command cleared it.
+  return command.heldScanCode != 0 && console.keyHeld(command.heldScanCode);
+}
+
+bool allowedIn(const Command& command, Mode mode) {
+  if (command.normalBrowsingOnly) return mode == Mode::normal;
+  if (command.onlyInMode != Mode::normal) return mode == command.onlyInMode;
+  return true;
+}
+
+void Browser::start() {
+  AppState& st = s_.state;
+  const ConsoleSize size = s_.console.size();
+  st.consoleColumns = size.columns;
+  st.consoleRows = size.rows;
+  st.rowCount = rows_.rowCount();
+  const auto columns = static_cast<std::size_t>(std::max(st.columnCount, 0));
+  st.columnNames.assign(columns, {});
+  for (std::size_t i = 0; i < columns && i < rows_.firstRow().size(); ++i) {
+    st.columnNames[i] = rows_.firstRow()[i];
+  }
+  if (st.cursorRow < 1 || st.cursorRow > st.rowCount) st.cursorRow = 1;
+  st.cursorColumn = 1;
+  st.columnWidths.assign(columns, ColumnWidth{});
+}
+
+void Browser::drawFrame() {
+  AppState& st = s_.state;
+  Console& console = s_.console;
+  console.clearScreen();
+  for (int column = st.cursorColumn; column <= st.columnCount; ++column) {
+    st.columnWidths[static_cast<std::size_t>(column - 1)].width = displayWidth(st, column);
+  }
+  console.printLine(headerLine(st));
+  const int first = std::max(st.cursorRow, 1);
+  rows_.seekRow(first);
+  Row row;
+  for (int shown = 0; shown < tableRowsShown(st.consoleRows) && rows_.readRow(row); ++shown) {
+    console.printLine(rowLine(st, first + shown, row, rowMark_));
+  }
+  rowMark_ = false;
+}
+
+void Browser::run() {
+  start();
+  key_.clear();
+  // A "9" that a command's wait passed on ends the browser before the next frame.
+  while (key_ != "9") {
+    drawFrame();
+    for (const auto& line : footerLines(s_.state)) s_.console.printLine(line);
+    key_ = commandKey(s_.console.readKey());
+    const Mode mode = modeOf(s_.state.editMode);
+    Then then = Then::redraw;
+    for (const Command& command : kCommands) {
+      if (!allowedIn(command, mode) || !selects(command, key_, s_.console)) continue;
+      (this->*command.action)();
+      then = command.then;
+      if (then == Then::proceedClearingKey) key_.clear();
+      if (then == Then::redraw || then == Then::end) break;
+    }
+    if (then == Then::end) return;
+  }
+}
+
+int Browser::pageSize() const {
+  // One row less than a frame shows, so the last row stays in sight; at least one row on a
+  // console too small to show any.
+  return std::max(s_.state.consoleRows - 10, 1);
+}
+
+void Browser::waitForAnyKey() {
+  s_.console.printLine();
+  s_.console.printLine("<...> any key to continue");
+  s_.console.readKey();
+}
+
+void Browser::viewCell() {
+  if (s_.state.cursorRow == 1) s_.state.cursorRow = 2;
+  CellViewer(s_);
+  rows_.reload();
+  s_.state.rowCount = rows_.rowCount();
+}
+
+void Browser::columnRight() {
+  s_.state.cursorColumn = std::min(s_.state.cursorColumn + 1, s_.state.columnCount);
+}
+
+void Browser::columnLeft() { s_.state.cursorColumn = std::max(s_.state.cursorColumn - 1, 1); }
+
+void Browser::rowDown() {
+  s_.state.cursorRow = std::min(s_.state.cursorRow + 1, s_.state.rowCount);
+}
+
+void Browser::rowUp() { s_.state.cursorRow = std::max(s_.state.cursorRow - 1, 1); }
+
+void Browser::pageForward() {
+  s_.state.cursorRow = std::min(s_.state.cursorRow + pageSize(), s_.state.rowCount);
+}
+
+void Browser::pageBack() { s_.state.cursorRow = std::max(s_.state.cursorRow - pageSize(), 1); }
+
+void Browser::lineJump() {
+  AppState& st = s_.state;
+  const int oldRow = st.cursorRow;
+  s_.console.printLine();
+  int row = promptNumber(s_.console, "line jump, line number = ");
+  if (row > st.rowCount) row = st.rowCount;
+  if (row == 0) row = std::min(oldRow + pageSize(), st.rowCount);
+  st.cursorRow = std::max(row, 1);
+}
+
+void Browser::togglePin() {
+  AppState& st = s_.state;
+  if (st.cursorColumn < 1 || st.cursorColumn > st.columnCount) return;
+  int& cap = st.columnWidths[static_cast<std::size_t>(st.cursorColumn - 1)].maxWidthCap;
+  cap = cap == 0 ? st.columnWidth : 0;
+}
+
+void Browser::find() {
+  AppState& st = s_.state;
+  Console& console = s_.console;
+  console.printLine();
+  const std::string search = lowerAscii(promptText(console, "enter the word or string for search = "));
+  console.printLine();
+  st.savedRow = st.cursorRow;
+  if (!search.empty()) {
+    rows_.seekRow(1);
+    Row row;
+    for (int number = 1; rows_.readRow(row); ++number) {
+      for (int column = 1; column <= st.columnCount; ++column) {
+        const std::string& cell = row[static_cast<std::size_t>(column - 1)];
+        if (!contains(lowerAscii(cell), search)) continue;
+        console.printLine("-------------------------------");
+        console.print("row : column     " + consoleNumber(number) + " :" + consoleNumber(column));
+        console.zoneAdvance();
+        console.printLine(cell);
+      }
+    }
+  }
+  st.cursorColumn = 1;
+  waitForAnyKey();
+}
+
+void Browser::calendarDay() {
+  AppState& st = s_.state;
+  st.savedRow = st.cursorRow;
+  const LocalTime today = s_.clock.now();
+  const std::string marker = lowerAscii("Calendar " + std::to_string(today.year));
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d.%02d.%02d", today.year, today.month, today.day);
+  rows_.seekRow(1);
+  Row row;
+  bool inCalendar = false;
+  for (int number = 1; rows_.readRow(row); ++number) {
+    const std::string firstCell = lowerAscii(row.empty() ? std::string() : row[0]);
+    if (!inCalendar) inCalendar = contains(firstCell, marker);
+    if (inCalendar && contains(firstCell, date)) {
+      st.cursorRow = number;
+      return;
+    }
+  }
+}
+
+void Browser::help() {
+  s_.console.printLine(std::string("more info at: ") + settings::kUserManualPage);
+  waitForAnyKey();
+}
+
+}  // namespace
+
+void GridBrowser(Session& s) {
+  Browser browser(s);
+  browser.run();
+}
+
+}  // namespace vorkal
