@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace vorkal {
+
+/// One field of a table file.
+struct TableField {
+  int line = 0;           ///< line number, from 1
+  int field = 0;          ///< field number within its line, from 1
+  std::string text;       ///< the field's bytes, at most kItemLimit of them
+  bool endsLine = false;  ///< true for the last field of its line
+};
+
+/// Reads a table file (";"-separated fields, one row per line) field by field.
+///
+/// A line ends at CR LF, a lone CR or a lone LF; a line end after the last line adds no
+/// line, so an empty file has no line at all, while an empty line gives one empty field
+/// and a line ending in ";" gives an empty last field. There is no quoting: every ";"
+/// separates.
+///
+/// The reader never holds a whole line: a field keeps at most kItemLimit bytes and the
+/// rest of it is skipped. A longer field would otherwise either need memory in proportion
+/// to the line, or be split into several cells and push every following cell of the table
+/// into the wrong column; cutting it keeps the table's shape, and a line of many megabytes
+/// or of tens of thousands of fields loads in bounded memory.
+class TableFileReader {
+ public:
+  explicit TableFileReader(const std::string& path);
+  ~TableFileReader();
+  TableFileReader(const TableFileReader&) = delete;
+  TableFileReader& operator=(const TableFileReader&) = delete;
+
+  /// True when the file was opened; a file that cannot be opened reads as empty.
+  bool isOpen() const { return file_ != nullptr; }
+  /// Reads the next field into `field`; false, with `field` unchanged, at the end of the
+  /// file.
+  bool next(TableField& field);
+
+ private:
+  int peek();
+  int get();
+
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  std::size_t bufferStart_ = 0;  ///< index in buffer_ of the next byte
+  int line_ = 0;
+  int field_ = 0;
+  bool insideLine_ = false;  ///< a ";" was read, so the line has another field
+};
+
+}  // namespace vorkal
