@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorkal {
+
+/// The document lines of a cell text: two or more spaces in a row end a line; every line is
+/// trimmed, and a line that is empty after trimming becomes two spaces. Never empty.
+std::vector<std::string> cellDocumentLines(std::string_view cellText);
+
+/// The cell text of a document: every line trimmed and followed by two spaces; empty for a
+/// document without lines.
+std::string encodeCellDocument(const std::vector<std::string>& lines);
+
+/// The lines of a document file (CR LF, CR or LF line ends), without a UTF-8 byte-order
+/// mark at its very start; no lines when the file cannot be opened.
+std::vector<std::string> readDocumentLines(const std::string& path);
+
+/// Writes the document lines of a cell text to `path`, each ended by CR LF, replacing the
+/// file atomically; false when the file could not be written (it is then unchanged).
+bool writeCellDocument(std::string_view cellText, const std::string& path);
+
+/// The cell text of a document file; empty when the file has no lines or cannot be opened.
+std::string readCellDocument(const std::string& path);
+
+}  // namespace vorkal

@@ -1,0 +1,290 @@
+#include "cell/cell_page_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "app/text.h"
+#include "cell/cell_document.h"
+#include "platform/files.h"
+
+namespace vorkal {
+
+namespace {
+
+constexpr std::size_t kNumberParts = 26;
+constexpr std::size_t kIndentPerPart = 4;
+// Words starting with a year are dates (2024.01.05), not outline numbers.
+constexpr std::string_view kFirstYear = "2000";
+
+using NumberParts = std::array<std::string, kNumberParts>;
+
+struct HeadingRecord {
+  std::string word;
+  std::size_t lineIndex = 0;
+  NumberParts numberParts;
+  std::string newNumber;
+  std::string indentation;
+  std::size_t level = 0;
+};
+
+bool startsWithYear(std::string_view digits) {
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.size() != kFirstYear.size()) return digits.size() > kFirstYear.size();
+  return digits >= kFirstYear;
+}
+
+// The first word of a heading line, or nothing for any other line.
+std::optional<std::string_view> headingWord(std::string_view line) {
+  const std::string_view trimmed = trimSpaces(line);
+  const auto space = trimmed.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  const std::string_view word = trimmed.substr(0, space);
+  const auto dots = static_cast<std::size_t>(std::count(word.begin(), word.end(), '.'));
+  if (dots == 0 || dots >= kNumberParts) return std::nullopt;
+  if (word.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  if (startsWithYear(word.substr(0, word.find('.')))) return std::nullopt;
+  return word;
+}
+
+NumberParts splitAtDots(std::string_view word) {
+  NumberParts parts;
+  std::size_t index = 0;
+  for (auto dot = word.find('.'); dot != std::string_view::npos; dot = word.find('.')) {
+    parts[index++] = std::string(word.substr(0, dot));
+    word.remove_prefix(dot + 1);
+  }
+  parts[index] = std::string(word);
+  return parts;
+}
+
+std::size_t nonEmptyPartCount(const NumberParts& parts) {
+  return static_cast<std::size_t>(
+      std::count_if(parts.begin(), parts.end(), [](const std::string& p) { return !p.empty(); }));
+}
+
+std::size_t leadingPartCount(const NumberParts& parts) {
+  const auto firstEmpty =
+      std::find_if(parts.begin(), parts.end(), [](const std::string& p) { return p.empty(); });
+  return static_cast<std::size_t>(firstEmpty - parts.begin());
+}
+
+// Adds 1 to a part in decimal, digit by digit, so that no length of number overflows.
+std::string increased(std::string_view part) {
+  std::string digits(part.substr(std::min(part.find_first_not_of('0'), part.size())));
+  auto position = digits.size();
+  while (position > 0 && digits[position - 1] == '9') digits[--position] = '0';
+  if (position == 0) {
+    digits.insert(digits.begin(), '1');
+  } else {
+    ++digits[position - 1];
+  }
+  return digits;
+}
+
+HeadingRecord makeRecord(std::string_view word, std::size_t lineIndex) {
+  HeadingRecord record;
+  record.word = std::string(word);
+  record.lineIndex = lineIndex;
+  record.numberParts = splitAtDots(word);
+  if (!record.word.ends_with('.')) record.word += '.';
+  record.level = static_cast<std::size_t>(std::count(record.word.begin(), record.word.end(), '.'));
+  return record;
+}
+
+// The first `count` parts of `from`, the rest empty.
+NumberParts firstParts(const NumberParts& from, std::size_t count) {
+  NumberParts parts;
+  std::copy_n(from.begin(), count, parts.begin());
+  return parts;
+}
+
+// Numbers a heading after the one before it; nothing when it would need more parts than a
+// record holds.
+std::optional<NumberParts> renumbered(const HeadingRecord& current, const HeadingRecord& prev) {
+  if (current.level == 1) return current.numberParts;
+  const std::size_t k = leadingPartCount(prev.numberParts);
+  if (current.level < prev.level) {
+    // Going up closes the deepest part and counts on in the one above (1.2.3 gives 1.3);
+    // two parts stay two (1.2 gives 1.3), and a single part leaves nothing to count on.
+    const std::size_t count = k == 2 ? 2 : (k > 0 ? k - 1 : 0);
+    NumberParts parts = firstParts(prev.numberParts, count);
+    if (count > 0) parts[count - 1] = increased(parts[count - 1]);
+    return parts;
+  }
+  if (current.level == prev.level && k >= 2) {
+    NumberParts parts = firstParts(prev.numberParts, k);
+    parts[k - 1] = increased(parts[k - 1]);
+    return parts;
+  }
+  // Going down, or staying level under fewer than two parts: a first child of prev.
+  if (k == kNumberParts) return std::nullopt;
+  NumberParts parts = firstParts(prev.numberParts, k);
+  parts[k] = "1";
+  return parts;
+}
+
+void finishNumber(HeadingRecord& record) {
+  const std::size_t count = leadingPartCount(record.numberParts);
+  record.newNumber.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) record.newNumber += '.';
+    record.newNumber += record.numberParts[i];
+  }
+  if (count == 1) record.newNumber += '.';
+  record.indentation.assign(kIndentPerPart * count, ' ');
+}
+
+// The headings of a document, renumbered. The top-level counter and the renumbering run in
+// one pass, which lets a heading that cannot be numbered drop out as an ordinary line
+// before it advances the counter or becomes the previous heading of the next one.
+std::vector<HeadingRecord> numberedHeadings(const std::vector<std::string>& lines) {
+  std::vector<HeadingRecord> records;
+  std::size_t firstPartCount = 0;
+  long long counter = 0;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const auto word = headingWord(lines[index]);
+    if (!word) continue;
+    HeadingRecord record = makeRecord(*word, index);
+    if (records.empty()) {
+      firstPartCount = nonEmptyPartCount(record.numberParts);
+      counter = static_cast<long long>(std::nearbyint(numericValue(*word)));
+    } else {
+      const bool counted = nonEmptyPartCount(record.numberParts) <= firstPartCount;
+      if (counted) record.numberParts[0] = std::to_string(counter + 1);
+      const auto parts = renumbered(record, records.back());
+      if (!parts) continue;
+      record.numberParts = *parts;
+      if (counted) ++counter;
+    }
+    finishNumber(record);
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+bool isCaption(std::string_view trimmed) {
+  return trimmed.starts_with("row =") || trimmed.starts_with("col =");
+}
+
+std::vector<std::string> plainTextLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> text;
+  for (const std::string& line : lines) {
+    const std::string_view trimmed = trimSpaces(line);
+    text.push_back(trimmed.empty() ? std::string(" ") : std::string(trimmed));
+  }
+  return text;
+}
+
+std::vector<std::string> laidOutTextLines(const std::vector<std::string>& lines,
+                                          const std::vector<HeadingRecord>& headings) {
+  std::vector<std::string> text;
+  std::string indentation;
+  auto heading = headings.begin();
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const std::string_view trimmed = trimSpaces(lines[index]);
+    if (heading != headings.end() && heading->lineIndex == index) {
+      indentation = heading->indentation;
+      if (heading->newNumber.empty()) {
+        text.push_back(indentation + std::string(trimmed));
+      } else {
+        text.push_back(indentation + heading->newNumber +
+                       std::string(trimmed.substr(trimmed.find(' '))));
+      }
+      ++heading;
+    } else if (isCaption(trimmed)) {
+      text.emplace_back(trimmed);
+    } else {
+      text.push_back(indentation + std::string(trimmed));
+    }
+  }
+  return text;
+}
+
+std::string escapedAngles(std::string_view line) {
+  std::string escaped;
+  for (const char c : line) {
+    if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// Turns the first address starting with `scheme` (any case) into a link. The address ends
+// at a space; one that ends the line gets a space after its link.
+std::string withFirstLink(const std::string& line, std::string_view scheme) {
+  const auto start = lowerAscii(line).find(scheme);
+  if (start == std::string::npos) return line;
+  const auto end = line.find(' ', start);
+  const std::string address = line.substr(start, end - start);
+  const std::string rest = end == std::string::npos ? std::string(" ") : line.substr(end);
+  return line.substr(0, start) + "<a href=\"" + address + "\">" + address + "</a>" + rest;
+}
+
+std::string pageLine(const std::string& textLine, const HeadingRecord* heading) {
+  std::string line = withFirstLink(withFirstLink(escapedAngles(textLine), "http"), "file:///");
+  if (!heading) return line;
+  const std::size_t leadingSpaces = std::min(line.find_first_not_of(' '), line.size());
+  return std::string(leadingSpaces, ' ') + "<span ID=\"" + heading->newNumber + "\"><b>" +
+         std::string(trimSpaces(line)) + "</b></span>";
+}
+
+constexpr std::array<std::string_view, 7> kPageHead = {
+    R"(<!DOCTYPE HTML=HTML PUBLIC=PUBLIC "-//W3C//DTD HTML 4.0 TRANSITIONAL//EN"="-//W3C//DTD HTML 4.0 Transitional//EN">)",
+    "<html>",
+    "<head>",
+    R"(<meta HTTP-EQUIV="content-type" CONTENT="text/html; charset= UTF-8">)",
+    "</head>",
+    "<body>",
+    "<pre>"};
+constexpr std::array<std::string_view, 3> kPageFoot = {"</pre>", "</body>", "</html>"};
+
+std::vector<std::string> pageLines(const std::vector<std::string>& textLines,
+                                   const std::vector<HeadingRecord>& headings) {
+  std::vector<std::string> page(kPageHead.begin(), kPageHead.end());
+  auto heading = headings.begin();
+  for (std::size_t index = 0; index < textLines.size(); ++index) {
+    const bool isHeading = heading != headings.end() && heading->lineIndex == index;
+    page.push_back(pageLine(textLines[index], isHeading ? &*heading : nullptr));
+    if (isHeading) ++heading;
+  }
+  page.insert(page.end(), kPageFoot.begin(), kPageFoot.end());
+  return page;
+}
+
+std::string withLineEnds(const std::vector<std::string>& lines) {
+  std::string content;
+  for (const std::string& line : lines) content += line + "\r\n";
+  return content;
+}
+
+}  // namespace
+
+RenderedDocument renderCellDocument(const std::vector<std::string>& documentLines) {
+  const std::vector<HeadingRecord> headings = numberedHeadings(documentLines);
+  RenderedDocument rendered;
+  rendered.textLines =
+      headings.empty() ? plainTextLines(documentLines) : laidOutTextLines(documentLines, headings);
+  rendered.pageLines = pageLines(rendered.textLines, headings);
+  return rendered;
+}
+
+void CellPageRenderer() {
+  const std::string textFile = "cell.edit_indent.txt";
+  const std::string pageFile = "cell.edit_indent.htm";
+  removeFile(textFile);
+  removeFile(pageFile);
+  const RenderedDocument rendered = renderCellDocument(readDocumentLines("cell.edit.txt"));
+  // Callers look for the text file; a failed write leaves it missing, which they handle.
+  writeFileAtomically(textFile, withLineEnds(rendered.textLines));
+  writeFileAtomically(pageFile, withLineEnds(rendered.pageLines));
+}
+
+}  // namespace vorkal

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorkal {
+
+/// A cell document laid out: the indented text and the HTML page made from it.
+struct RenderedDocument {
+  std::vector<std::string> textLines;
+  std::vector<std::string> pageLines;
+};
+
+/// Lays out a document: numbered headings renumbered into one outline, lines indented by
+/// the depth of the heading above them, and the page lines (frame included). Works on the
+/// bytes of any encoding. A first word of more than 25 dots is no heading, and a heading
+/// that would need more than 26 number parts is treated as an ordinary line.
+RenderedDocument renderCellDocument(const std::vector<std::string>& documentLines);
+
+/// Renders "cell.edit.txt" into "cell.edit_indent.txt" and "cell.edit_indent.htm",
+/// removing the old outputs first; a missing document gives an empty text file and a page
+/// of frame lines only. An output that cannot be written is left missing.
+void CellPageRenderer();
+
+}  // namespace vorkal
