@@ -1,7 +1,158 @@
 #include "tables/new_table.h"
 
-namespace vorkal {
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 
-void CreateTable(Session&) {}
+#include "app/key_menu_loop.h"
+#include "app/text.h"
+#include "platform/files.h"
+
+namespace vorkal {
+namespace {
+
+constexpr const char* kSeparator = "---------------------------";
+
+enum class Outcome { creationMenu, closingMenu };
+
+LocalTime modifiedAt(const std::string& path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return {};
+  const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      std::chrono::file_clock::to_sys(written));
+  const std::time_t time = std::chrono::system_clock::to_time_t(system);
+  const std::tm* local = std::localtime(&time);
+  if (local == nullptr) return {};
+  return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+          local->tm_hour,        local->tm_min,     local->tm_sec};
+}
+
+// Lists the table file as a directory listing would, then a blank line; returns true when
+// the file exists.
+bool listExistingTable(Console& console, const std::string& fileName) {
+  const bool exists = fileExists(fileName);
+  if (exists) {
+    console.printLine(listingEntry(modifiedAt(fileName), fileSize(fileName).value_or(0), fileName));
+  }
+  console.printLine();
+  return exists;
+}
+
+// Returns true when the user wants the existing table replaced.
+bool confirmReplace(Console& console) {
+  console.printLine(kSeparator);
+  console.printLine("table already exists");
+  bool replace = false;
+  KeyMenuLoop(console, {"", "<1> or <Enter> exit", "<2> delete table and create new"},
+              [&](const std::string& key) {
+                replace = key == "2";
+                return MenuResult::leave;
+              });
+  return replace;
+}
+
+std::vector<std::string> askColumnNames(Console& console, int count) {
+  console.printLine();
+  std::vector<std::string> names;
+  for (int k = 1; k <= count; ++k) {
+    console.printNumber(k);
+    console.print(" ");
+    names.push_back(headerColumnName(promptText(console, "column name = ")));
+  }
+  return names;
+}
+
+Outcome createOnce(Console& console) {
+  console.printLine(kSeparator);
+  const std::string fileName =
+      newTableFileName(promptText(console, "new table name (without .csv extension) = "));
+  if (fileName.empty()) {
+    console.printLine("table name is wrong");
+    return Outcome::closingMenu;
+  }
+  if (listExistingTable(console, fileName) && !confirmReplace(console)) {
+    return Outcome::creationMenu;
+  }
+  console.printLine("new table = " + fileName);
+  console.printLine();
+  const int count = promptNumber(console, "number of columns = ");
+  if (count < 1) {
+    console.printLine("number of columns is wrong");
+    return Outcome::closingMenu;
+  }
+  const std::string error =
+      writeFileAtomically(fileName, newTableText(askColumnNames(console, count)));
+  if (!error.empty()) console.printLine("table could not be written: " + error);
+  return Outcome::closingMenu;
+}
+
+// Returns true when the user wants to create another table.
+bool repeatCreation(Console& console) {
+  console.printLine(kSeparator);
+  console.printLine("create table");
+  bool repeat = false;
+  KeyMenuLoop(console, {"", "<1> repeat", "<2> exit, continue"}, [&](const std::string& key) {
+    repeat = key == "1";
+    return key == "1" || key == "2" ? MenuResult::leave : MenuResult::ignored;
+  });
+  return repeat;
+}
+
+}  // namespace
+
+std::string newTableFileName(std::string_view typedName) {
+  const std::string name(trimSpaces(lowerAscii(typedName)));
+  // The name must stay a plain file of the working directory.
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+    return {};
+  }
+  return name + ".csv";
+}
+
+std::string headerColumnName(std::string_view typed) {
+  if (typed.empty()) return " ";
+  std::string name(typed);
+  std::replace(name.begin(), name.end(), ';', ',');
+  return name;
+}
+
+std::string newTableText(const std::vector<std::string>& columnNames) {
+  std::string header;
+  std::string blankRow;
+  for (std::size_t k = 0; k < columnNames.size(); ++k) {
+    if (k > 0) {
+      header += ';';
+      blankRow += ';';
+    }
+    header += columnNames[k];
+    blankRow += ' ';
+  }
+  return header + "\r\n" + blankRow + "\r\n";
+}
+
+std::string listingEntry(const LocalTime& modified, std::uintmax_t size, std::string_view name) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d  %02d:%02d  ", modified.year, modified.month,
+                modified.day, modified.hour, modified.minute);
+  return stamp + std::to_string(size) + " " + std::string(name);
+}
+
+void CreateTable(Session& s) {
+  Console& console = s.console;
+  console.printLine();
+  KeyMenuLoop(console, {kSeparator, "<1> creating a table (*.csv format)", "<8> exit"},
+              [&](const std::string& key) {
+                if (key == "8") return MenuResult::leave;
+                if (key != "1") return MenuResult::ignored;
+                if (createOnce(console) == Outcome::closingMenu && !repeatCreation(console)) {
+                  return MenuResult::leave;
+                }
+                return MenuResult::reprint;
+              });
+}
 
 }  // namespace vorkal

@@ -1,7 +1,158 @@
 #include "tables/table_chooser.h"
 
-namespace vorkal {
+#include <algorithm>
 
-void ChooseTable(Session& s) { s.state.chosenTable.clear(); }
+#include "app/key_menu_loop.h"
+#include "app/text.h"
+#include "platform/files.h"
+#include "tables/listing_sort.h"
+
+namespace vorkal {
+namespace {
+
+constexpr const char* kSeparator = "---------------------------";
+constexpr const char* kRawListing = "f_03.txt";
+constexpr const char* kSortedListing = "f_04.txt";
+constexpr const char* kEntries = "f_05.txt";
+constexpr const char* kAnyKeyToEnd = "any key to continue and end";
+
+[[noreturn]] void endOnAnyKey(Console& console) {
+  console.printLine(kAnyKeyToEnd);
+  EndOnAnyKey(console);
+}
+
+// Without its work files the chooser cannot go on; an old listing must not stand in.
+void endOnWriteFailure(Console& console, const std::string& error) {
+  if (error.empty()) return;
+  console.printLine("table list could not be written: " + error);
+  endOnAnyKey(console);
+}
+
+// Takes the place of "dir /b *.<extension> > f_03.txt": the bare names, one a line.
+std::string writeRawListing(const std::string& extension) {
+  AtomicFileWriter out(kRawListing);
+  for (const auto& name : listFiles(".")) {
+    // A name holding a line break cannot be one line of the listing.
+    if (hasExtension(name, extension) && name.find_first_of("\r\n") == std::string::npos) {
+      out.writeLine(name);
+    }
+  }
+  return out.commit() ? std::string() : out.error();
+}
+
+std::string writeEntryList(const std::string& extension) {
+  LineReader sorted(kSortedListing);
+  AtomicFileWriter out(kEntries);
+  std::string line;
+  while (sorted.next(line)) {
+    line = lowerAscii(line);
+    if (contains(line, extension)) out.writeLine(line);
+  }
+  return out.commit() ? std::string() : out.error();
+}
+
+// Returns the number of entries.
+int buildEntryList(Session& s) {
+  Console& console = s.console;
+  const std::string& extension = s.state.listExtension;
+  endOnWriteFailure(console, writeRawListing(extension));
+  if (countLines(kRawListing) == 0) {
+    console.printLine(kSeparator);
+    console.printLine("There are no *.CSV files in this directory");
+    console.printLine();
+    console.printLine(kSeparator);
+    endOnAnyKey(console);
+  }
+  s.state.sortInput = kRawListing;
+  s.state.sortOutput = kSortedListing;
+  SortListing(s);
+  endOnWriteFailure(console, writeEntryList(extension));
+  return static_cast<int>(countLines(kEntries));
+}
+
+void printEntriesFrom(Console& console, LineReader& entries, int number) {
+  std::string entry;
+  for (; entries.next(entry); ++number) console.printLine(entryLine(number, entry));
+}
+
+void stepListing(Console& console) {
+  console.printLine(kSeparator);
+  const int start = std::max(1, promptNumber(console, "table/file entry start = "));
+  LineReader entries(kEntries);
+  std::string entry;
+  for (int number = 1; entries.next(entry); ++number) {
+    if (number < start) continue;
+    console.printLine();
+    console.printLine(entryLine(number, entry));
+    console.printLine("<...> any key to continue,  <3> print all remaining,  <8> exit");
+    const std::string key = console.readKey();
+    if (key == "3") printEntriesFrom(console, entries, number + 1);
+    if (key == "3" || key == "8") return;
+  }
+}
+
+std::string entryAt(int wanted) {
+  LineReader entries(kEntries);
+  std::string entry;
+  for (int number = 1; entries.next(entry); ++number) {
+    if (number == wanted) return entry;
+  }
+  return {};
+}
+
+// Returns true when an entry was chosen.
+bool selectEntry(Session& s, int count) {
+  Console& console = s.console;
+  console.printLine(kSeparator);
+  const int number = promptNumber(console, "selected table/file number = ");
+  console.printLine(kSeparator);
+  if (number < 1 || number > count) return false;
+  s.state.chosenTable = entryAt(number);
+  return true;
+}
+
+}  // namespace
+
+bool hasExtension(std::string_view name, std::string_view extension) {
+  const std::string suffix = "." + lowerAscii(extension);
+  return name.size() >= suffix.size() &&
+         lowerAscii(name.substr(name.size() - suffix.size())) == suffix;
+}
+
+std::string entryLine(int number, std::string_view entry) {
+  const int blanks = number < 10 ? 8 : number < 100 ? 7 : number < 1000 ? 6 : 5;
+  return std::string(static_cast<std::size_t>(blanks), ' ') + std::to_string(number) + "  " +
+         std::string(entry);
+}
+
+void ChooseTable(Session& s) {
+  Console& console = s.console;
+  const int count = buildEntryList(s);
+  if (count == 0) {
+    console.printLine(kSeparator);
+    console.printLine("in this directory no *." + s.state.listExtension + " files");
+    endOnAnyKey(console);
+  }
+  const std::vector<std::string> menu{kSeparator, "<1> table/file list", "<2> step-by-step listing",
+                                      "<3> table/file selection", "<8> exit"};
+  KeyMenuLoop(console, menu, [&](const std::string& key) {
+    if (key == "1") {
+      LineReader entries(kEntries);
+      printEntriesFrom(console, entries, 1);
+      return MenuResult::reprint;
+    }
+    if (key == "2") {
+      stepListing(console);
+      return MenuResult::reprint;
+    }
+    if (key == "3") return selectEntry(s, count) ? MenuResult::leave : MenuResult::reprint;
+    if (key == "8") {
+      s.state.chosenTable.clear();
+      console.clearScreen();
+      return MenuResult::leave;
+    }
+    return MenuResult::ignored;
+  });
+}
 
 }  // namespace vorkal

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "app/session.h"
 
 namespace vorkal {
@@ -8,5 +11,11 @@ namespace vorkal {
 /// selection by number). Sets `chosenTable`, empty when the user leaves with "8"; ends the
 /// program when there is no table to choose.
 void ChooseTable(Session& session);
+
+/// True when `name` ends with "." and `extension`, letters A to Z compared in either case.
+bool hasExtension(std::string_view name, std::string_view extension);
+/// A numbered entry of the table list: the number ending in column 9, the entry from
+/// column 12 (numbers above 9999 push the entry to the right).
+std::string entryLine(int number, std::string_view entry);
 
 }  // namespace vorkal

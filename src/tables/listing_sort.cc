@@ -1,0 +1,158 @@
+#include "tables/listing_sort.h"
+
+#include <algorithm>
+#include <memory>
+#include <queue>
+
+#include "app/text.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+
+namespace vorkal {
+namespace {
+
+constexpr const char* kMergeResult = "sort_output.txt";
+
+[[noreturn]] void sortFailed(Console& console, const std::string& reason) {
+  if (!reason.empty()) console.printLine(reason);
+  console.printLine("sort error");
+  throw ProgramEnd{0, {}};
+}
+
+void failOnError(Console& console, const std::string& error) {
+  if (!error.empty()) sortFailed(console, error);
+}
+
+// Chunks of an earlier sort would be merged into this one if they were left in place.
+void removeOldChunks() {
+  for (const auto& name : listFiles(".")) {
+    if (name.starts_with("file_03_") && name.ends_with(".txt")) removeFile(name);
+  }
+}
+
+void printProgress(Console& console, int chunk, long long read, long long total) {
+  console.print(" " + chunkFileName(chunk) + " ");
+  console.printNumber(read);
+  console.print("/");
+  console.printNumber(total);
+  console.printLine();
+}
+
+void writeChunk(Console& console, int chunk, std::vector<std::string> lines) {
+  AtomicFileWriter out(chunkFileName(chunk));
+  for (const auto& line : sortedChunk(std::move(lines))) out.writeLine(line);
+  if (!out.commit()) sortFailed(console, out.error());
+}
+
+// Returns the number of chunk files written.
+int writeChunks(Console& console, const std::string& input, long long total) {
+  LineReader reader(input);
+  std::vector<std::string> chunk;
+  std::string line;
+  long long read = 0;
+  int chunks = 0;
+  while (reader.next(line)) {
+    ++read;
+    chunk.push_back(line);
+    if (chunk.size() == static_cast<std::size_t>(kChunkLines)) {
+      printProgress(console, ++chunks, read, total);
+      writeChunk(console, chunks, std::move(chunk));
+      chunk.clear();
+    }
+  }
+  if (!chunk.empty()) writeChunk(console, ++chunks, std::move(chunk));
+  return chunks;
+}
+
+struct ChunkHead {
+  std::string line;
+  std::size_t chunk;
+};
+
+// Merges chunk files 1 to `width` into the merge result, one line per chunk in memory.
+void mergeChunks(Console& console, int width) {
+  std::vector<std::unique_ptr<LineReader>> chunks;
+  const auto comesLater = [](const ChunkHead& a, const ChunkHead& b) {
+    return listingLess(b.line, a.line);
+  };
+  std::priority_queue<ChunkHead, std::vector<ChunkHead>, decltype(comesLater)> heads(comesLater);
+  for (int k = 1; k <= width; ++k) {
+    chunks.push_back(std::make_unique<LineReader>(chunkFileName(k)));
+    ChunkHead head{{}, chunks.size() - 1};
+    if (chunks.back()->next(head.line)) heads.push(std::move(head));
+  }
+  AtomicFileWriter out(kMergeResult);
+  while (!heads.empty()) {
+    ChunkHead head = heads.top();
+    heads.pop();
+    out.writeLine(head.line);
+    if (chunks[head.chunk]->next(head.line)) heads.push(std::move(head));
+  }
+  if (!out.commit()) sortFailed(console, out.error());
+}
+
+// The merged result becomes chunk 1 and the chunks not yet merged follow it, so that the
+// next pass takes them up. Chunk files beyond the new count stay on disk unused.
+void renumberChunks(Console& console, int chunks, int width) {
+  for (int k = 1; k <= width; ++k) removeFile(chunkFileName(k));
+  for (int j = width + 1; j <= chunks; ++j) {
+    failOnError(console, copyFile(chunkFileName(j), chunkFileName(j - width + 1)));
+  }
+  failOnError(console, copyFile(kMergeResult, chunkFileName(1)));
+}
+
+}  // namespace
+
+bool listingLess(std::string_view a, std::string_view b) {
+  // char_traits<char> compares as unsigned bytes, and a beginning sorts before the whole.
+  return a.compare(b) < 0;
+}
+
+std::vector<std::string> sortedChunk(std::vector<std::string> lines) {
+  for (auto& line : lines) line = lowerAscii(line);
+  std::sort(lines.begin(), lines.end(), listingLess);
+  return lines;
+}
+
+std::string chunkFileName(int k) {
+  return "file_03_" + std::to_string(k) + ".txt";
+}
+
+long long countLines(const std::string& path) {
+  LineReader reader(path);
+  std::string line;
+  long long count = 0;
+  while (reader.next(line)) ++count;
+  return count;
+}
+
+bool isInListingOrder(const std::string& path) {
+  LineReader reader(path);
+  std::string previous;
+  std::string line;
+  for (bool first = true; reader.next(line); first = false) {
+    if (!first && listingLess(line, previous)) return false;
+    previous.swap(line);
+  }
+  return true;
+}
+
+void SortListing(Session& s) {
+  if (s.state.sortInput.empty()) throw ProgramEnd{0, {}};
+  Console& console = s.console;
+  removeOldChunks();
+  const long long total = countLines(s.state.sortInput);
+  int chunks = writeChunks(console, s.state.sortInput, total);
+  int width = std::min(kMergeWidth, chunks);
+  for (;;) {
+    mergeChunks(console, width);
+    if (!isInListingOrder(kMergeResult)) sortFailed(console, {});
+    if (chunks <= width) break;
+    renumberChunks(console, chunks, width);
+    chunks = chunks - width + 1;
+    width = std::min(width, chunks);
+  }
+  failOnError(console, copyFile(kMergeResult, s.state.sortOutput));
+}
+
+}  // namespace vorkal
