@@ -1,4 +1,5 @@
 #include "grid/grid_layout.h"
+#include "platform/console.h"
 
 #include <gtest/gtest.h>
 

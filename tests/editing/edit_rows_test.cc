@@ -1,0 +1,162 @@
+#include "editing/edit_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "support/flow_fixture.h"
+
+namespace vorkal {
+namespace {
+
+using testing::fileText;
+using testing::FlowFixture;
+using testing::readWorkTable;
+
+std::vector<Row> numberedTable(int rows) {
+  std::vector<Row> table{{"Name", "Note"}};
+  for (int i = 2; i <= rows; ++i) table.push_back({"r" + std::to_string(i), ""});
+  return table;
+}
+
+std::vector<std::string> firstCells(const std::vector<Row>& rows) {
+  std::vector<std::string> cells;
+  for (const auto& row : rows) cells.push_back(row.front());
+  return cells;
+}
+
+// A table of three ordinary rows, then a calendar whose marker is row 6, with a note row.
+std::vector<Row> tableWithCalendar() {
+  return {{"Date", "Day"},
+          {"a", ""},
+          {"b", ""},
+          {"c", ""},
+          {"", ""},
+          {"Calendar 2024 (do not delete, do not copy, do not modify)", ""},
+          {"", ""},
+          {"2024.01.01  ", "Mon"},
+          {"note for the first", ""},
+          {"2024.01.02  ", "Tue"}};
+}
+
+// Any key after the notice, Enter to end the viewing, the typed answers, then "9" to leave
+// the grid that opens after the operation.
+std::string viewThenAnswer(const std::string& answers) { return "x\r" + answers + "9"; }
+
+TEST(InsertRows, InsertsEmptyRowsUnderTheNamedRow) {
+  FlowFixture fixture;
+  fixture.openTable(numberedTable(5));
+  Session& s = fixture.start(viewThenAnswer("1\n3\n"));
+  InsertRows(s);
+  EXPECT_EQ(firstCells(readWorkTable(2)),
+            (std::vector<std::string>{"Name", "", "", "", "r2", "r3", "r4", "r5"}));
+  EXPECT_EQ(s.state.rowCount, 8);
+  EXPECT_EQ(s.state.cursorRow, 1);
+  EXPECT_EQ(s.state.editMode, "");
+}
+
+TEST(InsertRows, BeyondTheTableAppendsAndOpensOnTheFormerLastRow) {
+  FlowFixture fixture;
+  fixture.openTable(numberedTable(5));
+  Session& s = fixture.start(viewThenAnswer("99\n2\n"));
+  InsertRows(s);
+  EXPECT_EQ(firstCells(readWorkTable(2)),
+            (std::vector<std::string>{"Name", "r2", "r3", "r4", "r5", "", ""}));
+  EXPECT_EQ(s.state.savedRow, 5);
+  EXPECT_EQ(s.state.cursorRow, 5);
+}
+
+TEST(InsertRows, ZeroOrNoCountChangesNothing) {
+  struct Case {
+    std::string answers;
+    int savedRow;
+  };
+  for (const Case& c : {Case{"0\n", 0}, Case{"-2\n", -2}, Case{"3\n0\n", 3}, Case{"3\nx\n", 3}}) {
+    SCOPED_TRACE(c.answers);
+    FlowFixture fixture;
+    fixture.openTable(numberedTable(5));
+    Session& s = fixture.start("x\r" + c.answers);
+    InsertRows(s);
+    EXPECT_EQ(readWorkTable(2).size(), 5u);
+    EXPECT_EQ(s.state.savedRow, c.savedRow);
+  }
+}
+
+TEST(InsertRows, InsideTheCalendarIsAllowed) {
+  FlowFixture fixture;
+  fixture.openTable(tableWithCalendar());
+  Session& s = fixture.start(viewThenAnswer("8\n1\n"));
+  InsertRows(s);
+  const auto rows = readWorkTable(2);
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[7].front(), "2024.01.01  ");
+  EXPECT_EQ(rows[8].front(), "");
+}
+
+TEST(DeleteRows, DeletesTheRangeAfterABackup) {
+  struct Case {
+    std::string answers;
+    std::vector<std::string> left;
+    int cursorRow;
+  };
+  const Case cases[] = {
+      {"2\n2\n", {"Name", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}, 2},
+      {"5\n7\n", {"Name", "r2", "r3", "r4", "r8", "r9", "r10"}, 7},  // end reaches the new count
+      {"8\n99\n", {"Name", "r2", "r3", "r4", "r5", "r6", "r7"}, 7},
+      {"50\n60\n", {"Name", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers);
+    FlowFixture fixture;
+    fixture.openTable(numberedTable(10));
+    Session& s = fixture.start(viewThenAnswer(c.answers));
+    DeleteRows(s);
+    EXPECT_EQ(firstCells(readWorkTable(2)), c.left);
+    EXPECT_EQ(s.state.rowCount, static_cast<int>(c.left.size()));
+    EXPECT_EQ(s.state.cursorRow, c.cursorRow);
+    EXPECT_EQ(s.state.archiveName, "f_2024_03_15_09_05_07.csv");
+    EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv").substr(0, 18), "Name;Note\r\nr2;\r\nr3");
+    EXPECT_NE(fixture.console->transcript().find(
+                  "backup/archive to ==== f_2024_03_15_09_05_07.csv ===="),
+              std::string::npos);
+  }
+}
+
+TEST(DeleteRows, BadRangesCancelAfterTheBackup) {
+  for (const std::string answers : {"1\n3\n", "4\n3\n", "\n\n", "0\n5\n"}) {
+    SCOPED_TRACE(answers);
+    FlowFixture fixture;
+    fixture.openTable(numberedTable(6));
+    Session& s = fixture.start("x\r" + answers);
+    DeleteRows(s);
+    EXPECT_EQ(readWorkTable(2).size(), 6u);
+    EXPECT_FALSE(fileText("f_2024_03_15_09_05_07.csv").empty());
+  }
+}
+
+TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {
+  struct Case {
+    std::string answers;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"4\n6\n", true},    // covers the marker row
+      {"8\n8\n", true},    // a date row
+      {"3\n5\n", false},   // ordinary rows and the separator before the marker
+      {"7\n7\n", false},   // the empty row after the marker
+      {"9\n9\n", false},   // a note row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answers);
+    FlowFixture fixture;
+    fixture.openTable(tableWithCalendar());
+    Session& s = fixture.start(viewThenAnswer(c.answers) + "x");
+    DeleteRows(s);
+    const bool shown = fixture.console->transcript().find(
+                           "The area of deleted records is inside the calendar!") !=
+                       std::string::npos;
+    EXPECT_EQ(shown, c.refused);
+    EXPECT_EQ(readWorkTable(2).size() == tableWithCalendar().size(), c.refused);
+  }
+}
+
+}  // namespace
+}  // namespace vorkal

@@ -1,0 +1,268 @@
+#include "grid/grid_browser.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/program_end.h"
+#include "support/flow_fixture.h"
+
+namespace vorkal {
+namespace {
+
+using testing::FlowFixture;
+
+const std::string kDown = "\x1b[B";
+const std::string kUp = "\x1b[A";
+const std::string kRight = "\x1b[C";
+const std::string kLeft = "\x1b[D";
+const std::string kPageDown = "\x1b[6~";
+const std::string kPageUp = "\x1b[5~";
+
+std::vector<Row> numberedTable(int dataRows) {
+  std::vector<Row> rows{{"Date", "Task", "Amount"}};
+  for (int i = 1; i <= dataRows; ++i) {
+    rows.push_back({"day " + std::to_string(i), "task " + std::to_string(i), std::to_string(i)});
+  }
+  return rows;
+}
+
+class GridBrowserTest : public ::testing::Test {
+ protected:
+  // Runs the browser on `script`, which must end it.
+  Session& browse(const std::string& script, ConsoleSize size = {80, 25}) {
+    Session& s = fixture.start(script, size);
+    GridBrowser(s);
+    return s;
+  }
+
+  FlowFixture fixture;
+};
+
+TEST_F(GridBrowserTest, FirstFrameOfASmallTable) {
+  fixture.openTable({{"Date", "Task", "Amount"},
+                     {"2024.01.05  ", "Plan the week ahead", "-12,50"},
+                     {"2024.01.06  ", "1/2", ""}});
+  Session& s = browse("9");
+  EXPECT_EQ(s.state.rowCount, 3);
+  EXPECT_EQ(s.state.cursorRow, 1);
+  EXPECT_EQ(s.state.cursorColumn, 1);
+  const std::string dashes(79, '-');
+  EXPECT_EQ(fixture.console->lastScreen(),
+            "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|\n"
+            "      1|Date        |Task        |Amount      |\n"
+            "      2|2024.01.05  |Plan the we-|      -12,50|\n"
+            "      3|2024.01.06  |1/2         |            |\n" +
+                dashes + "\n" +
+                "table = plan.csv              rows =  3  columns =  3\n"
+                "<arrow/1>right   <arrow/2>left     <5>expand-columns  <6>cancel-expand  "
+                "<PageUp/->  <PageDown/+>\n"
+                "<arrow/3>down    <arrow/4>up       <7>jump-on         <8>max-width      "
+                "<f>find     <c>calendar-day\n"
+                "<i>copy+insert   <b>backup         <Enter>edit/menu   <v>view           "
+                "<d>delete   <h>help\n");
+}
+
+TEST_F(GridBrowserTest, ArrowAndDigitKeysMoveWithinTheTable) {
+  fixture.openTable(numberedTable(4));
+  struct Case {
+    std::string keys;
+    int row;
+    int column;
+  };
+  const Case cases[] = {
+      {kDown + kDown, 3, 1},
+      {"33", 3, 1},
+      {kRight + kRight + kRight + kRight, 1, 3},  // stops at the last column
+      {"1" + kLeft + kLeft, 1, 1},
+      {kUp, 1, 1},                      // stays on row 1
+      {"3333333", 5, 1},                // stops at the last row
+      {kDown + kRight + kUp, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fixture.state.cursorRow = 1;
+    Session& s = browse(c.keys + "9");
+    EXPECT_EQ(s.state.cursorRow, c.row);
+    EXPECT_EQ(s.state.cursorColumn, c.column);
+  }
+}
+
+TEST_F(GridBrowserTest, RightArrowMovesTheColumnOnlyAndRedrawsOnce) {
+  fixture.openTable(numberedTable(4));
+  Session& s = browse(kRight + "9");
+  EXPECT_EQ(s.state.cursorRow, 1);
+  EXPECT_EQ(s.state.cursorColumn, 2);
+  const std::string& transcript = fixture.console->transcript();
+  std::size_t frames = 0;
+  for (auto at = transcript.find("\x1b[2J"); at != std::string::npos;
+       at = transcript.find("\x1b[2J", at + 1)) {
+    ++frames;
+  }
+  EXPECT_EQ(frames, 2u);  // the first frame and the one after the arrow
+}
+
+TEST_F(GridBrowserTest, NineAndEnterEndTheBrowserInEveryViewingMode) {
+  fixture.openTable(numberedTable(2));
+  for (const std::string mode : {"", "insert rows", "delete column"}) {
+    for (const std::string key : {"9", "\r"}) {
+      SCOPED_TRACE("mode '" + mode + "' key " + (key == "9" ? "9" : "Enter"));
+      fixture.state.editMode = mode;
+      Session& s = browse(key);
+      EXPECT_EQ(s.state.editMode, mode);
+    }
+  }
+}
+
+TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
+  fixture.openTable(numberedTable(2));
+  for (const std::string mode : {"i copy row", "i insert row"}) {
+    SCOPED_TRACE(mode);
+    fixture.state.editMode = mode;
+    Session& s = browse("\r9");
+    EXPECT_EQ(s.state.editMode, mode);  // left set for the caller
+    EXPECT_THROW(browse("\r"), ProgramEnd);  // Enter alone never ends it
+  }
+}
+
+TEST_F(GridBrowserTest, LetterCommandsOnlyRedrawInViewOnlyModes) {
+  fixture.openTable(numberedTable(2));
+  fixture.state.editMode = "delete rows";
+  Session& s = browse("fFcChHvV9");
+  EXPECT_EQ(fixture.console->transcript().find("enter the word"), std::string::npos);
+  EXPECT_EQ(fixture.console->transcript().find("more info at"), std::string::npos);
+  EXPECT_EQ(s.state.cursorRow, 1);
+}
+
+TEST_F(GridBrowserTest, UpperCaseLettersActLikeLowerCase) {
+  fixture.openTable(numberedTable(2));
+  browse("H\r9");
+  EXPECT_NE(fixture.console->transcript().find("more info at: "), std::string::npos);
+}
+
+TEST_F(GridBrowserTest, PagingAndLineJumpStayWithinTheTable) {
+  fixture.openTable(numberedTable(39));  // 40 rows; 25 lines give pages of 15 rows
+  struct Case {
+    int from;
+    std::string keys;
+    int row;
+  };
+  const Case cases[] = {
+      {1, "+", 16},
+      {1, kPageDown + kPageDown, 31},
+      {30, kPageDown, 40},      // stops at the last row
+      {20, "-", 5},
+      {10, kPageUp, 1},         // stops at row 1
+      {5, "7\n", 20},           // an empty line means the next page
+      {5, "70\n", 20},
+      {35, "7\n", 40},
+      {5, "7-4\n", 1},          // below 1
+      {5, "7999\n", 40},        // beyond the table
+      {5, "712abc\n", 12},
+      {5, "72.6\n", 3},         // rounded
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fixture.state.cursorRow = c.from;
+    Session& s = browse(c.keys + "9");
+    EXPECT_EQ(s.state.cursorRow, c.row);
+  }
+}
+
+TEST_F(GridBrowserTest, ExpandCancelAndPinChangeColumnWidths) {
+  fixture.openTable(numberedTable(2));
+  // Pin column 1 after one expand (14), then widen the others twice more (18).
+  Session& s = browse("5855" "9");
+  EXPECT_EQ(s.state.columnWidth, 18);
+  EXPECT_EQ(s.state.columnWidths[0].maxWidthCap, 14);
+  std::string screen = fixture.console->lastScreen();
+  EXPECT_NE(screen.find("|C1(A) Date    |C2(B) Task        |"), std::string::npos);
+  EXPECT_NE(screen.find("<8>max-width(c1)      <f>find"), std::string::npos);
+
+  // Cancel-expand narrows the pinned column with the others; it stays pinned.
+  fixture.state.columnWidth = 12;
+  Session& cancelled = browse("58556" "9");
+  EXPECT_EQ(cancelled.state.columnWidth, 12);
+  screen = fixture.console->lastScreen();
+  EXPECT_NE(screen.find("|C1(A) Date  |C2(B) Task  |"), std::string::npos);
+  EXPECT_NE(screen.find("(c1)"), std::string::npos);
+
+  // Moving to an unpinned column drops the mark; a new start drops the pins, not the width.
+  const int widened = browse("585" "1" "9").state.columnWidth;
+  EXPECT_EQ(fixture.console->lastScreen().find("(c1)"), std::string::npos);
+  fixture.carry();
+  Session& again = browse("9");
+  EXPECT_EQ(again.state.columnWidth, widened);
+  EXPECT_EQ(again.state.columnWidths[0].maxWidthCap, 0);
+}
+
+TEST_F(GridBrowserTest, FindListsEveryMatchingCellOnce) {
+  fixture.openTable({{"Date", "Task", "Note"},
+                     {"x", "task list", "TASK TASK"},
+                     {"y", "other", "none"}});
+  fixture.state.cursorRow = 3;
+  Session& s = browse(kRight + "ftask\n" "x" "9");
+  const std::string& transcript = fixture.console->transcript();
+  EXPECT_NE(transcript.find("-------------------------------\n"
+                            "row : column      1 : 2     Task\n"),
+            std::string::npos);
+  EXPECT_NE(transcript.find("row : column      2 : 2     task list\n"), std::string::npos);
+  EXPECT_NE(transcript.find("row : column      2 : 3     TASK TASK\n"), std::string::npos);
+  EXPECT_EQ(transcript.find("row : column      3"), std::string::npos);
+  EXPECT_EQ(s.state.cursorRow, 3);
+  EXPECT_EQ(s.state.savedRow, 3);
+  EXPECT_EQ(s.state.cursorColumn, 1);  // a find shows the first column again
+}
+
+TEST_F(GridBrowserTest, EmptyFindListsNothing) {
+  fixture.openTable(numberedTable(2));
+  browse("f\nx9");
+  EXPECT_EQ(fixture.console->transcript().find("row : column"), std::string::npos);
+}
+
+TEST_F(GridBrowserTest, CalendarDayJumpsToTodayInsideThisYearsCalendar) {
+  fixture.clock.set({2024, 1, 6, 12, 0, 0});
+  std::vector<Row> rows{{"Date", "Weekday"},
+                        {"2024.01.06  ", "before the calendar"},
+                        {"", ""},
+                        {"Calendar 2024 (do not delete, do not copy, do not modify)", ""},
+                        {"", ""},
+                        {"2024.01.05  ", "Fri"},
+                        {"2024.01.06  ", "Saturday"}};
+  fixture.openTable(rows);
+  Session& s = browse("c9");
+  EXPECT_EQ(s.state.cursorRow, 7);
+  EXPECT_EQ(s.state.savedRow, 1);
+
+  fixture.clock.set({2025, 1, 6, 12, 0, 0});  // no calendar for 2025: the cursor stays
+  fixture.state.cursorRow = 2;
+  Session& other = browse("c9");
+  EXPECT_EQ(other.state.cursorRow, 2);
+}
+
+TEST_F(GridBrowserTest, SmallConsolesShowOnlyHeaderAndFooter) {
+  fixture.openTable(numberedTable(30));
+  Session& s = browse("+" "9", {40, 9});
+  const std::string screen = fixture.console->lastScreen();
+  EXPECT_EQ(screen.find("      1|"), std::string::npos);
+  EXPECT_EQ(screen.substr(0, screen.find('\n')), "       |C1(A) Date  |C2(B) Task  |C3(C)");
+  EXPECT_EQ(s.state.cursorRow, 2);  // a page is at least one row
+}
+
+TEST_F(GridBrowserTest, FrameShowsAsManyRowsAsTheConsoleAllows) {
+  fixture.openTable(numberedTable(80));
+  struct Case {
+    ConsoleSize size;
+    int rows;
+  };
+  for (const Case& c : {Case{{80, 25}, 16}, Case{{200, 60}, 51}}) {
+    SCOPED_TRACE(c.rows);
+    fixture.state.cursorRow = 10;
+    browse("9", c.size);
+    const std::string screen = fixture.console->lastScreen();
+    EXPECT_NE(screen.find("     10|"), std::string::npos);
+    EXPECT_NE(screen.find(std::to_string(10 + c.rows - 1) + "|day"), std::string::npos);
+    EXPECT_EQ(screen.find(std::to_string(10 + c.rows) + "|day"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace vorkal

@@ -1,0 +1,42 @@
+#include "support/flow_fixture.h"
+
+namespace vorkal::testing {
+
+void writeWorkTable(const std::vector<Row>& rows) {
+  std::string text;
+  for (const auto& row : rows) {
+    for (const auto& cell : row) text += quotedItem(cell) + "\r\n";
+  }
+  writeFile(kWorkTableFile, text);
+}
+
+std::vector<Row> readWorkTable(int columnCount) {
+  std::vector<Row> rows;
+  WorkTableReader reader(kWorkTableFile);
+  Row row;
+  while (reader.readRow(row, columnCount)) rows.push_back(row);
+  return rows;
+}
+
+FlowFixture::FlowFixture() {
+  state.codePage = "1250";
+  state.rowNumberWidth = 7;
+  state.columnWidth = 12;
+  state.defaultColumnWidth = 12;
+  state.workDir = dir.path();
+  state.siteAddress = "www.test";
+}
+
+Session& FlowFixture::start(const std::string& script, ConsoleSize size) {
+  console = std::make_unique<ScriptedConsole>(script, size);
+  session = std::make_unique<Session>(Session{state, *console, processes, clock, "www.test"});
+  return *session;
+}
+
+void FlowFixture::openTable(const std::vector<Row>& rows, const std::string& tableName) {
+  writeWorkTable(rows);
+  state.columnCount = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+  state.tableName = tableName;
+}
+
+}  // namespace vorkal::testing
