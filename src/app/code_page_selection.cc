@@ -87,7 +87,8 @@ std::string codePageEntryLine(int number, int consoleColumns) {
   std::string line = " " + std::to_string(number) + ")" + (number < 10 ? "    " : "   ");
   line += entry.name;
   const std::size_t nextZone = (line.size() / 14 + 1) * 14;
-  if (static_cast<int>(nextZone) > consoleColumns - 14) {
+  // The same rule as Console::zoneAdvance: no zone that starts within the last 14 columns.
+  if (static_cast<int>(nextZone) + 1 > consoleColumns - 14) {
     line += "\n";
   } else {
     line.append(nextZone - line.size(), ' ');

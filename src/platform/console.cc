@@ -30,7 +30,8 @@ void Console::printNumber(long long value) { print(consoleNumber(value)); }
 
 void Console::zoneAdvance() {
   const int next = (column_ / kZoneWidth + 1) * kZoneWidth;
-  if (next > size().columns - kZoneWidth) {
+  // `next` counts from 0; the zone starts at column next + 1 as the user counts.
+  if (next + 1 > size().columns - kZoneWidth) {
     print("\n");
   } else {
     print(std::string(static_cast<std::size_t>(next - column_), ' '));
