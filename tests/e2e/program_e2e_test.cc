@@ -1,0 +1,139 @@
+// The built program, run whole: on a pseudo-terminal and on piped input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/pty_runner.h"
+#include "support/temp_dir.h"
+
+namespace vorkal::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kMainMenu =
+    "---------------------------\n<1> editing table\n<2> creating a table\n<8> exit, end\n";
+
+int occurrences(const std::string& text, const std::string& part) {
+  int found = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+void copyExecutable(const std::string& from, const std::string& to) {
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+// A working directory laid out as an installation: the program under a site name, the
+// converter and a word-index program beside it, and a local advertisement page.
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  ProgramLaunch launch(const std::string& programName, int columns = 80) {
+    copyExecutable(VORKAL_PROGRAM_PATH, programName);
+    copyExecutable(VORKAL_CONVERTCP_PATH, "convertcp");
+    writeFile("wordmill_index", "#!/bin/sh\nexit 0\n");
+    fs::permissions("wordmill_index", fs::perms::owner_all);
+    writeFile("oglasi.htm", "<html><body>\n<p>Notes in a table.</p>\n</body></html>\n");
+    const std::string ad = "VORKAL_AD_URL=file://" + workDir.path() + "/oglasi.htm";
+    ProgramLaunch launch{{"./" + programName}, workDir.path(),
+                         sealedEnvironment(workDir.path(), columns, 25, {ad})};
+    launch.columns = columns;
+    return launch;
+  }
+
+  ScopedWorkDir workDir;
+};
+
+TEST_F(ProgramRunTest, TerminalSessionFromStartToTheEnd) {
+  const auto run = runInTerminal(launch("www.shop"), {
+                                                         {"<2> no, end", "1"},
+                                                         {"<2> end\r\n", "1"},
+                                                         {"<4> = end of program", "3"},
+                                                         {"number = ? ", "1\r"},
+                                                         {"<8> exit, end", "x"},
+                                                         {"", "\x1b[A"},
+                                                         {"", "8"},
+                                                     });
+  ASSERT_EQ(run.failure, "") << run.output;
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string screen = cookScreen(run.output);
+  EXPECT_EQ(screen.rfind("vorkal_free_01_007\n\n./www.shop\nwww.shop\n\n./www.shop\n\n====", 0),
+            0u)
+      << screen;
+  // The typed answer is echoed by the terminal; menu keys are not.
+  EXPECT_NE(screen.find("language selection number = ? 1\n 1)"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Windows codepage = Windows-1250\n"), std::string::npos);
+  EXPECT_EQ(occurrences(screen, kMainMenu), 1);
+  EXPECT_EQ(screen.substr(screen.size() - kMainMenu.size() - 8), kMainMenu + "The End\n");
+  EXPECT_EQ(fileText("cur_dir.txt"), workDir.path() + "\r\n");
+}
+
+TEST_F(ProgramRunTest, TerminalSizeComesFromTheTerminal) {
+  // COLUMNS says 80, the terminal 42: the terminal wins, and the languages of the code page
+  // list no longer fit in their zone.
+  auto narrow = launch("www.shop", 42);
+  narrow.environment = sealedEnvironment(workDir.path(), 80, 25);
+  const auto run = runInTerminal(narrow, {
+                                             {"<2> no, end", "1"},
+                                             {"<2> end\r\n", "1"},
+                                             {"<4> = end of program", "1"},
+                                             {"<4> = end of program", "4"},
+                                         });
+  ASSERT_EQ(run.failure, "") << run.output;
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_NE(cookScreen(run.output).find(" 4)    Windows-1253\nGreek\n"), std::string::npos)
+      << run.output;
+}
+
+TEST_F(ProgramRunTest, KeysTypedAheadAreKept) {
+  // Everything typed at once, before the screens that read it have appeared.
+  const auto run = runInTerminal(launch("www.shop"), {{"<2> no, end", "113" "10\r" "8"}});
+  ASSERT_EQ(run.failure, "") << run.output;
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string screen = cookScreen(run.output);
+  EXPECT_NE(screen.find("Windows codepage = Windows-54936\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.substr(screen.size() - 8), "The End\n");
+}
+
+TEST_F(ProgramRunTest, RefusingTheTermsEndsAtOnce) {
+  const auto run = runInTerminal(launch("www.shop"), {{"<2> no, end", "x\r2"}});
+  ASSERT_EQ(run.failure, "") << run.output;
+  EXPECT_EQ(run.exitStatus, 0);
+  const std::string screen = cookScreen(run.output);
+  EXPECT_EQ(screen.substr(screen.size() - 12), "<2> no, end\n");
+  EXPECT_FALSE(fs::exists("cur_dir.txt"));
+}
+
+TEST_F(ProgramRunTest, PipedScript) {
+  const struct {
+    const char* name;
+    std::string program;
+    std::string script;
+    int exitStatus;
+    std::string outputEnd;
+    std::string errors;
+  } cases[] = {
+      {"to the end", "www.shop", "11" "3" "1\n" "x8", 0, kMainMenu + "The End\n", ""},
+      {"typed line with CR LF", "www.shop", "11" "3" "10\r\n" "8", 0, "The End\n", ""},
+      {"input ends early", "www.shop", "11", 3, "<4> = end of program\n", "input ended\n"},
+      {"input ends in a typed line", "www.shop", "113" "1", 3, kMainMenu, "input ended\n"},
+      {"no site in the name", "vorkal_free_01_007", "2\rx1", 0, "<1> = continue and end\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = runWithPipes(launch(c.program), c.script);
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.exitStatus, c.exitStatus);
+    EXPECT_EQ(run.errors, c.errors);
+    ASSERT_GE(run.output.size(), c.outputEnd.size());
+    EXPECT_EQ(run.output.substr(run.output.size() - c.outputEnd.size()), c.outputEnd)
+        << run.output;
+  }
+}
+
+}  // namespace
+}  // namespace vorkal::testing
