@@ -53,14 +53,17 @@ TEST(CodePageSelection, SelectingANumberSetsTheCodePage) {
     const char* codePage;
     int consoleCodePage;
   } cases[] = {
-      {"1", " 1)" + std::string(11, ' ') + "Windows-1250\n     " + kCentralEurope +
-                "\nWindows codepage = Windows-1250\n",
+      {"1",
+       " 1)" + std::string(11, ' ') + "Windows-1250\n     " + kCentralEurope +
+           "\nWindows codepage = Windows-1250\n",
        "1250", 1250},
-      {"10", " 10)" + std::string(10, ' ') + "Windows-54936\n     China\n" +
-                 "Windows codepage = Windows-54936\n",
+      {"10",
+       " 10)" + std::string(10, ' ') + "Windows-54936\n     China\n" +
+           "Windows codepage = Windows-54936\n",
        "54936", 54936},
-      {" 4.4", " 4)" + std::string(11, ' ') + "Windows-1253\n     Greek\n" +
-                   "Windows codepage = Windows-1253\n",
+      {" 4.4",
+       " 4)" + std::string(11, ' ') + "Windows-1253\n     Greek\n" +
+           "Windows codepage = Windows-1253\n",
        "1253", 1253},
   };
   for (const auto& c : cases) {
@@ -103,7 +106,9 @@ TEST(CodePageSelection, MenuKeys) {
   }
   {
     SCOPED_TRACE("other keys are ignored without a reprint");
-    MenuRun run("x\r5\x1b[A" "4");
+    MenuRun run(
+        "x\r5\x1b[A"
+        "4");
     ASSERT_TRUE(run.ended.has_value());
     EXPECT_EQ(run.count(kMenuLast), 1);
   }
@@ -111,8 +116,8 @@ TEST(CodePageSelection, MenuKeys) {
     SCOPED_TRACE("1 lists every entry and prints the menu again");
     MenuRun run("14");
     EXPECT_EQ(run.count(kMenuLast), 2);
-    const auto list = run.console.transcript().find(kMenuLast + "\n" +
-                                                    codePageEntryLine(1, 80) + "\n");
+    const auto list =
+        run.console.transcript().find(kMenuLast + "\n" + codePageEntryLine(1, 80) + "\n");
     EXPECT_NE(list, std::string::npos);
     EXPECT_NE(run.console.transcript().find(codePageEntryLine(10, 80) + "\n-----", list),
               std::string::npos);
@@ -144,12 +149,42 @@ TEST(CodePageSelection, StepListing) {
     const char* codePage;  // nullptr: the program ended
     int menus;
   } cases[] = {
-      {"3 at entry 4 opens the selection", "2" "abc" "3" "5\n", 4, "1254", 1},
-      {"4 at entry 4 shows entry 5", "2" "abc" "4" "3" "2\n", 5, "1251", 1},
-      {"4 at entry 10 ends the program", "2" "aaaaaaaaa" "4", 10, nullptr, 1},
-      {"3 at entry 10 opens the selection", "2" "aaaaaaaaa" "3" "9\n", 10, "1258", 1},
-      {"Enter at entry 10 brings the menu back", "2" "aaaaaaaaa" "\r" "4", 10, nullptr, 2},
-      {"a wrong number after the step listing", "2" "3" "12\n" "4", 1, nullptr, 2},
+      {"3 at entry 4 opens the selection",
+       "2"
+       "abc"
+       "3"
+       "5\n",
+       4, "1254", 1},
+      {"4 at entry 4 shows entry 5",
+       "2"
+       "abc"
+       "4"
+       "3"
+       "2\n",
+       5, "1251", 1},
+      {"4 at entry 10 ends the program",
+       "2"
+       "aaaaaaaaa"
+       "4",
+       10, nullptr, 1},
+      {"3 at entry 10 opens the selection",
+       "2"
+       "aaaaaaaaa"
+       "3"
+       "9\n",
+       10, "1258", 1},
+      {"Enter at entry 10 brings the menu back",
+       "2"
+       "aaaaaaaaa"
+       "\r"
+       "4",
+       10, nullptr, 2},
+      {"a wrong number after the step listing",
+       "2"
+       "3"
+       "12\n"
+       "4",
+       1, nullptr, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

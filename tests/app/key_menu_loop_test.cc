@@ -15,7 +15,13 @@ namespace {
 using testing::ScriptedConsole;
 
 TEST(KeyMenuLoop, PrintsTheMenuAgainOnlyWhenAChoiceAsksForIt) {
-  ScriptedConsole console("xr" "k" "\r" "\x1b[A" "R" "q");
+  ScriptedConsole console(
+      "xr"
+      "k"
+      "\r"
+      "\x1b[A"
+      "R"
+      "q");
   std::vector<std::string> handled;
   KeyMenuLoop(console, {"-----", "<r> again"}, [&](const std::string& key) {
     handled.push_back(key);
@@ -24,13 +30,16 @@ TEST(KeyMenuLoop, PrintsTheMenuAgainOnlyWhenAChoiceAsksForIt) {
     if (key == "q") return MenuResult::leave;
     return MenuResult::ignored;  // "R" too: case matters
   });
-  EXPECT_EQ(handled, (std::vector<std::string>{"x", "r", "k", "\r", keys::extended(keys::kUp),
-                                               "R", "q"}));
+  EXPECT_EQ(handled,
+            (std::vector<std::string>{"x", "r", "k", "\r", keys::extended(keys::kUp), "R", "q"}));
   EXPECT_EQ(console.transcript(), "-----\n<r> again\n-----\n<r> again\n");
 }
 
 TEST(KeyMenuLoop, Prompts) {
-  ScriptedConsole console(" 12.5 apples\n" "  \"a, b\" , c\n" "as typed \n");
+  ScriptedConsole console(
+      " 12.5 apples\n"
+      "  \"a, b\" , c\n"
+      "as typed \n");
   EXPECT_EQ(promptNumber(console, "number of columns = "), 12);
   EXPECT_EQ(promptText(console, "name = "), "a, b");
   EXPECT_EQ(promptLine(console, "line"), "as typed ");
@@ -49,7 +58,10 @@ TEST(KeyMenuLoop, EndingScreens) {
     std::string printed;
   } cases[] = {
       {"1 ends", true, "1", 0, "<1> = continue and end\n"},
-      {"other keys are ignored", true, "2\r\x1b[B" "1", 0, "<1> = continue and end\n"},
+      {"other keys are ignored", true,
+       "2\r\x1b[B"
+       "1",
+       0, "<1> = continue and end\n"},
       {"only 1 ends", true, "2\r", 3, "<1> = continue and end\n"},
       {"any key ends", false, "\x1b[6~", 0, ""},
       {"Enter ends", false, "\r", 0, ""},

@@ -23,7 +23,10 @@ const std::string kNotesMenu = "----------------------------\n\n<1> continue\n<2
 const std::string kMainMenu =
     "---------------------------\n<1> editing table\n<2> creating a table\n<8> exit, end\n";
 // Consent, notes, then code page 1 through the selection.
-const std::string kToMainMenu = "11" "3" "1\n";
+const std::string kToMainMenu =
+    "11"
+    "3"
+    "1\n";
 
 // Runs the program on a script in a fresh working directory.
 struct StartUpRun {
@@ -61,9 +64,9 @@ struct StartUpRun {
 
 TEST(StartUp, ShowsIdentitySiteAndInformation) {
   StartUpRun run(kToMainMenu + "8", "/opt/shop/www.shop");
-  EXPECT_TRUE(run.startsWith(
-      "vorkal_free_01_007\n\n/opt/shop/www.shop\nwww.shop\n\n/opt/shop/www.shop\n\n"
-      "====================================\n\nTHE PROGRAM IS A SCHEDULER"))
+  EXPECT_TRUE(
+      run.startsWith("vorkal_free_01_007\n\n/opt/shop/www.shop\nwww.shop\n\n/opt/shop/www.shop\n\n"
+                     "====================================\n\nTHE PROGRAM IS A SCHEDULER"))
       << run.transcript();
   EXPECT_NE(run.transcript().find("Program name:vorkal_free_01_007.exe\n"), std::string::npos);
   EXPECT_NE(run.transcript().find("Terms of use:\n\n\n\n\n\n\n\n\nInfo: "), std::string::npos);
@@ -127,9 +130,10 @@ TEST(StartUp, ANameWithoutASiteShowsTheRenamingInstructions) {
         "Therefore, you must rename the program according to the name of (your) "
         "website, but the condition is that the\nnew program name begins with www..."))
         << run.transcript();
-    EXPECT_TRUE(run.endsWith("BE CAREFUL AND COPY AND RENAME THE PROGRAM ACCORDING TO THE "
-                             "INSTRUCTIONS!\nInfo: https://www.vorkal.example.com\n"
-                             "----------------------------\n\n<1> = continue and end\n"))
+    EXPECT_TRUE(
+        run.endsWith("BE CAREFUL AND COPY AND RENAME THE PROGRAM ACCORDING TO THE "
+                     "INSTRUCTIONS!\nInfo: https://www.vorkal.example.com\n"
+                     "----------------------------\n\n<1> = continue and end\n"))
         << run.transcript();
     EXPECT_EQ(run.session.state.siteAddress, "");
   }

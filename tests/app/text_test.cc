@@ -13,10 +13,24 @@ TEST(Text, TypedNumberIsTheLeadingNumberRounded) {
     const char* line;
     int want;
   } cases[] = {
-      {"12abc", 12},  {"  7", 7},         {"", 0},      {"x", 0},          {"-3", -3},
-      {"2.5", 2},     {"3.5", 4},         {"-2.5", -2}, {"2.6", 3},        {"+4", 4},
-      {".5x", 0},     {"1e2", 100},       {"1d2", 100}, {"1e", 1},         {"7,8", 7},
-      {"\t7", 0},     {"99999999999", INT_MAX},         {"-99999999999", INT_MIN},
+      {"12abc", 12},
+      {"  7", 7},
+      {"", 0},
+      {"x", 0},
+      {"-3", -3},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"-2.5", -2},
+      {"2.6", 3},
+      {"+4", 4},
+      {".5x", 0},
+      {"1e2", 100},
+      {"1d2", 100},
+      {"1e", 1},
+      {"7,8", 7},
+      {"\t7", 0},
+      {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
       {"1e30", INT_MAX},
   };
   for (const auto& c : cases) {
@@ -53,7 +67,10 @@ TEST(Text, TypedTextIsTheFirstCommaSeparatedItem) {
       {"two words, more", "two words"},
       {",second", ""},
       {"\ttab\t", "\ttab\t"},
-      {"pl\xe9" "ase", "pl\xe9" "ase"},
+      {"pl\xe9"
+       "ase",
+       "pl\xe9"
+       "ase"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -17,7 +17,8 @@ using testing::writeFile;
 
 TEST(ConvertCommand, ParsesTheCommandLine) {
   std::string error;
-  const auto command = parseArguments({"1250", "65001", "/i", "in put.txt", "/o", "out.txt"}, error);
+  const auto command =
+      parseArguments({"1250", "65001", "/i", "in put.txt", "/o", "out.txt"}, error);
   ASSERT_TRUE(command.has_value()) << error;
   EXPECT_EQ(command->from, 1250);
   EXPECT_EQ(command->to, 65001);
@@ -67,8 +68,7 @@ TEST(ConvertCommand, RoundTripThroughEachCodePage) {
        "\xe2\x82\xac", "\x80"},
       {1253, "\xce\x9e\xce\xb5\xcf\x83\xce\xba\xce\xb5\xcf\x80\xce\xac\xce\xb6\xcf\x89 \xce\xa9",
        "\xce\xa9", "\xd9"},
-      {1254, "Pijamal\xc4\xb1 hasta ya\xc4\x9f\xc4\xb1z \xc5\x9fof\xc3\xb6re", "\xc4\x9f",
-       "\xf0"},
+      {1254, "Pijamal\xc4\xb1 hasta ya\xc4\x9f\xc4\xb1z \xc5\x9fof\xc3\xb6re", "\xc4\x9f", "\xf0"},
       {1255, "\xd7\xa2\xd7\x98\xd7\x9c\xd7\xa3 \xd7\x90\xd7\x91\xd7\xa7", "\xd7\x90", "\xe0"},
       {1256, "\xd9\x86\xd8\xb5 \xd8\xad\xd9\x83\xd9\x8a\xd9\x85 \xd8\xa8", "\xd8\xa8", "\xc8"},
       {1257, "\xc4\xaelinkdama \xc5\xa1paga \xc4\x85 arb\xc5\xab\xc5\xbe\xc4\x85", "\xc4\x85",
@@ -107,7 +107,10 @@ TEST(ConvertCommand, Conversions) {
       {"unconvertible byte", 1253, 65001, "x\xaay\r\n", "x?y\r\n",
        "convertcp: warning: 1 character(s) could not be converted and became '?'\n"},
       {"byte-order mark dropped", 65001, 1250, "\xef\xbb\xbfpl\xc3\xa9", "pl\xe9", ""},
-      {"byte-order mark dropped to utf-8", 65001, 65001, "\xef\xbb\xbf" "a", "a", ""},
+      {"byte-order mark dropped to utf-8", 65001, 65001,
+       "\xef\xbb\xbf"
+       "a",
+       "a", ""},
       {"bom bytes in a code page are letters", 1252, 65001, "\xef\xbb\xbf",
        "\xc3\xaf\xc2\xbb\xc2\xbf", ""},
       {"empty file", 1250, 65001, "", "", ""},

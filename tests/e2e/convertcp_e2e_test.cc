@@ -31,8 +31,7 @@ TEST(ConvertcpProgram, ConvertsAFile) {
   } cases[] = {
       {"to utf-8", "1250", "65001", "p\xf8\xedli\x9a\r\n", "p\xc5\x99\xc3\xadli\xc5\xa1\r\n",
        false},
-      {"from utf-8 with a byte-order mark", "65001", "1251", "\xef\xbb\xbf\xd0\x96", "\xc6",
-       false},
+      {"from utf-8 with a byte-order mark", "65001", "1251", "\xef\xbb\xbf\xd0\x96", "\xc6", false},
       {"a byte the source cannot map", "1253", "65001", "x\xaay", "x?y", true},
   };
   for (const auto& c : cases) {

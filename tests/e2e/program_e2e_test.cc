@@ -39,8 +39,8 @@ class ProgramRunTest : public ::testing::Test {
     fs::permissions("wordmill_index", fs::perms::owner_all);
     writeFile("oglasi.htm", "<html><body>\n<p>Notes in a table.</p>\n</body></html>\n");
     const std::string ad = "VORKAL_AD_URL=file://" + workDir.path() + "/oglasi.htm";
-    ProgramLaunch launch{{"./" + programName}, workDir.path(),
-                         sealedEnvironment(workDir.path(), columns, 25, {ad})};
+    ProgramLaunch launch{
+        {"./" + programName}, workDir.path(), sealedEnvironment(workDir.path(), columns, 25, {ad})};
     launch.columns = columns;
     return launch;
   }
@@ -61,8 +61,7 @@ TEST_F(ProgramRunTest, TerminalSessionFromStartToTheEnd) {
   ASSERT_EQ(run.failure, "") << run.output;
   EXPECT_EQ(run.exitStatus, 0);
   const std::string screen = cookScreen(run.output);
-  EXPECT_EQ(screen.rfind("vorkal_free_01_007\n\n./www.shop\nwww.shop\n\n./www.shop\n\n====", 0),
-            0u)
+  EXPECT_EQ(screen.rfind("vorkal_free_01_007\n\n./www.shop\nwww.shop\n\n./www.shop\n\n====", 0), 0u)
       << screen;
   // The typed answer is echoed by the terminal; menu keys are not.
   EXPECT_NE(screen.find("language selection number = ? 1\n 1)"), std::string::npos) << screen;
@@ -91,7 +90,10 @@ TEST_F(ProgramRunTest, TerminalSizeComesFromTheTerminal) {
 
 TEST_F(ProgramRunTest, KeysTypedAheadAreKept) {
   // Everything typed at once, before the screens that read it have appeared.
-  const auto run = runInTerminal(launch("www.shop"), {{"<2> no, end", "113" "10\r" "8"}});
+  const auto run = runInTerminal(launch("www.shop"), {{"<2> no, end",
+                                                       "113"
+                                                       "10\r"
+                                                       "8"}});
   ASSERT_EQ(run.failure, "") << run.output;
   EXPECT_EQ(run.exitStatus, 0);
   const std::string screen = cookScreen(run.output);
@@ -117,10 +119,23 @@ TEST_F(ProgramRunTest, PipedScript) {
     std::string outputEnd;
     std::string errors;
   } cases[] = {
-      {"to the end", "www.shop", "11" "3" "1\n" "x8", 0, kMainMenu + "The End\n", ""},
-      {"typed line with CR LF", "www.shop", "11" "3" "10\r\n" "8", 0, "The End\n", ""},
+      {"to the end", "www.shop",
+       "11"
+       "3"
+       "1\n"
+       "x8",
+       0, kMainMenu + "The End\n", ""},
+      {"typed line with CR LF", "www.shop",
+       "11"
+       "3"
+       "10\r\n"
+       "8",
+       0, "The End\n", ""},
       {"input ends early", "www.shop", "11", 3, "<4> = end of program\n", "input ended\n"},
-      {"input ends in a typed line", "www.shop", "113" "1", 3, kMainMenu, "input ended\n"},
+      {"input ends in a typed line", "www.shop",
+       "113"
+       "1",
+       3, kMainMenu, "input ended\n"},
       {"no site in the name", "vorkal_free_01_007", "2\rx1", 0, "<1> = continue and end\n", ""},
   };
   for (const auto& c : cases) {
@@ -130,8 +145,7 @@ TEST_F(ProgramRunTest, PipedScript) {
     EXPECT_EQ(run.exitStatus, c.exitStatus);
     EXPECT_EQ(run.errors, c.errors);
     ASSERT_GE(run.output.size(), c.outputEnd.size());
-    EXPECT_EQ(run.output.substr(run.output.size() - c.outputEnd.size()), c.outputEnd)
-        << run.output;
+    EXPECT_EQ(run.output.substr(run.output.size() - c.outputEnd.size()), c.outputEnd) << run.output;
   }
 }
 

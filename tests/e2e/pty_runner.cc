@@ -57,6 +57,18 @@ ReadResult readSome(int fd, std::string& into, int timeoutMs) {
   return ReadResult::closed;  // 0, or EIO once the terminal's other side is gone
 }
 
+// Reads until the output from `from` on shows `awaited`; returns the end of that text, or
+// npos when the deadline passed or the terminal closed first.
+std::size_t awaitText(int terminal, const std::string& awaited, std::size_t from,
+                      Clock::time_point deadline, std::string& output, bool& open) {
+  for (;;) {
+    const auto found = output.find(awaited, from);
+    if (found != std::string::npos) return found + awaited.size();
+    if (!open || Clock::now() >= deadline) return std::string::npos;
+    open = readSome(terminal, output, millisecondsLeft(deadline)) != ReadResult::closed;
+  }
+}
+
 void writeAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -127,19 +139,16 @@ ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<Terminal
   bool open = true;
   std::size_t matchedUpTo = 0;  // output before this served earlier steps
   for (const auto& step : steps) {
-    const auto deadline = Clock::now() + launch.timeout;
-    std::size_t found;
-    while (!step.awaited.empty() &&
-           (found = run.output.find(step.awaited, matchedUpTo)) == std::string::npos) {
-      if (!open || Clock::now() >= deadline) {
+    if (!step.awaited.empty()) {
+      const auto end = awaitText(terminal, step.awaited, matchedUpTo, Clock::now() + launch.timeout,
+                                 run.output, open);
+      if (end == std::string::npos) {
         run.failure = "no \"" + step.awaited + "\" in the output";
         run.timedOut = open;
         break;
       }
-      open = readSome(terminal, run.output, millisecondsLeft(deadline)) != ReadResult::closed;
+      matchedUpTo = end;
     }
-    if (!run.failure.empty()) break;
-    if (!step.awaited.empty()) matchedUpTo = found + step.awaited.size();
     writeAll(terminal, step.keys);
   }
 
@@ -155,8 +164,7 @@ ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<Terminal
 ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input) {
   ProgramRun run;
   int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
-      ::pipe2(err, O_CLOEXEC) != 0) {
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
     run.failure = "pipe failed";
     return run;
   }
@@ -223,7 +231,8 @@ ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input) {
 std::string cookScreen(const std::string& output) {
   static const std::string kClear = "\x1b[2J\x1b[H";
   const auto clear = output.rfind(kClear);
-  const std::string screen = clear == std::string::npos ? output : output.substr(clear + kClear.size());
+  const std::string screen =
+      clear == std::string::npos ? output : output.substr(clear + kClear.size());
   std::string cooked;
   cooked.reserve(screen.size());
   for (std::size_t i = 0; i < screen.size(); ++i) {

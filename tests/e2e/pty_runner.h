@@ -39,8 +39,7 @@ struct TerminalStep {
 
 /// A fixed environment for the program: TERM=xterm, COLUMNS and LINES of `launch`'s size,
 /// TZ=UTC, LANG=C.UTF-8, HOME=`home`, PATH=/usr/bin:/bin, then `extra`.
-std::vector<std::string> sealedEnvironment(const std::string& home, int columns = 80,
-                                           int rows = 25,
+std::vector<std::string> sealedEnvironment(const std::string& home, int columns = 80, int rows = 25,
                                            const std::vector<std::string>& extra = {});
 
 /// Runs a program on a pseudo-terminal (forkpty), goes through `steps`, then collects the

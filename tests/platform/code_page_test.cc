@@ -17,13 +17,28 @@ TEST(CodePage, WhatCannotBeConvertedBecomesAQuestionMark) {
     std::size_t unmappable;
   } cases[] = {
       {"byte undefined in the source", 1253, 65001, "x\xaay", "x?y", 1},
-      {"letter held for a combining mark", 1258, 65001, "a\x81" "b", "a?b", 1},
+      {"letter held for a combining mark", 1258, 65001,
+       "a\x81"
+       "b",
+       "a?b", 1},
       {"combining mark joins its letter", 1258, 65001, "a\xec", "\xc3\xa1", 0},
-      {"letter the target lacks", 65001, 1250, "a\xd0\x96" "b", "a?b", 1},
+      {"letter the target lacks", 65001, 1250,
+       "a\xd0\x96"
+       "b",
+       "a?b", 1},
       {"letter missing between code pages", 1252, 1250, "\xe9\xe8", "\xe9?", 1},
-      {"broken utf-8 byte and a cut-off character", 65001, 1250, "a\xff" "b\xc3", "a?b?", 2},
-      {"utf-8 to itself is checked", 65001, 65001, "a\xff" "b", "a?b", 1},
-      {"gb18030 bad lead byte", 54936, 65001, "a\xff" "b", "a?b", 1},
+      {"broken utf-8 byte and a cut-off character", 65001, 1250,
+       "a\xff"
+       "b\xc3",
+       "a?b?", 2},
+      {"utf-8 to itself is checked", 65001, 65001,
+       "a\xff"
+       "b",
+       "a?b", 1},
+      {"gb18030 bad lead byte", 54936, 65001,
+       "a\xff"
+       "b",
+       "a?b", 1},
       {"gb18030 cut off", 54936, 65001, "a\x81", "a?", 1},
       {"same single-byte code page", 1250, 1250, "\x81\xe8", "\x81\xe8", 0},
   };

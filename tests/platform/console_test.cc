@@ -45,8 +45,8 @@ TEST(Console, ZoneAdvancePadsToTheNextFourteenColumnZone) {
       {"narrow: column 15 fits", 42, "ab", "ab" + std::string(12, ' ') + "x"},
       {"narrow: column 29 is in the last 14", 42, std::string(20, 'a'),
        std::string(20, 'a') + "\nx"},
-      {"after a line break", 80, "0123456789012345678\nab", "0123456789012345678\nab" +
-                                                                 std::string(12, ' ') + "x"},
+      {"after a line break", 80, "0123456789012345678\nab",
+       "0123456789012345678\nab" + std::string(12, ' ') + "x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -34,7 +34,10 @@ void expectInputEnded(InputScript& script, bool asLine) {
 }
 
 TEST(InputScript, KeysThenATypedLine) {
-  auto script = chunkedScript({"3" "12\n" "8"});
+  auto script =
+      chunkedScript({"3"
+                     "12\n"
+                     "8"});
   EXPECT_EQ(script.nextKey(), "3");
   EXPECT_EQ(script.nextLine(), "12");
   EXPECT_EQ(script.nextKey(), "8");

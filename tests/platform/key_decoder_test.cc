@@ -65,7 +65,10 @@ TEST(KeyDecoder, DecodesKeysAtTheFrontOfTheStream) {
       {"four-byte letter", "\xf0\x9f\x98\x80", false, "\xf0\x9f\x98\x80", 4},
       {"cut letter waits", "\xc3", false, std::nullopt, 0},
       {"cut letter at end", "\xc3", true, "\xc3", 1},
-      {"broken letter", "\xc3" "A", false, "\xc3", 1},
+      {"broken letter",
+       "\xc3"
+       "A",
+       false, "\xc3", 1},
       {"code page byte", "\xe9 ", false, "\xe9", 1},
       {"nothing", "", true, std::nullopt, 0},
   };

@@ -73,7 +73,10 @@ TEST(PosixConsole, TypedTextAndKeysArriveInTheChosenCodePage) {
       {"central european", 1250, "\xc3\xa9\xc4\x8d", "\xe9\xe8", "\xe8\xe9!", "\xc4\x8d\xc3\xa9!"},
       {"cyrillic", 1251, "\xd0\x96", "\xc6", "\xc6", "\xd0\x96"},
       {"chinese", 54936, "\xe6\xb1\x89", "\xba\xba", "\xba\xba", "\xe6\xb1\x89"},
-      {"a letter the code page lacks", 1250, "\xd0\x96" "a", "?a", "a", "a"},
+      {"a letter the code page lacks", 1250,
+       "\xd0\x96"
+       "a",
+       "?a", "a", "a"},
       {"no code page yet: bytes pass", 0, "\xc3\xa9", "\xc3\xa9", "\xe9", "\xe9"},
       {"utf-8", 65001, "\xc3\xa9", "\xc3\xa9", "\xc3\xa9", "\xc3\xa9"},
   };

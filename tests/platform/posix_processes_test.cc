@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 // A program that writes its working directory and its arguments, one per line, into `log`.
 void writeLoggingProgram(const std::string& path, const std::string& log, int exitCode = 0) {
-  writeFile(path, "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
-                      log + "'\nexit " + std::to_string(exitCode) + "\n");
+  writeFile(path, "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" + log +
+                      "'\nexit " + std::to_string(exitCode) + "\n");
   fs::permissions(path, fs::perms::owner_all);
 }
 
