@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace {
 
 TEST(Text, TypedNumberIsTheLeadingNumberRounded) {
   const struct {
-    const char* line;
+    std::string line;
     int want;
   } cases[] = {
       {"12abc", 12},
@@ -23,7 +24,7 @@ TEST(Text, TypedNumberIsTheLeadingNumberRounded) {
       {"-2.5", -2},
       {"2.6", 3},
       {"+4", 4},
-      {".5x", 0},
+      {".6x", 1},
       {"1e2", 100},
       {"1d2", 100},
       {"1e", 1},
@@ -32,6 +33,8 @@ TEST(Text, TypedNumberIsTheLeadingNumberRounded) {
       {"99999999999", INT_MAX},
       {"-99999999999", INT_MIN},
       {"1e30", INT_MAX},
+      {std::string(400, '9'), INT_MAX},
+      {"-1e999", INT_MIN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -44,8 +47,8 @@ TEST(Text, NumericValueReadsTheLongestLeadingNumber) {
     const char* text;
     double want;
   } cases[] = {
-      {" -2.5x", -2.5}, {".25", 0.25}, {"5.", 5}, {"1E-2", 0.01}, {"2D+1", 20},
-      {"e5", 0},        {"-", 0},      {".", 0},  {"1e999", 0},   {"12 34", 12},
+      {" -2.5x", -2.5}, {".25", 0.25}, {"5.", 5}, {"1E-2", 0.01},     {"2D+1", 20},
+      {"e5", 0},        {"-", 0},      {".", 0},  {"1e999", DBL_MAX}, {"12 34", 12},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
