@@ -23,26 +23,10 @@ int occurrences(const std::string& text, const std::string& part) {
   return found;
 }
 
-void copyExecutable(const std::string& from, const std::string& to) {
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-  fs::permissions(to, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-}
-
-// A working directory laid out as an installation: the program under a site name, the
-// converter and a word-index program beside it, and a local advertisement page.
 class ProgramRunTest : public ::testing::Test {
  protected:
   ProgramLaunch launch(const std::string& programName, int columns = 80) {
-    copyExecutable(VORKAL_PROGRAM_PATH, programName);
-    copyExecutable(VORKAL_CONVERTCP_PATH, "convertcp");
-    writeFile("wordmill_index", "#!/bin/sh\nexit 0\n");
-    fs::permissions("wordmill_index", fs::perms::owner_all);
-    writeFile("oglasi.htm", "<html><body>\n<p>Notes in a table.</p>\n</body></html>\n");
-    const std::string ad = "VORKAL_AD_URL=file://" + workDir.path() + "/oglasi.htm";
-    ProgramLaunch launch{
-        {"./" + programName}, workDir.path(), sealedEnvironment(workDir.path(), columns, 25, {ad})};
-    launch.columns = columns;
-    return launch;
+    return installProgram(workDir.path(), programName, columns);
   }
 
   ScopedWorkDir workDir;
@@ -75,7 +59,9 @@ TEST_F(ProgramRunTest, TerminalSizeComesFromTheTerminal) {
   // COLUMNS says 80, the terminal 42: the terminal wins, and the languages of the code page
   // list no longer fit in their zone.
   auto narrow = launch("www.shop", 42);
-  narrow.environment = sealedEnvironment(workDir.path(), 80, 25);
+  for (auto& variable : narrow.environment) {
+    if (variable.rfind("COLUMNS=", 0) == 0) variable = "COLUMNS=80";
+  }
   const auto run = runInTerminal(narrow, {
                                              {"<2> no, end", "1"},
                                              {"<2> end\r\n", "1"},

@@ -8,11 +8,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <thread>
+
+#include "support/temp_dir.h"
 
 namespace vorkal::testing {
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // NUL-terminated pointers into strings, made before fork so that the child only execs.
@@ -121,6 +125,27 @@ std::vector<std::string> sealedEnvironment(const std::string& home, int columns,
   return environment;
 }
 
+ProgramLaunch installProgram(const std::string& directory, const std::string& programName,
+                             int columns, int rows) {
+  const fs::path here(directory);
+  const auto executable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+  fs::copy_file(VORKAL_PROGRAM_PATH, here / programName, fs::copy_options::overwrite_existing);
+  fs::permissions(here / programName, executable);
+  fs::copy_file(VORKAL_CONVERTCP_PATH, here / "convertcp", fs::copy_options::overwrite_existing);
+  fs::permissions(here / "convertcp", executable);
+  writeFile((here / "wordmill_index").string(), "#!/bin/sh\nexit 0\n");
+  fs::permissions(here / "wordmill_index", executable);
+  const auto page = here / "oglasi.htm";
+  writeFile(page.string(), "<html><body>\n<p>Notes in a table.</p>\n</body></html>\n");
+  ProgramLaunch launch{
+      {"./" + programName},
+      directory,
+      sealedEnvironment(directory, columns, rows, {"VORKAL_AD_URL=file://" + page.string()})};
+  launch.columns = columns;
+  launch.rows = rows;
+  return launch;
+}
+
 ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<TerminalStep>& steps) {
   ProgramRun run;
   CStrings argv(launch.argv);
@@ -149,6 +174,7 @@ ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<Terminal
       }
       matchedUpTo = end;
     }
+    if (step.pause.count() > 0) std::this_thread::sleep_for(step.pause);
     writeAll(terminal, step.keys);
   }
 

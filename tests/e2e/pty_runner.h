@@ -31,16 +31,24 @@ struct ProgramRun {
 };
 
 /// One step of a terminal session: wait until the output written since the previous step
-/// shows `awaited` (nothing to wait for when empty), then type `keys`.
+/// shows `awaited` (nothing to wait for when empty), pause, then type `keys`.
 struct TerminalStep {
   std::string awaited;
   std::string keys;
+  /// A pause before typing, so that keys sent in a row arrive as separate key presses.
+  std::chrono::milliseconds pause{0};
 };
 
 /// A fixed environment for the program: TERM=xterm, COLUMNS and LINES of `launch`'s size,
 /// TZ=UTC, LANG=C.UTF-8, HOME=`home`, PATH=/usr/bin:/bin, then `extra`.
 std::vector<std::string> sealedEnvironment(const std::string& home, int columns = 80, int rows = 25,
                                            const std::vector<std::string>& extra = {});
+
+/// Lays out `directory` as an installation and returns how to start the program there:
+/// the built program copied as `programName`, convertcp and a word-index program beside it,
+/// and an advertisement page named by VORKAL_AD_URL; the environment is sealed.
+ProgramLaunch installProgram(const std::string& directory, const std::string& programName,
+                             int columns = 80, int rows = 25);
 
 /// Runs a program on a pseudo-terminal (forkpty), goes through `steps`, then collects the
 /// output until the program ends. A step whose text does not come within the timeout, or
