@@ -1,6 +1,7 @@
 // The built program, run whole: on a pseudo-terminal and on piped input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -85,6 +86,33 @@ TEST_F(ProgramRunTest, KeysTypedAheadAreKept) {
   const std::string screen = cookScreen(run.output);
   EXPECT_NE(screen.find("Windows codepage = Windows-54936\n"), std::string::npos) << screen;
   EXPECT_EQ(screen.substr(screen.size() - 8), "The End\n");
+}
+
+TEST_F(ProgramRunTest, TheTerminalIsGivenBackInItsOwnMode) {
+  const struct {
+    const char* name;
+    std::string keys;
+    std::string status;
+  } cases[] = {
+      {"the program ends", "2", "status=0"},
+      {"Ctrl-C still interrupts", "\x03", "status=130"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto shell = launch("www.shop");
+    // The shell outlives an interrupt of the program, to show the terminal's settings.
+    shell.argv = {"/bin/sh", "-c", "trap : INT; ./www.shop; echo status=$?; stty -a"};
+    const auto run = runInTerminal(shell, {{"<2> no, end", c.keys}});
+    ASSERT_EQ(run.failure, "") << run.output;
+    const std::string screen = cookScreen(run.output);
+    const auto after = screen.find(c.status + "\n");
+    ASSERT_NE(after, std::string::npos) << screen;
+    std::string settings = " " + screen.substr(after) + " ";
+    std::replace(settings.begin(), settings.end(), '\n', ' ');
+    for (const char* mode : {" icanon ", " echo ", " icrnl ", " isig "}) {
+      EXPECT_NE(settings.find(mode), std::string::npos) << mode << " in " << settings;
+    }
+  }
 }
 
 TEST_F(ProgramRunTest, RefusingTheTermsEndsAtOnce) {
