@@ -86,12 +86,7 @@ std::string codePageEntryLine(int number, int consoleColumns) {
   const CodePageEntry& entry = kCodePages[static_cast<std::size_t>(number - 1)];
   std::string line = " " + std::to_string(number) + ")" + (number < 10 ? "    " : "   ");
   line += entry.name;
-  const std::size_t nextZone = (line.size() / 14 + 1) * 14;
-  if (static_cast<int>(nextZone) > consoleColumns - 14) {
-    line += "\n";
-  } else {
-    line.append(nextZone - line.size(), ' ');
-  }
+  line += printZoneGap(static_cast<int>(line.size()), consoleColumns);
   return line + entry.languages;
 }
 

@@ -57,7 +57,10 @@ double numericValue(std::string_view text) {
   const std::string number = leadingNumber(text.substr(first));
   if (number.empty()) return 0;
   const double value = std::strtod(number.c_str(), nullptr);
-  return std::isfinite(value) ? value : 0;
+  // Too large for a double: the largest of its sign, so that a huge typed number still
+  // counts as huge and not as nothing.
+  if (!std::isfinite(value)) return std::copysign(std::numeric_limits<double>::max(), value);
+  return value;
 }
 
 int typedNumber(std::string_view line) {

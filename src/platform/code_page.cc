@@ -40,6 +40,14 @@ std::size_t utf8CharacterLength(const char* in, std::size_t available) {
   return length;
 }
 
+// Writes out what the converter holds back and returns it to its initial state.
+void flushState(iconv_t cd, std::string& chunk, std::string& text) {
+  char* out = chunk.data();
+  std::size_t outLeft = chunk.size();
+  iconv(cd, nullptr, nullptr, &out, &outLeft);
+  text.append(chunk.data(), chunk.size() - outLeft);
+}
+
 }  // namespace
 
 bool isSupportedCodePage(int codePage) { return iconvName(codePage).has_value(); }
@@ -70,20 +78,18 @@ std::optional<Converted> convertText(std::string_view text, int fromCodePage, in
     if (error == EILSEQ || error == EINVAL) {
       // A byte the source cannot decode, a character the target cannot encode, or a
       // sequence cut off at the end: write '?' and go on after it. A whole character of
-      // a well-formed UTF-8 source is skipped, not just its first byte.
+      // a well-formed UTF-8 source is skipped, not just its first byte. A character that
+      // the converter still holds (CP1258 keeps a base letter back for a combining mark)
+      // came before the bad one, so it goes out first.
+      flushState(cd, chunk, result.text);
       result.text.push_back(kReplacement);
       ++result.unmappable;
       const std::size_t skip = fromCodePage == 65001 ? utf8CharacterLength(in, inLeft) : 1;
       in += skip;
       inLeft -= skip;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
-  // Flush the shift state (CP1258 may hold a base character back for a combining mark).
-  char* out = chunk.data();
-  std::size_t outLeft = chunk.size();
-  iconv(cd, nullptr, nullptr, &out, &outLeft);
-  result.text.append(chunk.data(), chunk.size() - outLeft);
+  flushState(cd, chunk, result.text);
   return result;
 }
 

@@ -133,7 +133,10 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   char buffer[1 << 16];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) content.append(buffer, got);
+  // A directory opens like a file and then fails to read: that is no empty file.
+  const bool failed = std::ferror(in) != 0;
   std::fclose(in);
+  if (failed) return std::nullopt;
   return content;
 }
 

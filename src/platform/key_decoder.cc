@@ -67,18 +67,16 @@ std::optional<DecodedKey> decodeKey(std::string_view bytes, bool atEnd) {
   if (lead == '\r' || lead == '\n') return DecodedKey{keys::kEnter, 1};
   if (lead == 0x1B) return decodeEscape(bytes, atEnd);
   const std::size_t length = utf8Length(lead);
-  if (length > 1) {
-    if (bytes.size() < length) {
-      if (!atEnd) return std::nullopt;
-      return DecodedKey{std::string(bytes.substr(0, 1)), 1};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto c = static_cast<unsigned char>(bytes[i]);
-      if ((c & 0xC0) != 0x80) return DecodedKey{std::string(bytes.substr(0, 1)), 1};
-    }
-    return DecodedKey{std::string(bytes.substr(0, length)), length};
+  const DecodedKey singleByte{std::string(bytes.substr(0, 1)), 1};
+  if (length == 1) return singleByte;
+  // A byte that cannot continue the character shows at once that it is no UTF-8 (a code
+  // page letter typed on a terminal that is not UTF-8): no need to wait for more.
+  for (std::size_t i = 1; i < length && i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if ((c & 0xC0) != 0x80) return singleByte;
   }
-  return DecodedKey{std::string(bytes.substr(0, 1)), 1};
+  if (bytes.size() < length) return atEnd ? std::optional(singleByte) : std::nullopt;
+  return DecodedKey{std::string(bytes.substr(0, length)), length};
 }
 
 }  // namespace vorkal

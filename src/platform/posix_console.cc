@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -65,9 +66,11 @@ struct PosixConsole::Terminal {
     }
     enterRaw();
   }
-  ~Terminal() { leaveRaw(); }
-  void enterRaw() { ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw); }
-  void leaveRaw() { ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings); }
+  // Keys left unread at the end are dropped, so that they do not reach the shell.
+  ~Terminal() { ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings); }
+  // Switching modes keeps what was typed ahead: a fast typist's keys are not lost.
+  void enterRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &raw); }
+  void leaveRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings); }
 };
 
 PosixConsole::PosixConsole() {
@@ -144,7 +147,6 @@ bool PosixConsole::keyHeld(int scanCode) const { return keys::isExtended(lastKey
 
 std::string PosixConsole::readTerminalLine() {
   // Typed ahead in raw mode: those bytes begin the line (and may end it).
-  terminal_->leaveRaw();
   std::string line;
   for (;;) {
     const auto end = pending_.find_first_of("\r\n");
@@ -158,14 +160,18 @@ std::string PosixConsole::readTerminalLine() {
     line += pending_;
     pending_.clear();
     char chunk[256];
-    const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    ssize_t got;
+    do {
+      got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    } while (got < 0 && errno == EINTR);
     if (got <= 0) {
       terminal_->enterRaw();
       throw ProgramEnd{3, "input ended"};
     }
-    // The terminal echoes in canonical mode; keep only what follows the line end.
+    // The terminal echoes in canonical mode; keep only what follows the line end. Keys
+    // that came while the terminal was still raw arrive as they are, Enter as CR.
     const std::string_view bytes(chunk, static_cast<std::size_t>(got));
-    const auto lineEnd = bytes.find('\n');
+    const auto lineEnd = bytes.find_first_of("\r\n");
     line += bytes.substr(0, lineEnd);
     if (lineEnd != std::string_view::npos) {
       pending_ += bytes.substr(lineEnd + 1);
@@ -177,11 +183,15 @@ std::string PosixConsole::readTerminalLine() {
 }
 
 std::string PosixConsole::readTypedLine() {
-  flush();
   std::string line;
   if (terminal_) {
+    // Echo and line editing are on before the prompt shows: an answer typed as soon as it
+    // appears is read as a line.
+    terminal_->leaveRaw();
+    flush();
     line = readTerminalLine();
   } else {
+    flush();
     line = script_->nextLine();
     writeAll(STDOUT_FILENO, line + "\n");  // echo, as a terminal would
   }

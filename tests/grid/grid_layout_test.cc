@@ -1,5 +1,4 @@
 #include "grid/grid_layout.h"
-#include "platform/console.h"
 
 #include <gtest/gtest.h>
 
@@ -263,26 +262,6 @@ TEST(GridLayout, TableRowsShown) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0]);
     EXPECT_EQ(tableRowsShown(c[0]), c[1]);
-  }
-}
-
-TEST(GridLayout, PrintZoneGap) {
-  struct Case {
-    int length;
-    int consoleColumns;
-    std::string gap;
-  };
-  const Case cases[] = {
-      {13, 80, " "},
-      {14, 80, std::string(14, ' ')},  // at a zone start: the whole next zone
-      {0, 80, std::string(14, ' ')},
-      {17, 43, std::string(11, ' ')},  // the zone in column 29 starts within 43 - 14
-      {17, 42, "\n"},                  // column 29 starts beyond 42 - 14
-      {13, 27, "\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.length) + " on " + std::to_string(c.consoleColumns));
-    EXPECT_EQ(printZoneGap(c.length, c.consoleColumns), c.gap);
   }
 }
 

@@ -1,0 +1,271 @@
+#include "e2e/pty_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+namespace vorkal::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// NUL-terminated pointers into strings, made before fork so that the child only execs.
+class CStrings {
+ public:
+  explicit CStrings(const std::vector<std::string>& strings) {
+    for (const auto& text : strings) pointers_.push_back(const_cast<char*>(text.c_str()));
+    pointers_.push_back(nullptr);
+  }
+  char** get() { return pointers_.data(); }
+
+ private:
+  std::vector<char*> pointers_;
+};
+
+[[noreturn]] void execInChild(const std::string& directory, CStrings& argv, CStrings& env) {
+  if (::chdir(directory.c_str()) == 0) ::execve(argv.get()[0], argv.get(), env.get());
+  ::_exit(127);
+}
+
+int millisecondsLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+enum class ReadResult { data, nothing, closed };
+
+// Waits up to `timeoutMs` for output on `fd` and appends what came.
+ReadResult readSome(int fd, std::string& into, int timeoutMs) {
+  pollfd watched{fd, POLLIN, 0};
+  const int ready = ::poll(&watched, 1, timeoutMs);
+  if (ready < 0 && errno == EINTR) return ReadResult::nothing;
+  if (ready <= 0) return ready == 0 ? ReadResult::nothing : ReadResult::closed;
+  char chunk[4096];
+  const ssize_t got = ::read(fd, chunk, sizeof chunk);
+  if (got > 0) {
+    into.append(chunk, static_cast<std::size_t>(got));
+    return ReadResult::data;
+  }
+  if (got < 0 && errno == EINTR) return ReadResult::nothing;
+  return ReadResult::closed;  // 0, or EIO once the terminal's other side is gone
+}
+
+// Reads until the output from `from` on shows `awaited`; returns the end of that text, or
+// npos when the deadline passed or the terminal closed first.
+std::size_t awaitText(int terminal, const std::string& awaited, std::size_t from,
+                      Clock::time_point deadline, std::string& output, bool& open) {
+  for (;;) {
+    const auto found = output.find(awaited, from);
+    if (found != std::string::npos) return found + awaited.size();
+    if (!open || Clock::now() >= deadline) return std::string::npos;
+    open = readSome(terminal, output, millisecondsLeft(deadline)) != ReadResult::closed;
+  }
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+int statusOf(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  if (WIFSIGNALED(waitStatus)) return 128 + WTERMSIG(waitStatus);
+  return -1;
+}
+
+// Waits for the child until the deadline, then kills it.
+void reap(pid_t child, Clock::time_point deadline, ProgramRun& run) {
+  int waitStatus = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(child, &waitStatus, WNOHANG);
+    if (done == child) {
+      if (!run.timedOut) run.exitStatus = statusOf(waitStatus);
+      return;
+    }
+    if (done < 0 && errno != EINTR) return;
+    if (Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  run.timedOut = true;
+  if (run.failure.empty()) run.failure = "the program did not end";
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &waitStatus, 0);
+}
+
+}  // namespace
+
+std::vector<std::string> sealedEnvironment(const std::string& home, int columns, int rows,
+                                           const std::vector<std::string>& extra) {
+  std::vector<std::string> environment{
+      "TERM=xterm",
+      "COLUMNS=" + std::to_string(columns),
+      "LINES=" + std::to_string(rows),
+      "TZ=UTC",
+      "LANG=C.UTF-8",
+      "HOME=" + home,
+      "PATH=/usr/bin:/bin",
+  };
+  environment.insert(environment.end(), extra.begin(), extra.end());
+  return environment;
+}
+
+ProgramLaunch installProgram(const std::string& directory, const std::string& programName,
+                             int columns, int rows) {
+  const fs::path here(directory);
+  const auto executable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+  fs::copy_file(VORKAL_PROGRAM_PATH, here / programName, fs::copy_options::overwrite_existing);
+  fs::permissions(here / programName, executable);
+  fs::copy_file(VORKAL_CONVERTCP_PATH, here / "convertcp", fs::copy_options::overwrite_existing);
+  fs::permissions(here / "convertcp", executable);
+  writeFile((here / "wordmill_index").string(), "#!/bin/sh\nexit 0\n");
+  fs::permissions(here / "wordmill_index", executable);
+  const auto page = here / "oglasi.htm";
+  writeFile(page.string(), "<html><body>\n<p>Notes in a table.</p>\n</body></html>\n");
+  ProgramLaunch launch{
+      {"./" + programName},
+      directory,
+      sealedEnvironment(directory, columns, rows, {"VORKAL_AD_URL=file://" + page.string()})};
+  launch.columns = columns;
+  launch.rows = rows;
+  return launch;
+}
+
+ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<TerminalStep>& steps) {
+  ProgramRun run;
+  CStrings argv(launch.argv);
+  CStrings env(launch.environment);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(launch.columns);
+  size.ws_row = static_cast<unsigned short>(launch.rows);
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+  if (child < 0) {
+    run.failure = "forkpty failed";
+    return run;
+  }
+  if (child == 0) execInChild(launch.directory, argv, env);
+
+  bool open = true;
+  std::size_t matchedUpTo = 0;  // output before this served earlier steps
+  for (const auto& step : steps) {
+    if (!step.awaited.empty()) {
+      const auto end = awaitText(terminal, step.awaited, matchedUpTo, Clock::now() + launch.timeout,
+                                 run.output, open);
+      if (end == std::string::npos) {
+        run.failure = "no \"" + step.awaited + "\" in the output";
+        run.timedOut = open;
+        break;
+      }
+      matchedUpTo = end;
+    }
+    if (step.pause.count() > 0) std::this_thread::sleep_for(step.pause);
+    writeAll(terminal, step.keys);
+  }
+
+  const auto deadline = Clock::now() + launch.timeout;
+  while (run.failure.empty() && open && Clock::now() < deadline) {
+    open = readSome(terminal, run.output, millisecondsLeft(deadline)) != ReadResult::closed;
+  }
+  reap(child, run.timedOut ? Clock::now() : deadline, run);
+  ::close(terminal);
+  return run;
+}
+
+ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input) {
+  ProgramRun run;
+  int in[2], out[2], err[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    run.failure = "pipe failed";
+    return run;
+  }
+  CStrings argv(launch.argv);
+  CStrings env(launch.environment);
+  const pid_t child = ::fork();
+  if (child < 0) {
+    run.failure = "fork failed";
+    return run;
+  }
+  if (child == 0) {
+    ::dup2(in[0], STDIN_FILENO);
+    ::dup2(out[1], STDOUT_FILENO);
+    ::dup2(err[1], STDERR_FILENO);
+    execInChild(launch.directory, argv, env);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  // A program that stops before reading all of its input must not take the test with it.
+  const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+  ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+  std::size_t written = 0;
+  int toChild = in[1];
+  if (input.empty()) {
+    ::close(toChild);
+    toChild = -1;
+  }
+  bool outOpen = true, errOpen = true;
+  const auto deadline = Clock::now() + launch.timeout;
+  while ((outOpen || errOpen) && Clock::now() < deadline) {
+    pollfd watched[3] = {{outOpen ? out[0] : -1, POLLIN, 0},
+                         {errOpen ? err[0] : -1, POLLIN, 0},
+                         {toChild, POLLOUT, 0}};
+    if (::poll(watched, 3, millisecondsLeft(deadline)) < 0 && errno != EINTR) break;
+    for (int stream : {0, 1}) {
+      if (watched[stream].revents == 0) continue;
+      std::string& into = stream == 0 ? run.output : run.errors;
+      bool& isOpen = stream == 0 ? outOpen : errOpen;
+      isOpen = readSome(watched[stream].fd, into, 0) != ReadResult::closed;
+    }
+    if (toChild >= 0 && watched[2].revents != 0) {
+      const ssize_t sent = ::write(toChild, input.data() + written, input.size() - written);
+      if (sent > 0) written += static_cast<std::size_t>(sent);
+      if ((sent < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) {
+        ::close(toChild);
+        toChild = -1;
+      }
+    }
+  }
+  if (toChild >= 0) ::close(toChild);
+  ::close(out[0]);
+  ::close(err[0]);
+  std::signal(SIGPIPE, previousHandler);
+  if (outOpen || errOpen) {
+    run.timedOut = true;
+    run.failure = "the program did not end";
+  }
+  reap(child, run.timedOut ? Clock::now() : deadline, run);
+  return run;
+}
+
+std::string cookScreen(const std::string& output) {
+  static const std::string kClear = "\x1b[2J\x1b[H";
+  const auto clear = output.rfind(kClear);
+  const std::string screen =
+      clear == std::string::npos ? output : output.substr(clear + kClear.size());
+  std::string cooked;
+  cooked.reserve(screen.size());
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    if (screen[i] == '\r' && i + 1 < screen.size() && screen[i + 1] == '\n') continue;
+    cooked.push_back(screen[i]);
+  }
+  return cooked;
+}
+
+}  // namespace vorkal::testing

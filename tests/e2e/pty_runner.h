@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace vorkal::testing {
+
+/// How a built program is started for a whole-program test.
+struct ProgramLaunch {
+  /// argv[0] is the program: a path, relative to `directory` or absolute.
+  std::vector<std::string> argv;
+  /// The working directory of the program.
+  std::string directory;
+  /// The whole environment ("NAME=value"); nothing of the test's own is passed on.
+  std::vector<std::string> environment;
+  /// The terminal's size for a pseudo-terminal run.
+  int columns = 80;
+  int rows = 25;
+  /// How long the run, or one wait for output, may take before the program is killed.
+  std::chrono::milliseconds timeout{15000};
+};
+
+/// What a run left behind.
+struct ProgramRun {
+  std::string output;   ///< what the program wrote (on a terminal: stdout and stderr as one)
+  std::string errors;   ///< standard error of a pipe run
+  int exitStatus = -1;  ///< the exit code, 128 + the signal number, or -1 when it never ended
+  bool timedOut = false;
+  std::string failure;  ///< why the run was cut short (the awaited text, a start failure)
+};
+
+/// One step of a terminal session: wait until the output written since the previous step
+/// shows `awaited` (nothing to wait for when empty), pause, then type `keys`.
+struct TerminalStep {
+  std::string awaited;
+  std::string keys;
+  /// A pause before typing, so that keys sent in a row arrive as separate key presses.
+  std::chrono::milliseconds pause{0};
+};
+
+/// A fixed environment for the program: TERM=xterm, COLUMNS and LINES of `launch`'s size,
+/// TZ=UTC, LANG=C.UTF-8, HOME=`home`, PATH=/usr/bin:/bin, then `extra`.
+std::vector<std::string> sealedEnvironment(const std::string& home, int columns = 80, int rows = 25,
+                                           const std::vector<std::string>& extra = {});
+
+/// Lays out `directory` as an installation and returns how to start the program there:
+/// the built program copied as `programName`, convertcp and a word-index program beside it,
+/// and an advertisement page named by VORKAL_AD_URL; the environment is sealed.
+ProgramLaunch installProgram(const std::string& directory, const std::string& programName,
+                             int columns = 80, int rows = 25);
+
+/// Runs a program on a pseudo-terminal (forkpty), goes through `steps`, then collects the
+/// output until the program ends. A step whose text does not come within the timeout, or
+/// a program that does not end, is killed; the run then says timedOut and what it waited for.
+ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<TerminalStep>& steps);
+
+/// Runs a program with `input` on its standard input (then closed), collecting standard
+/// output and standard error apart. A program that does not end in time is killed.
+ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input);
+
+/// The last screen of a terminal output: what follows the last clear-screen sequence
+/// "\x1b[2J\x1b[H" (the whole output when there is none), with CR LF line ends as "\n".
+std::string cookScreen(const std::string& output);
+
+}  // namespace vorkal::testing

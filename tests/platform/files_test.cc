@@ -1,0 +1,129 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace vorkal {
+namespace {
+
+using testing::fileText;
+using testing::ScopedWorkDir;
+using testing::writeFile;
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> namesInWorkDir() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(LineReader, EndsLinesAtCrLfCrOrLf) {
+  const struct {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"cr lf", "a\r\nb\r\n", {"a", "b"}},
+      {"no final line end", "a\r\nb", {"a", "b"}},
+      {"lf", "a\nb\n", {"a", "b"}},
+      {"lone cr", "a\rb\r", {"a", "b"}},
+      {"cr then cr lf", "a\r\r\nb", {"a", "", "b"}},
+      {"lf cr is two ends", "a\n\rb", {"a", "", "b"}},
+      {"empty lines", "\r\n\r\n", {"", ""}},
+      {"empty file", "", {}},
+      {"code page bytes and nul", std::string("\xe8\0x\r\n", 5), {std::string("\xe8\0x", 3)}},
+  };
+  ScopedWorkDir workDir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("f.txt", c.content);
+    EXPECT_EQ(readLines("f.txt"), c.lines);
+  }
+  LineReader missing("missing.txt");
+  std::string line = "left over";
+  EXPECT_FALSE(missing.isOpen());
+  EXPECT_FALSE(missing.next(line));
+  EXPECT_EQ(line, "");
+}
+
+TEST(AtomicFileWriter, ReplacesTheTargetOnlyOnCommit) {
+  ScopedWorkDir workDir;
+  writeFile("table.csv", "old\r\n");
+  {
+    AtomicFileWriter writer("table.csv");
+    writer.writeLine("new");
+    writer.write("tail");
+    EXPECT_EQ(fileText("table.csv"), "old\r\n");
+    ASSERT_TRUE(writer.commit()) << writer.error();
+  }
+  EXPECT_EQ(fileText("table.csv"), "new\r\ntail");
+  {
+    AtomicFileWriter abandoned("table.csv");
+    abandoned.writeLine("half");
+  }
+  EXPECT_EQ(fileText("table.csv"), "new\r\ntail");
+  EXPECT_EQ(namesInWorkDir(), std::vector<std::string>{"table.csv"});
+}
+
+TEST(AtomicFileWriter, ReportsFailures) {
+  ScopedWorkDir workDir;
+  fs::create_directory("sub dir");
+  writeFile("sub dir/a.txt", "old");
+  EXPECT_EQ(writeFileAtomically("sub dir/a.txt", "new"), "");
+  EXPECT_EQ(fileText("sub dir/a.txt"), "new");
+  EXPECT_NE(writeFileAtomically("missing/a.txt", "x"), "");
+  fs::create_directory("a directory");
+  EXPECT_NE(writeFileAtomically("a directory", "x"), "");
+  EXPECT_TRUE(isDirectory("a directory"));
+  EXPECT_EQ(namesInWorkDir(), (std::vector<std::string>{"a directory", "sub dir"}));
+}
+
+TEST(Files, CopyAndRead) {
+  ScopedWorkDir workDir;
+  const std::string bytes("a\r\n\0\xff", 5);
+  writeFile("source.txt", bytes);
+  writeFile("target.txt", "old");
+  EXPECT_EQ(copyFile("source.txt", "target.txt"), "");
+  EXPECT_EQ(fileText("target.txt"), bytes);
+  EXPECT_EQ(readWholeFile("target.txt"), bytes);
+  EXPECT_EQ(fileSize("target.txt"), 5u);
+  EXPECT_NE(copyFile("missing.txt", "target.txt"), "");
+  EXPECT_NE(copyFile(".", "target.txt"), "");
+  EXPECT_EQ(fileText("target.txt"), bytes);
+  EXPECT_FALSE(readWholeFile("missing.txt").has_value());
+  EXPECT_FALSE(readWholeFile(".").has_value());
+  EXPECT_FALSE(fileSize("missing.txt").has_value());
+}
+
+TEST(Files, DirectoriesAndNames) {
+  ScopedWorkDir workDir;
+  EXPECT_EQ(currentDirectory(), fs::current_path().string());
+  EXPECT_TRUE(makeDirectory("wordmill/htm_in"));
+  EXPECT_TRUE(makeDirectory("wordmill/htm_in"));  // already there
+  writeFile("plain", "x");
+  EXPECT_FALSE(makeDirectory("plain/sub"));
+  writeFile("b.csv", "");
+  auto names = listFiles(".");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"b.csv", "plain"}));
+  EXPECT_TRUE(listFiles("missing").empty());
+  EXPECT_TRUE(fileExists("b.csv"));
+  EXPECT_FALSE(fileExists("wordmill"));
+  EXPECT_TRUE(isDirectory("wordmill"));
+  removeFile("b.csv");
+  removeFile("b.csv");  // a missing file is no error
+  EXPECT_FALSE(fileExists("b.csv"));
+}
+
+}  // namespace
+}  // namespace vorkal
