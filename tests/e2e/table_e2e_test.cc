@@ -1,0 +1,90 @@
+// Whole-program runs with a table: the grid on a real terminal, and a cell edited in an
+// outside editor.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/pty_runner.h"
+#include "support/temp_dir.h"
+
+namespace vorkal::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDown = "\x1b[B";
+const std::string kRight = "\x1b[C";
+const std::string kPageDown = "\x1b[6~";
+constexpr auto kKeyPause = std::chrono::milliseconds(30);
+
+// From the first screen to the grid of the only table, with code page 1250.
+std::vector<TerminalStep> openTheTable() {
+  return {{"<2> no, end", "1"},          {"<2> end\r\n", "1"},
+          {"<4> = end of program", "3"}, {"number = ? ", "1\r"},
+          {"<8> exit, end", "1"},        {"<8> exit", "3"},
+          {"number = ? ", "1\r"}};
+}
+
+// A table of 40 rows whose second row holds a letter of code page 1250.
+void writeLongTable() {
+  std::string table = "Date;Task;Note\r\n";
+  table += "2024.01.05;\xE8" "aj;first\r\n";
+  for (int row = 3; row <= 40; ++row) {
+    table += "day " + std::to_string(row) + ";task " + std::to_string(row) + ";" +
+             std::to_string(row * 10) + "\r\n";
+  }
+  writeFile("Plan.CSV", table);
+}
+
+class TableRunTest : public ::testing::Test {
+ protected:
+  ScopedWorkDir workDir;
+};
+
+TEST_F(TableRunTest, TheGridMovesWithArrowAndPageKeys) {
+  writeLongTable();
+  auto steps = openTheTable();
+  steps.push_back({"<h>help", kDown, kKeyPause});
+  steps.push_back({"<h>help", kRight, kKeyPause});
+  steps.push_back({"<h>help", kPageDown, kKeyPause});
+  steps.push_back({"<h>help", "\x03", kKeyPause});  // Ctrl-C ends the program
+  const auto run = runInTerminal(installProgram(workDir.path(), "www.shop"), steps);
+  ASSERT_EQ(run.failure, "") << run.output;
+  // The first frame shows the table's letter as UTF-8 on the terminal.
+  EXPECT_NE(run.output.find("|\xC4\x8D" "aj         |"), std::string::npos);
+  // Down to row 2, right to column 2, a page of 15 rows down to row 17.
+  const std::string screen = cookScreen(run.output);
+  EXPECT_EQ(screen.substr(0, screen.find('\n')), "       |C2(B) Task  |C3(C) Note  |");
+  EXPECT_NE(screen.find("\n     17|task 17     |         170|\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\n     32|task 32     |         320|\n"), std::string::npos);
+  EXPECT_EQ(screen.find("     33|"), std::string::npos);
+  EXPECT_NE(screen.find("table = plan.csv              rows =  40  columns =  3"),
+            std::string::npos);
+}
+
+TEST_F(TableRunTest, ACellEditedInTheEditorComesBackRenumberedInTheCodePage) {
+  writeFile("plan.csv", "Name;Text\r\nrow;old text\r\n");
+  // The editor writes UTF-8, with headings out of order.
+  writeFile("fake editor", "#!/bin/sh\nprintf '1. Goals\\n3. Budget \\304\\215\\n' > \"$1\"\n");
+  fs::permissions("fake editor", fs::perms::owner_all);
+  auto launch = installProgram(workDir.path(), "www.shop");
+  launch.environment.push_back("EDITOR='./fake editor'");
+  auto steps = openTheTable();
+  steps.push_back({"<h>help", kDown, kKeyPause});
+  steps.push_back({"<h>help", kRight, kKeyPause});
+  steps.push_back({"<h>help", "\r", kKeyPause});
+  steps.push_back({"<9> save/copy, indexing, end", "1"});
+  steps.push_back({"<h>help", "\x03", kKeyPause});
+  const auto run = runInTerminal(launch, steps);
+  ASSERT_EQ(run.failure, "") << run.output;
+  EXPECT_NE(fileText("wrk_01.txt").find("\"1. Goals  2. Budget \xE8  \""), std::string::npos)
+      << fileText("wrk_01.txt");
+  // The grid that opens after the edit shows the new text at once.
+  EXPECT_NE(cookScreen(run.output).find("      2|row         |1. Goals  2-|"),
+            std::string::npos)
+      << cookScreen(run.output);
+}
+
+}  // namespace
+}  // namespace vorkal::testing
