@@ -36,9 +36,13 @@ constexpr std::array<CodePageEntry, 10> kCodePages{{
 constexpr int kEntryCount = static_cast<int>(kCodePages.size());
 
 const std::vector<std::string> kMenu{
-    "---------------------------",         "Select language code", "",
-    "<1> = list of code pages for languages", "<2> = browse step by step list",
-    "<3> = select code page for language",   "<4> = end of program",
+    "---------------------------",
+    "Select language code",
+    "",
+    "<1> = list of code pages for languages",
+    "<2> = browse step by step list",
+    "<3> = select code page for language",
+    "<4> = end of program",
 };
 
 void printEntry(Console& console, int number) {

@@ -14,8 +14,8 @@ std::optional<std::string> siteAddressOf(std::string_view invocationName) {
     std::string_view prefix;
     std::string_view address;
   };
-  for (const Rule& rule : {Rule{"www.", "www."}, Rule{"http.", "http://"},
-                           Rule{"https.", "https://"}}) {
+  for (const Rule& rule :
+       {Rule{"www.", "www."}, Rule{"http.", "http://"}, Rule{"https.", "https://"}}) {
     const auto last = work.rfind(rule.prefix);
     if (last != std::string::npos) {
       return std::string(rule.address) + work.substr(last + rule.prefix.size());

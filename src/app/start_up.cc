@@ -20,16 +20,18 @@ void printLines(Console& console, std::initializer_list<std::string_view> lines)
 
 [[noreturn]] void showRenamingInstructions(Console& console) {
   console.printLine();
-  printLines(console, {
-      "----------------------------",
-      "The program creates Google search queries that point to (your) website, which is "
-      "summarized in the program name.",
-      "Therefore, you must rename the program according to the name of (your) website, but "
-      "the condition is that the",
-      "new program name begins with www... (www.example.com), http... (http.example.com) or "
-      "https... (https.example.com)",
-      "BE CAREFUL AND COPY AND RENAME THE PROGRAM ACCORDING TO THE INSTRUCTIONS!",
-  });
+  printLines(
+      console,
+      {
+          "----------------------------",
+          "The program creates Google search queries that point to (your) website, which is "
+          "summarized in the program name.",
+          "Therefore, you must rename the program according to the name of (your) website, but "
+          "the condition is that the",
+          "new program name begins with www... (www.example.com), http... (http.example.com) or "
+          "https... (https.example.com)",
+          "BE CAREFUL AND COPY AND RENAME THE PROGRAM ACCORDING TO THE INSTRUCTIONS!",
+      });
   console.printLine(std::string("Info: ") + settings::kMakerAddress);
   console.printLine("----------------------------");
   console.printLine();
@@ -40,15 +42,16 @@ void showInformation(Session& s) {
   Console& console = s.console;
   console.printLine(s.invocationName);
   console.printLine();
-  printLines(console, {
-      "====================================",
-      "",
-      "THE PROGRAM IS A SCHEDULER, ORGANIZED IN A TABLE, CONTAINS A COLLECTION OF SHORT "
-      "DOCUMENTS PLACED IN A CALENDAR.",
-      "Table is MS Excel compatible in *.csv format",
-      "",
-      "We also used the program convertcp.exe",
-  });
+  printLines(console,
+             {
+                 "====================================",
+                 "",
+                 "THE PROGRAM IS A SCHEDULER, ORGANIZED IN A TABLE, CONTAINS A COLLECTION OF SHORT "
+                 "DOCUMENTS PLACED IN A CALENDAR.",
+                 "Table is MS Excel compatible in *.csv format",
+                 "",
+                 "We also used the program convertcp.exe",
+             });
   console.printLine(std::string("Info:") + settings::kConvertcpPage);
   console.printLine("We also used the program wget.exe");
   console.printLine(std::string("Info:") + settings::kWgetPage);
@@ -57,8 +60,8 @@ void showInformation(Session& s) {
   console.printLine(settings::kRightsHolderLine);
   printLines(console, {"Terms of use:", "", "", "", "", "", "", "", ""});
   console.printLine(std::string("Info: ") + settings::kMakerAddress);
-  printLines(console, {"", "====================================",
-                       "Do you accept the terms of use?", ""});
+  printLines(console,
+             {"", "====================================", "Do you accept the terms of use?", ""});
 }
 
 // A menu of "<1> ..." to go on and "<2> ..." to end the program.
@@ -83,31 +86,33 @@ void recordWorkDir(Session& s) {
 }
 
 void showNotes(Console& console) {
-  printLines(console, {
-      "---------------------------",
-      "FONT CONSOLAS OR LUCIDA CONSOLE MUST BE SELECTED IN THE PROGRAM EXECUTIVE WINDOW "
-      "(command Prompt)",
-      "Setting procedure (necessary for correct output):",
-      "- move the mouse to the center of the upper bold edge of the runner window;",
-      "- right mouse click;",
-      "- select Properties from the drop-down menu;",
-      "- select the Font tab;",
-      "- this tab includes the Consolas or Lucida Console font.",
-      "",
-      "In the Layout tab, you select the size of the executable window.",
-      "The size must be able to print the main commands without a break in multiple lines.",
-      "The selected settings work when the program restarts.",
-      "",
-      "----------------------------",
-      "THE PROGRAM AND UTILITY PROGRAMS MUST  BE INSTALLED IN YOUR OWN DIRECTORY.",
-      "During execution, the program creates and also deletes most *.txt and other files.",
-      "",
-      "The <;> (semicolon) character is reserved as punctuation in *.csv files, so it should "
-      "not be included in the table input.",
-      "Files with names: f_*.txt are reserved as work files of the program.",
-      "----------------------------",
-      "",
-  });
+  printLines(
+      console,
+      {
+          "---------------------------",
+          "FONT CONSOLAS OR LUCIDA CONSOLE MUST BE SELECTED IN THE PROGRAM EXECUTIVE WINDOW "
+          "(command Prompt)",
+          "Setting procedure (necessary for correct output):",
+          "- move the mouse to the center of the upper bold edge of the runner window;",
+          "- right mouse click;",
+          "- select Properties from the drop-down menu;",
+          "- select the Font tab;",
+          "- this tab includes the Consolas or Lucida Console font.",
+          "",
+          "In the Layout tab, you select the size of the executable window.",
+          "The size must be able to print the main commands without a break in multiple lines.",
+          "The selected settings work when the program restarts.",
+          "",
+          "----------------------------",
+          "THE PROGRAM AND UTILITY PROGRAMS MUST  BE INSTALLED IN YOUR OWN DIRECTORY.",
+          "During execution, the program creates and also deletes most *.txt and other files.",
+          "",
+          "The <;> (semicolon) character is reserved as punctuation in *.csv files, so it should "
+          "not be included in the table input.",
+          "Files with names: f_*.txt are reserved as work files of the program.",
+          "----------------------------",
+          "",
+      });
 }
 
 }  // namespace
@@ -139,25 +144,26 @@ void ProgramStart(Session& s) {
 }
 
 void MainMenu(Session& s) {
-  KeyMenuLoop(s.console, {"---------------------------", "<1> editing table",
-                          "<2> creating a table", "<8> exit, end"},
-              [&](const std::string& key) {
-                if (key == "1") {
-                  s.state.listExtension = "csv";
-                  ChooseTable(s);
-                  if (!s.state.chosenTable.empty()) EditTable(s);
-                  return MenuResult::reprint;
-                }
-                if (key == "2") {
-                  CreateTable(s);
-                  return MenuResult::reprint;
-                }
-                if (key == "8") {
-                  s.console.printLine("The End");
-                  throw ProgramEnd{0, {}};
-                }
-                return MenuResult::ignored;
-              });
+  KeyMenuLoop(
+      s.console,
+      {"---------------------------", "<1> editing table", "<2> creating a table", "<8> exit, end"},
+      [&](const std::string& key) {
+        if (key == "1") {
+          s.state.listExtension = "csv";
+          ChooseTable(s);
+          if (!s.state.chosenTable.empty()) EditTable(s);
+          return MenuResult::reprint;
+        }
+        if (key == "2") {
+          CreateTable(s);
+          return MenuResult::reprint;
+        }
+        if (key == "8") {
+          s.console.printLine("The End");
+          throw ProgramEnd{0, {}};
+        }
+        return MenuResult::ignored;
+      });
   throw ProgramEnd{0, {}};
 }
 

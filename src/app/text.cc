@@ -23,7 +23,9 @@ std::string_view trimSpaces(std::string_view text) {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Length of the longest leading part of `text` that reads as a decimal number, written in
 // the form strtod understands ('d' exponents become 'e').

@@ -98,7 +98,8 @@ ViewResult viewOnce(Session& s, int& latestMarker) {
     result.foundCursorRow = true;
     std::string& cell = row[static_cast<std::size_t>(st.cursorColumn - 1)];
     showDocument(s, cell);
-    s.console.printLine(std::string(static_cast<std::size_t>(std::max(st.consoleColumns - 1, 0)), '-'));
+    s.console.printLine(
+        std::string(static_cast<std::size_t>(std::max(st.consoleColumns - 1, 0)), '-'));
     s.console.printLine(kArrowsLine);
     s.console.printLine(result.state == ViewState::normal
                             ? "<Enter> edit, <b> browser, <...> any other key to continue"
@@ -150,7 +151,8 @@ void CellViewer(Session& s) {
   int latestMarker = 0;  // kept from one view to the next
   for (;;) {
     s.console.printLine();
-    s.console.printLine(std::string(static_cast<std::size_t>(std::max(st.consoleColumns - 1, 0)), '='));
+    s.console.printLine(
+        std::string(static_cast<std::size_t>(std::max(st.consoleColumns - 1, 0)), '='));
     printHeader(s);
     s.console.printLine();
     removeFile(cellfiles::kDocument);

@@ -6,8 +6,7 @@ namespace {
 constexpr std::size_t kReadChunk = 1 << 16;
 }
 
-WorkTableReader::WorkTableReader(const std::string& path)
-    : file_(std::fopen(path.c_str(), "rb")) {}
+WorkTableReader::WorkTableReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
 
 WorkTableReader::~WorkTableReader() {
   if (file_) std::fclose(file_);
@@ -34,7 +33,9 @@ int WorkTableReader::get() {
   return c;
 }
 
-bool WorkTableReader::atEnd() { return peek() == EOF; }
+bool WorkTableReader::atEnd() {
+  return peek() == EOF;
+}
 
 void WorkTableReader::seek(std::uint64_t offset) {
   buffer_.clear();
@@ -102,7 +103,9 @@ std::string quotedItem(std::string_view text) {
   return item;
 }
 
-void WorkTableWriter::writeItem(std::string_view text) { file_.writeLine(quotedItem(text)); }
+void WorkTableWriter::writeItem(std::string_view text) {
+  file_.writeLine(quotedItem(text));
+}
 
 void WorkTableWriter::writeItemPair(std::string_view first, std::string_view second) {
   file_.writeLine(quotedItem(first) + "," + quotedItem(second));

@@ -33,6 +33,8 @@ void WorkTableRows::seekRow(int row) {
   }
 }
 
-bool WorkTableRows::readRow(Row& row) { return reader_->readRow(row, columnCount_); }
+bool WorkTableRows::readRow(Row& row) {
+  return reader_->readRow(row, columnCount_);
+}
 
 }  // namespace vorkal

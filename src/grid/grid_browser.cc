@@ -197,19 +197,25 @@ void Browser::columnRight() {
   s_.state.cursorColumn = std::min(s_.state.cursorColumn + 1, s_.state.columnCount);
 }
 
-void Browser::columnLeft() { s_.state.cursorColumn = std::max(s_.state.cursorColumn - 1, 1); }
+void Browser::columnLeft() {
+  s_.state.cursorColumn = std::max(s_.state.cursorColumn - 1, 1);
+}
 
 void Browser::rowDown() {
   s_.state.cursorRow = std::min(s_.state.cursorRow + 1, s_.state.rowCount);
 }
 
-void Browser::rowUp() { s_.state.cursorRow = std::max(s_.state.cursorRow - 1, 1); }
+void Browser::rowUp() {
+  s_.state.cursorRow = std::max(s_.state.cursorRow - 1, 1);
+}
 
 void Browser::pageForward() {
   s_.state.cursorRow = std::min(s_.state.cursorRow + pageSize(), s_.state.rowCount);
 }
 
-void Browser::pageBack() { s_.state.cursorRow = std::max(s_.state.cursorRow - pageSize(), 1); }
+void Browser::pageBack() {
+  s_.state.cursorRow = std::max(s_.state.cursorRow - pageSize(), 1);
+}
 
 void Browser::lineJump() {
   AppState& st = s_.state;
@@ -232,7 +238,8 @@ void Browser::find() {
   AppState& st = s_.state;
   Console& console = s_.console;
   console.printLine();
-  const std::string search = lowerAscii(promptText(console, "enter the word or string for search = "));
+  const std::string search =
+      lowerAscii(promptText(console, "enter the word or string for search = "));
   console.printLine();
   st.savedRow = st.cursorRow;
   if (!search.empty()) {

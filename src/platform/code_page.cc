@@ -50,7 +50,9 @@ void flushState(iconv_t cd, std::string& chunk, std::string& text) {
 
 }  // namespace
 
-bool isSupportedCodePage(int codePage) { return iconvName(codePage).has_value(); }
+bool isSupportedCodePage(int codePage) {
+  return iconvName(codePage).has_value();
+}
 
 std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
   const auto from = iconvName(fromCodePage);

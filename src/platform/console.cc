@@ -32,7 +32,9 @@ void Console::printUtf8Line(std::string_view text) {
   column_ = 0;
 }
 
-void Console::printNumber(long long value) { print(consoleNumber(value)); }
+void Console::printNumber(long long value) {
+  print(consoleNumber(value));
+}
 
 std::string printZoneGap(int lineLength, int consoleColumns) {
   const int next = (lineLength / kZoneWidth + 1) * kZoneWidth;
@@ -41,7 +43,9 @@ std::string printZoneGap(int lineLength, int consoleColumns) {
   return std::string(static_cast<std::size_t>(next - lineLength), ' ');
 }
 
-void Console::zoneAdvance() { print(printZoneGap(column_, size().columns)); }
+void Console::zoneAdvance() {
+  print(printZoneGap(column_, size().columns));
+}
 
 std::string Console::readLine() {
   std::string line = readTypedLine();

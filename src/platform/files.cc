@@ -57,8 +57,7 @@ AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(targe
   const fs::path targetPath(target_);
   std::random_device random;
   const auto suffix = std::to_string(::getpid()) + "_" + std::to_string(random() % 1000000);
-  temporary_ = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".tmp" +
-                                            suffix))
+  temporary_ = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".tmp" + suffix))
                    .string();
   file_ = std::fopen(temporary_.c_str(), "wb");
   if (!file_) fail("cannot create " + temporary_);
@@ -164,8 +163,7 @@ bool makeDirectory(const std::string& path) {
 std::vector<std::string> listFiles(const std::string& directory) {
   std::vector<std::string> names;
   std::error_code error;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end;
-       it.increment(error)) {
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     std::error_code typeError;
     if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
   }

@@ -5,8 +5,7 @@
 
 namespace vorkal {
 
-InputScript::InputScript(std::function<bool(std::string&)> refill)
-    : refill_(std::move(refill)) {}
+InputScript::InputScript(std::function<bool(std::string&)> refill) : refill_(std::move(refill)) {}
 
 bool InputScript::fill() {
   if (ended_) return false;
@@ -14,7 +13,9 @@ bool InputScript::fill() {
   return !ended_;
 }
 
-void InputScript::inputEnded() { throw ProgramEnd{3, "input ended"}; }
+void InputScript::inputEnded() {
+  throw ProgramEnd{3, "input ended"};
+}
 
 std::string InputScript::nextKey() {
   for (;;) {

@@ -90,7 +90,9 @@ PosixConsole::PosixConsole() {
   }
 }
 
-PosixConsole::~PosixConsole() { flush(); }
+PosixConsole::~PosixConsole() {
+  flush();
+}
 
 void PosixConsole::flush() {
   writeAll(STDOUT_FILENO, output_);
@@ -123,8 +125,10 @@ std::string PosixConsole::readTerminalKey() {
     auto decoded = decodeKey(pending_, false);
     if (!decoded && !pending_.empty()) {
       // The start of a sequence: give the terminal a moment to send the rest.
-      if (!readMore(kEscapeWaitMilliseconds)) decoded = decodeKey(pending_, true);
-      else continue;
+      if (!readMore(kEscapeWaitMilliseconds))
+        decoded = decodeKey(pending_, true);
+      else
+        continue;
     }
     if (!decoded) {
       readMore(-1);
@@ -143,7 +147,9 @@ std::string PosixConsole::readKey() {
   return key;
 }
 
-bool PosixConsole::keyHeld(int scanCode) const { return keys::isExtended(lastKey_, scanCode); }
+bool PosixConsole::keyHeld(int scanCode) const {
+  return keys::isExtended(lastKey_, scanCode);
+}
 
 std::string PosixConsole::readTerminalLine() {
   // Typed ahead in raw mode: those bytes begin the line (and may end it).
@@ -230,6 +236,8 @@ void PosixConsole::writeBytes(std::string_view bytes) {
   output_ += bytes;
 }
 
-void PosixConsole::clearDevice() { output_ += "\x1b[2J\x1b[H"; }
+void PosixConsole::clearDevice() {
+  output_ += "\x1b[2J\x1b[H";
+}
 
 }  // namespace vorkal

@@ -62,7 +62,9 @@ int spawnAndWait(const std::vector<std::string>& argv, bool quiet) {
 
 }  // namespace
 
-int PosixProcesses::run(const std::vector<std::string>& argv) { return spawnAndWait(argv, false); }
+int PosixProcesses::run(const std::vector<std::string>& argv) {
+  return spawnAndWait(argv, false);
+}
 
 bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
                                    const std::string& workingDirectory,

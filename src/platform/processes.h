@@ -17,8 +17,7 @@ class Processes {
   /// as its directory and its standard streams sent to `logFile` there. Returns false when
   /// it could not be started.
   virtual bool startDetached(const std::vector<std::string>& argv,
-                             const std::string& workingDirectory,
-                             const std::string& logFile) = 0;
+                             const std::string& workingDirectory, const std::string& logFile) = 0;
   /// Runs the user's editor ($VISUAL, else $EDITOR, else vi) on a file and waits for it.
   /// Returns the editor's exit status; 126 or 127 when it could not be started.
   virtual int runEditor(const std::string& file) = 0;

@@ -13,12 +13,9 @@ using testing::writeFile;
 
 // A table with a calendar: the marker is row 4, row 6 a date row, row 7 a note row.
 std::vector<Row> tableWithCalendar() {
-  return {{"Date", "Note"},
-          {"plain", "a  b"},
-          {"", ""},
-          {"Calendar 2024 (do not delete, do not copy, do not modify)", ""},
-          {"", ""},
-          {"2024.01.01  ", "Mon"},
+  return {{"Date", "Note"}, {"plain", "a  b"},
+          {"", ""},         {"Calendar 2024 (do not delete, do not copy, do not modify)", ""},
+          {"", ""},         {"2024.01.01  ", "Mon"},
           {"note", "x"}};
 }
 
@@ -40,7 +37,8 @@ class CellEditorTest : public ::testing::Test {
     s.state.cursorColumn = column;
     CellEditor(s);
     editorRuns = call;
-    return readWorkTable(2)[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    return readWorkTable(
+        2)[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
   }
 
   FlowFixture fixture;
@@ -55,13 +53,13 @@ TEST_F(CellEditorTest, DocumentsComeBackAsCellTexts) {
     std::string stored;
   };
   const Case cases[] = {
-      {"a  b", "a\r\nb\r\n", "a  b  "},                           // saved unchanged
-      {"", " \r\n", "  "},                                       // an empty cell
+      {"a  b", "a\r\nb\r\n", "a  b  "},  // saved unchanged
+      {"", " \r\n", "  "},               // an empty cell
       {"old", "first\r\n  second line  \r\n", "first  second line  "},
       {"x", "1. Goals\r\n3. Budget\r\n", "1. Goals  2. Budget  "},  // renumbered
       {"x", "a;b \"quoted\"\r\n", "a,b 'quoted'  "},
-      {"x", "\xEF\xBB\xBFwith a mark\r\n", "with a mark  "},       // BOM dropped
-      {"x", "\xC4\x8D\x65\xC5\xA1\r\n", "\xE8\x65\x9A  "},          // UTF-8 in, 1250 out
+      {"x", "\xEF\xBB\xBFwith a mark\r\n", "with a mark  "},  // BOM dropped
+      {"x", "\xC4\x8D\x65\xC5\xA1\r\n", "\xE8\x65\x9A  "},    // UTF-8 in, 1250 out
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.saved);
@@ -71,15 +69,20 @@ TEST_F(CellEditorTest, DocumentsComeBackAsCellTexts) {
 }
 
 TEST_F(CellEditorTest, EditorReceivesTheLaidOutDocumentInUtf8) {
-  fixture.openTable({{"Name", "Text"}, {"row", "\xE8" "aj  2. x  1.1 y"}});
+  fixture.openTable({{"Name", "Text"},
+                     {"row",
+                      "\xE8"
+                      "aj  2. x  1.1 y"}});
   edit(2, 2, {"z\r\n"});
   ASSERT_EQ(given.size(), 1u);
-  EXPECT_EQ(given[0], "\xC4\x8D" "aj\r\n    2. x\r\n        2.1 y\r\n");
+  EXPECT_EQ(given[0],
+            "\xC4\x8D"
+            "aj\r\n    2. x\r\n        2.1 y\r\n");
 }
 
 TEST_F(CellEditorTest, DocumentsOverTheLimitReopenTheEditor) {
-  const std::string fits(3998, 'x');              // 3998 + two blanks = 4000 bytes
-  const std::string tooLong(3999, 'x');           // 4001 bytes
+  const std::string fits(3998, 'x');     // 3998 + two blanks = 4000 bytes
+  const std::string tooLong(3999, 'x');  // 4001 bytes
   fixture.openTable({{"Name", "Text"}, {"row", "old"}});
   EXPECT_EQ(edit(2, 2, {fits + "\r\n"}), fits + "  ");
   EXPECT_EQ(editorRuns, 1u);

@@ -42,11 +42,13 @@ class CellViewerTest : public ::testing::Test {
 TEST_F(CellViewerTest, ShowsTheDocumentUnderAHeaderThatMarksTheEdges) {
   view(2, 1, "q");
   const std::string& out = fixture.console->transcript();
-  EXPECT_NE(out.find("\n" + std::string(39, '=') + "\n"
+  EXPECT_NE(out.find("\n" + std::string(39, '=') +
+                     "\n"
                      "line =  2     column =  1   Date          |<--\n"
                      "\n"
                      "plain\n" +
-                     std::string(39, '-') + "\n"
+                     std::string(39, '-') +
+                     "\n"
                      "<arrow/1>right  <arrow/2>left  <arrow/3>down  <arrow/4>up\n"
                      "<Enter> edit, <b> browser, <...> any other key to continue\n"),
             std::string::npos);
@@ -67,12 +69,10 @@ TEST_F(CellViewerTest, MovesStayWithinTheTableAndAnyOtherKeyEnds) {
     int endColumn;
   };
   const Case cases[] = {
-      {2, 1, "3\x1b[Bq", 4, 1},
-      {2, 1, "4\x1b[Aq", 2, 1},            // never above row 2
-      {6, 1, "33q", 6, 1},                 // never below the last row
-      {2, 1, "1\x1b[C1q", 2, 3},
-      {2, 2, "22\x1b[Dq", 2, 1},
-      {2, 1, "\x1b[5~", 2, 1},             // an extended key with no move ends it too
+      {2, 1, "3\x1b[Bq", 4, 1},  {2, 1, "4\x1b[Aq", 2, 1},  // never above row 2
+      {6, 1, "33q", 6, 1},                                  // never below the last row
+      {2, 1, "1\x1b[C1q", 2, 3}, {2, 2, "22\x1b[Dq", 2, 1},
+      {2, 1, "\x1b[5~", 2, 1},  // an extended key with no move ends it too
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -20,16 +20,17 @@ constexpr auto kKeyPause = std::chrono::milliseconds(30);
 
 // From the first screen to the grid of the only table, with code page 1250.
 std::vector<TerminalStep> openTheTable() {
-  return {{"<2> no, end", "1"},          {"<2> end\r\n", "1"},
-          {"<4> = end of program", "3"}, {"number = ? ", "1\r"},
-          {"<8> exit, end", "1"},        {"<8> exit", "3"},
+  return {{"<2> no, end", "1"},   {"<2> end\r\n", "1"},   {"<4> = end of program", "3"},
+          {"number = ? ", "1\r"}, {"<8> exit, end", "1"}, {"<8> exit", "3"},
           {"number = ? ", "1\r"}};
 }
 
 // A table of 40 rows whose second row holds a letter of code page 1250.
 void writeLongTable() {
   std::string table = "Date;Task;Note\r\n";
-  table += "2024.01.05;\xE8" "aj;first\r\n";
+  table +=
+      "2024.01.05;\xE8"
+      "aj;first\r\n";
   for (int row = 3; row <= 40; ++row) {
     table += "day " + std::to_string(row) + ";task " + std::to_string(row) + ";" +
              std::to_string(row * 10) + "\r\n";
@@ -52,7 +53,9 @@ TEST_F(TableRunTest, TheGridMovesWithArrowAndPageKeys) {
   const auto run = runInTerminal(installProgram(workDir.path(), "www.shop"), steps);
   ASSERT_EQ(run.failure, "") << run.output;
   // The first frame shows the table's letter as UTF-8 on the terminal.
-  EXPECT_NE(run.output.find("|\xC4\x8D" "aj         |"), std::string::npos);
+  EXPECT_NE(run.output.find("|\xC4\x8D"
+                            "aj         |"),
+            std::string::npos);
   // Down to row 2, right to column 2, a page of 15 rows down to row 17.
   const std::string screen = cookScreen(run.output);
   EXPECT_EQ(screen.substr(0, screen.find('\n')), "       |C2(B) Task  |C3(C) Note  |");
@@ -81,8 +84,7 @@ TEST_F(TableRunTest, ACellEditedInTheEditorComesBackRenumberedInTheCodePage) {
   EXPECT_NE(fileText("wrk_01.txt").find("\"1. Goals  2. Budget \xE8  \""), std::string::npos)
       << fileText("wrk_01.txt");
   // The grid that opens after the edit shows the new text at once.
-  EXPECT_NE(cookScreen(run.output).find("      2|row         |1. Goals  2-|"),
-            std::string::npos)
+  EXPECT_NE(cookScreen(run.output).find("      2|row         |1. Goals  2-|"), std::string::npos)
       << cookScreen(run.output);
 }
 

@@ -39,7 +39,9 @@ std::vector<Row> tableWithCalendar() {
 
 // Any key after the notice, Enter to end the viewing, the typed answers, then "9" to leave
 // the grid that opens after the operation.
-std::string viewThenAnswer(const std::string& answers) { return "x\r" + answers + "9"; }
+std::string viewThenAnswer(const std::string& answers) {
+  return "x\r" + answers + "9";
+}
 
 TEST(InsertRows, InsertsEmptyRowsUnderTheNamedRow) {
   FlowFixture fixture;
@@ -114,9 +116,9 @@ TEST(DeleteRows, DeletesTheRangeAfterABackup) {
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
     EXPECT_EQ(s.state.archiveName, "f_2024_03_15_09_05_07.csv");
     EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv").substr(0, 18), "Name;Note\r\nr2;\r\nr3");
-    EXPECT_NE(fixture.console->transcript().find(
-                  "backup/archive to ==== f_2024_03_15_09_05_07.csv ===="),
-              std::string::npos);
+    EXPECT_NE(
+        fixture.console->transcript().find("backup/archive to ==== f_2024_03_15_09_05_07.csv ===="),
+        std::string::npos);
   }
 }
 
@@ -138,11 +140,11 @@ TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {
     bool refused;
   };
   const Case cases[] = {
-      {"4\n6\n", true},    // covers the marker row
-      {"8\n8\n", true},    // a date row
-      {"3\n5\n", false},   // ordinary rows and the separator before the marker
-      {"7\n7\n", false},   // the empty row after the marker
-      {"9\n9\n", false},   // a note row
+      {"4\n6\n", true},   // covers the marker row
+      {"8\n8\n", true},   // a date row
+      {"3\n5\n", false},  // ordinary rows and the separator before the marker
+      {"7\n7\n", false},  // the empty row after the marker
+      {"9\n9\n", false},  // a note row
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answers);
@@ -150,9 +152,9 @@ TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {
     fixture.openTable(tableWithCalendar());
     Session& s = fixture.start(viewThenAnswer(c.answers) + "x");
     DeleteRows(s);
-    const bool shown = fixture.console->transcript().find(
-                           "The area of deleted records is inside the calendar!") !=
-                       std::string::npos;
+    const bool shown =
+        fixture.console->transcript().find("The area of deleted records is inside the calendar!") !=
+        std::string::npos;
     EXPECT_EQ(shown, c.refused);
     EXPECT_EQ(readWorkTable(2).size() == tableWithCalendar().size(), c.refused);
   }

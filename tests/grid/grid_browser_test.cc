@@ -73,8 +73,8 @@ TEST_F(GridBrowserTest, ArrowAndDigitKeysMoveWithinTheTable) {
       {"33", 3, 1},
       {kRight + kRight + kRight + kRight, 1, 3},  // stops at the last column
       {"1" + kLeft + kLeft, 1, 1},
-      {kUp, 1, 1},                      // stays on row 1
-      {"3333333", 5, 1},                // stops at the last row
+      {kUp, 1, 1},        // stays on row 1
+      {"3333333", 5, 1},  // stops at the last row
       {kDown + kRight + kUp, 1, 2},
   };
   for (const auto& c : cases) {
@@ -118,7 +118,7 @@ TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
     SCOPED_TRACE(mode);
     fixture.state.editMode = mode;
     Session& s = browse("\r9");
-    EXPECT_EQ(s.state.editMode, mode);  // left set for the caller
+    EXPECT_EQ(s.state.editMode, mode);       // left set for the caller
     EXPECT_THROW(browse("\r"), ProgramEnd);  // Enter alone never ends it
   }
 }
@@ -146,18 +146,14 @@ TEST_F(GridBrowserTest, PagingAndLineJumpStayWithinTheTable) {
     int row;
   };
   const Case cases[] = {
-      {1, "+", 16},
-      {1, kPageDown + kPageDown, 31},
-      {30, kPageDown, 40},      // stops at the last row
-      {20, "-", 5},
-      {10, kPageUp, 1},         // stops at row 1
-      {5, "7\n", 20},           // an empty line means the next page
-      {5, "70\n", 20},
-      {35, "7\n", 40},
-      {5, "7-4\n", 1},          // below 1
-      {5, "7999\n", 40},        // beyond the table
-      {5, "712abc\n", 12},
-      {5, "72.6\n", 3},         // rounded
+      {1, "+", 16},        {1, kPageDown + kPageDown, 31},
+      {30, kPageDown, 40},                    // stops at the last row
+      {20, "-", 5},        {10, kPageUp, 1},  // stops at row 1
+      {5, "7\n", 20},                         // an empty line means the next page
+      {5, "70\n", 20},     {35, "7\n", 40},
+      {5, "7-4\n", 1},                        // below 1
+      {5, "7999\n", 40},                      // beyond the table
+      {5, "712abc\n", 12}, {5, "72.6\n", 3},  // rounded
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -170,7 +166,9 @@ TEST_F(GridBrowserTest, PagingAndLineJumpStayWithinTheTable) {
 TEST_F(GridBrowserTest, ExpandCancelAndPinChangeColumnWidths) {
   fixture.openTable(numberedTable(2));
   // Pin column 1 after one expand (14), then widen the others twice more (18).
-  Session& s = browse("5855" "9");
+  Session& s = browse(
+      "5855"
+      "9");
   EXPECT_EQ(s.state.columnWidth, 18);
   EXPECT_EQ(s.state.columnWidths[0].maxWidthCap, 14);
   std::string screen = fixture.console->lastScreen();
@@ -179,14 +177,20 @@ TEST_F(GridBrowserTest, ExpandCancelAndPinChangeColumnWidths) {
 
   // Cancel-expand narrows the pinned column with the others; it stays pinned.
   fixture.state.columnWidth = 12;
-  Session& cancelled = browse("58556" "9");
+  Session& cancelled = browse(
+      "58556"
+      "9");
   EXPECT_EQ(cancelled.state.columnWidth, 12);
   screen = fixture.console->lastScreen();
   EXPECT_NE(screen.find("|C1(A) Date  |C2(B) Task  |"), std::string::npos);
   EXPECT_NE(screen.find("(c1)"), std::string::npos);
 
   // Moving to an unpinned column drops the mark; a new start drops the pins, not the width.
-  const int widened = browse("585" "1" "9").state.columnWidth;
+  const int widened = browse(
+                          "585"
+                          "1"
+                          "9")
+                          .state.columnWidth;
   EXPECT_EQ(fixture.console->lastScreen().find("(c1)"), std::string::npos);
   fixture.carry();
   Session& again = browse("9");
@@ -195,11 +199,13 @@ TEST_F(GridBrowserTest, ExpandCancelAndPinChangeColumnWidths) {
 }
 
 TEST_F(GridBrowserTest, FindListsEveryMatchingCellOnce) {
-  fixture.openTable({{"Date", "Task", "Note"},
-                     {"x", "task list", "TASK TASK"},
-                     {"y", "other", "none"}});
+  fixture.openTable(
+      {{"Date", "Task", "Note"}, {"x", "task list", "TASK TASK"}, {"y", "other", "none"}});
   fixture.state.cursorRow = 3;
-  Session& s = browse(kRight + "ftask\n" "x" "9");
+  Session& s = browse(kRight +
+                      "ftask\n"
+                      "x"
+                      "9");
   const std::string& transcript = fixture.console->transcript();
   EXPECT_NE(transcript.find("-------------------------------\n"
                             "row : column      1 : 2     Task\n"),
@@ -240,7 +246,10 @@ TEST_F(GridBrowserTest, CalendarDayJumpsToTodayInsideThisYearsCalendar) {
 
 TEST_F(GridBrowserTest, SmallConsolesShowOnlyHeaderAndFooter) {
   fixture.openTable(numberedTable(30));
-  Session& s = browse("+" "9", {40, 9});
+  Session& s = browse(
+      "+"
+      "9",
+      {40, 9});
   const std::string screen = fixture.console->lastScreen();
   EXPECT_EQ(screen.find("      1|"), std::string::npos);
   EXPECT_EQ(screen.substr(0, screen.find('\n')), "       |C1(A) Date  |C2(B) Task  |C3(C)");
