@@ -4,33 +4,7 @@
 
 namespace vorkal {
 
-namespace {
-constexpr std::size_t kReadChunk = 1 << 16;
-}
-
-TableFileReader::TableFileReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
-
-TableFileReader::~TableFileReader() {
-  if (file_) std::fclose(file_);
-}
-
-int TableFileReader::peek() {
-  if (bufferStart_ >= buffer_.size()) {
-    if (!file_) return EOF;
-    buffer_.resize(kReadChunk);
-    const std::size_t got = std::fread(buffer_.data(), 1, kReadChunk, file_);
-    buffer_.resize(got);
-    bufferStart_ = 0;
-    if (got == 0) return EOF;
-  }
-  return static_cast<unsigned char>(buffer_[bufferStart_]);
-}
-
-int TableFileReader::get() {
-  const int c = peek();
-  if (c != EOF) ++bufferStart_;
-  return c;
-}
+TableFileReader::TableFileReader(const std::string& path) : bytes_(path) {}
 
 bool TableFileReader::next(TableField& field) {
   if (!insideLine_) {

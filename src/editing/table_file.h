@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/byte_reader.h"
+
 namespace vorkal {
 
 /// One field of a table file.
@@ -28,23 +30,17 @@ struct TableField {
 class TableFileReader {
  public:
   explicit TableFileReader(const std::string& path);
-  ~TableFileReader();
-  TableFileReader(const TableFileReader&) = delete;
-  TableFileReader& operator=(const TableFileReader&) = delete;
-
   /// True when the file was opened; a file that cannot be opened reads as empty.
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return bytes_.isOpen(); }
   /// Reads the next field into `field`; false, with `field` unchanged, at the end of the
   /// file.
   bool next(TableField& field);
 
  private:
-  int peek();
-  int get();
+  int peek() { return bytes_.peek(); }
+  int get() { return bytes_.get(); }
 
-  std::FILE* file_ = nullptr;
-  std::string buffer_;
-  std::size_t bufferStart_ = 0;  ///< index in buffer_ of the next byte
+  ByteReader bytes_;
   int line_ = 0;
   int field_ = 0;
   bool insideLine_ = false;  ///< a ";" was read, so the line has another field

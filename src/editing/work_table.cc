@@ -2,46 +2,10 @@
 
 namespace vorkal {
 
-namespace {
-constexpr std::size_t kReadChunk = 1 << 16;
-}
-
-WorkTableReader::WorkTableReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
-
-WorkTableReader::~WorkTableReader() {
-  if (file_) std::fclose(file_);
-}
-
-int WorkTableReader::peek() {
-  if (bufferStart_ >= buffer_.size()) {
-    if (!file_) return EOF;
-    buffer_.resize(kReadChunk);
-    const std::size_t got = std::fread(buffer_.data(), 1, kReadChunk, file_);
-    buffer_.resize(got);
-    bufferStart_ = 0;
-    if (got == 0) return EOF;
-  }
-  return static_cast<unsigned char>(buffer_[bufferStart_]);
-}
-
-int WorkTableReader::get() {
-  const int c = peek();
-  if (c != EOF) {
-    ++bufferStart_;
-    ++position_;
-  }
-  return c;
-}
+WorkTableReader::WorkTableReader(const std::string& path) : bytes_(path) {}
 
 bool WorkTableReader::atEnd() {
   return peek() == EOF;
-}
-
-void WorkTableReader::seek(std::uint64_t offset) {
-  buffer_.clear();
-  bufferStart_ = 0;
-  position_ = offset;
-  if (file_) std::fseek(file_, static_cast<long>(offset), SEEK_SET);
 }
 
 void WorkTableReader::readItemInto(std::string* item) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -33,12 +34,8 @@ using Row = std::vector<std::string>;
 class WorkTableReader {
  public:
   explicit WorkTableReader(const std::string& path = kWorkTableFile);
-  ~WorkTableReader();
-  WorkTableReader(const WorkTableReader&) = delete;
-  WorkTableReader& operator=(const WorkTableReader&) = delete;
-
   /// True when the file was opened; a file that cannot be opened reads as empty.
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return bytes_.isOpen(); }
   /// True when no byte is left.
   bool atEnd();
   /// The next item; empty past the end.
@@ -50,21 +47,18 @@ class WorkTableReader {
   /// Skips the next row without keeping its cells. Returns false at the end of the file.
   bool skipRow(int columnCount);
   /// The byte offset of the next item, for seeking back to it.
-  std::uint64_t position() const { return position_; }
+  std::uint64_t position() const { return bytes_.position(); }
   /// Goes to a byte offset that position() returned.
-  void seek(std::uint64_t offset);
+  void seek(std::uint64_t offset) { bytes_.seek(offset); }
   /// Goes back to the start of the file.
   void rewind() { seek(0); }
 
  private:
-  int peek();
-  int get();
+  int peek() { return bytes_.peek(); }
+  int get() { return bytes_.get(); }
   void readItemInto(std::string* item);
 
-  std::FILE* file_ = nullptr;
-  std::uint64_t position_ = 0;
-  std::string buffer_;
-  std::size_t bufferStart_ = 0;  ///< index in buffer_ of the next byte
+  ByteReader bytes_;
 };
 
 /// Writes a work table file, whole or not at all (see AtomicFileWriter).

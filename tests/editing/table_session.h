@@ -8,6 +8,7 @@
 #include "editing/table_loading.h"
 #include "editing/work_table.h"
 #include "support/fakes.h"
+#include "support/flow_fixture.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
@@ -34,11 +35,7 @@ struct TableSession {
 
 /// Every row of the work table, read with `columnCount` cells a row.
 inline std::vector<Row> workTableRows(int columnCount) {
-  WorkTableReader in(kWorkTableFile);
-  std::vector<Row> rows;
-  Row row;
-  while (in.readRow(row, columnCount)) rows.push_back(row);
-  return rows;
+  return readWorkTable(columnCount);
 }
 
 }  // namespace vorkal::testing
