@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -60,7 +62,7 @@ AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(targe
   temporary_ = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".tmp" + suffix))
                    .string();
   file_ = std::fopen(temporary_.c_str(), "wb");
-  if (!file_) fail("cannot create " + temporary_);
+  if (!file_) fail("cannot create " + target_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -174,6 +176,19 @@ std::string currentDirectory() {
   std::error_code error;
   const auto path = fs::current_path(error);
   return error ? std::string() : path.string();
+}
+
+std::optional<LocalTime> fileModified(const std::string& path) {
+  std::error_code error;
+  const auto written = fs::last_write_time(path, error);
+  if (error) return std::nullopt;
+  const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      std::chrono::file_clock::to_sys(written));
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                   local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 std::optional<std::uintmax_t> fileSize(const std::string& path) {

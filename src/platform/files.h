@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace vorkal {
 
 /// Reads a text file line by line. A line ends at CR LF, a lone CR or a lone LF; the line
@@ -87,6 +89,8 @@ bool makeDirectory(const std::string& path);
 std::vector<std::string> listFiles(const std::string& directory);
 /// The current working directory as an absolute path.
 std::string currentDirectory();
+/// The local time at which a file was last written, or nullopt.
+std::optional<LocalTime> fileModified(const std::string& path);
 /// Size of a file in bytes, or nullopt.
 std::optional<std::uintmax_t> fileSize(const std::string& path);
 

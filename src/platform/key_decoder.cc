@@ -49,6 +49,8 @@ std::optional<DecodedKey> decodeEscape(std::string_view bytes, bool atEnd) {
   const char introducer = bytes[1];
   if (introducer == 'O') {  // SS3: application cursor keys
     if (bytes.size() == 2) return atEnd ? std::optional(loneEscape) : std::nullopt;
+    // Only a capital letter ends such a sequence; anything else was Escape and a key.
+    if (bytes[2] < 'A' || bytes[2] > 'Z') return loneEscape;
     const auto scan = scanCodeOfFinal(bytes[2]);
     return DecodedKey{scan ? keys::extended(*scan) : std::string{}, 3};
   }

@@ -62,7 +62,10 @@ struct PosixConsole::Terminal {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      std::signal(signalNumber, restoreOnSignal);
+      // A signal the program was started to ignore (nohup, a shell's trap) stays ignored.
+      if (std::signal(signalNumber, restoreOnSignal) == SIG_IGN) {
+        std::signal(signalNumber, SIG_IGN);
+      }
     }
     enterRaw();
   }

@@ -25,6 +25,11 @@ std::string resolveProgram(const std::string& name) {
   return name;
 }
 
+std::string currentDirectoryPath() {
+  char buffer[4096];
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
 std::vector<char*> argumentPointers(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
   for (const auto& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
@@ -70,6 +75,9 @@ bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
                                    const std::string& workingDirectory,
                                    const std::string& logFile) {
   if (argv.empty()) return false;
+  // The program is found from here, before the child changes into its own directory.
+  std::string program = resolveProgram(argv[0]);
+  if (program.rfind("./", 0) == 0) program = currentDirectoryPath() + program.substr(1);
   // The grandchild reports a failed exec through a pipe that exec closes on success.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return false;
@@ -95,7 +103,6 @@ bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
       ::dup2(log, STDOUT_FILENO);
       ::dup2(log, STDERR_FILENO);
     }
-    const std::string program = resolveProgram(argv[0]);
     auto pointers = argumentPointers(argv);
     ::execvp(program.c_str(), pointers.data());
     const char failed = 1;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 
 #include "app/key_menu_loop.h"
 #include "app/text.h"
@@ -17,25 +16,12 @@ constexpr const char* kSeparator = "---------------------------";
 
 enum class Outcome { creationMenu, closingMenu };
 
-LocalTime modifiedAt(const std::string& path) {
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(path, error);
-  if (error) return {};
-  const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-      std::chrono::file_clock::to_sys(written));
-  const std::time_t time = std::chrono::system_clock::to_time_t(system);
-  const std::tm* local = std::localtime(&time);
-  if (local == nullptr) return {};
-  return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
-          local->tm_hour,        local->tm_min,     local->tm_sec};
-}
-
 // Lists the table file as a directory listing would, then a blank line; returns true when
 // the file exists.
 bool listExistingTable(Console& console, const std::string& fileName) {
   const bool exists = fileExists(fileName);
   if (exists) {
-    console.printLine(listingEntry(modifiedAt(fileName), fileSize(fileName).value_or(0), fileName));
+    console.printLine(listingEntry(fileModified(fileName).value_or(LocalTime{}), fileSize(fileName).value_or(0), fileName));
   }
   console.printLine();
   return exists;

@@ -54,6 +54,7 @@ TEST(KeyDecoder, DecodesKeysAtTheFrontOfTheStream) {
       {"unknown csi", "\x1b[Z", false, "", 3},
       {"unknown tilde key", "\x1b[99~", false, "", 5},
       {"unknown ss3", "\x1bOP", false, "", 3},
+      {"alt-o then a key", "\x1bOx", false, "\x1b", 1},
       {"lone escape waits", "\x1b", false, std::nullopt, 0},
       {"csi waits", "\x1b[", false, std::nullopt, 0},
       {"csi parameter waits", "\x1b[5", false, std::nullopt, 0},
