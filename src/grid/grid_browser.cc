@@ -194,7 +194,7 @@ void Browser::viewCell() {
 }
 
 void Browser::columnRight() {
-  s_.state.cursorColumn = std::min(s_.state.cursorColumn + 1, s_.state.columnCount);
+  s_.state.cursorColumn = std::max(std::min(s_.state.cursorColumn + 1, s_.state.columnCount), 1);
 }
 
 void Browser::columnLeft() {
@@ -202,7 +202,7 @@ void Browser::columnLeft() {
 }
 
 void Browser::rowDown() {
-  s_.state.cursorRow = std::min(s_.state.cursorRow + 1, s_.state.rowCount);
+  s_.state.cursorRow = std::max(std::min(s_.state.cursorRow + 1, s_.state.rowCount), 1);
 }
 
 void Browser::rowUp() {
@@ -210,7 +210,7 @@ void Browser::rowUp() {
 }
 
 void Browser::pageForward() {
-  s_.state.cursorRow = std::min(s_.state.cursorRow + pageSize(), s_.state.rowCount);
+  s_.state.cursorRow = std::max(std::min(s_.state.cursorRow + pageSize(), s_.state.rowCount), 1);
 }
 
 void Browser::pageBack() {

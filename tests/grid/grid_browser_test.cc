@@ -256,6 +256,14 @@ TEST_F(GridBrowserTest, SmallConsolesShowOnlyHeaderAndFooter) {
   EXPECT_EQ(s.state.cursorRow, 2);  // a page is at least one row
 }
 
+TEST_F(GridBrowserTest, EveryKeyWorksOnAnEmptyTable) {
+  fixture.openTable({});
+  Session& s = browse("1" + kRight + "3" + kDown + "+" + kPageDown + "-24" + "5" + "8" + "6" +
+                      "7\n" + "f\nx" + "c" + "hx" + "v" + "9");
+  EXPECT_EQ(s.state.rowCount, 0);
+  EXPECT_EQ(s.state.cursorColumn, 1);
+}
+
 TEST_F(GridBrowserTest, FrameShowsAsManyRowsAsTheConsoleAllows) {
   fixture.openTable(numberedTable(80));
   struct Case {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "editing/table_loading.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
@@ -117,6 +118,13 @@ TEST(NewTable, WritesHeaderAndOneBlankRow) {
                                        kClosingMenu);
   auto files = listFiles(".");
   EXPECT_EQ(files, std::vector<std::string>{"plan.csv"}) << "no temporary file is left";
+
+  // The new table opens with its columns and its one blank row.
+  creation.session.state.chosenTable = "plan.csv";
+  LoadTable(creation.session);
+  EXPECT_EQ(creation.session.state.columnCount, 3);
+  EXPECT_EQ(testing::fileText("wrk_01.txt"),
+            "\"Date\"\r\n\"Task,Note\"\r\n\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n");
 }
 
 TEST(NewTable, OneColumnTakesTheTypedTextOfItsAnswer) {
