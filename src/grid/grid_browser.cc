@@ -63,11 +63,13 @@ class Browser {
   bool rowMark_ = false;
 };
 
+// The modes in which a command works.
+enum class In { anyMode, normalBrowsing, copyRowStep, insertRowStep };
+
 struct Command {
   std::array<std::string_view, 2> keys;  ///< key texts that select the command
   int heldScanCode;                      ///< an extended key that selects it too, or 0
-  bool normalBrowsingOnly;
-  Mode onlyInMode;  ///< for Enter in the copy steps; Mode::normal otherwise
+  In modes;
   void (Browser::*action)();
   Then then;
 };
@@ -75,30 +77,30 @@ struct Command {
 // The commands in the order their tests are made. Row commands that change the table
 // (move, copy, insert, delete, backup) have their places here and do nothing yet.
 constexpr std::array<Command, 24> kCommands{{
-    {{"v"}, 0, true, Mode::normal, &Browser::viewCell, Then::proceed},
-    {{"q"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
-    {{"a"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
-    {{"i"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
-    {{"\r"}, 0, false, Mode::copyRow, &Browser::nothing, Then::redraw},
-    {{"\r"}, 0, false, Mode::insertRow, &Browser::nothing, Then::redraw},
-    {{"d"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
-    {{"="}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
-    {{"*"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
-    {{"f"}, 0, true, Mode::normal, &Browser::find, Then::redraw},
-    {{"1"}, keys::kRight, false, Mode::normal, &Browser::columnRight, Then::proceedClearingKey},
-    {{"2"}, keys::kLeft, false, Mode::normal, &Browser::columnLeft, Then::proceedClearingKey},
-    {{"3"}, keys::kDown, false, Mode::normal, &Browser::rowDown, Then::redraw},
-    {{"4"}, keys::kUp, false, Mode::normal, &Browser::rowUp, Then::redraw},
-    {{"5"}, 0, false, Mode::normal, &Browser::expandColumns, Then::redraw},
-    {{"6"}, 0, false, Mode::normal, &Browser::cancelExpand, Then::redraw},
-    {{"7"}, 0, false, Mode::normal, &Browser::lineJump, Then::redraw},
-    {{"8"}, 0, false, Mode::normal, &Browser::togglePin, Then::redraw},
-    {{"+"}, keys::kPageDown, false, Mode::normal, &Browser::pageForward, Then::redraw},
-    {{"-"}, keys::kPageUp, false, Mode::normal, &Browser::pageBack, Then::redraw},
-    {{"c"}, 0, true, Mode::normal, &Browser::calendarDay, Then::redraw},
-    {{"b"}, 0, true, Mode::normal, &Browser::nothing, Then::redraw},
-    {{"h"}, 0, true, Mode::normal, &Browser::help, Then::redraw},
-    {{"9", "\r"}, 0, false, Mode::normal, &Browser::nothing, Then::end},
+    {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed},
+    {{"q"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
+    {{"a"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
+    {{"i"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
+    {{"\r"}, 0, In::copyRowStep, &Browser::nothing, Then::redraw},
+    {{"\r"}, 0, In::insertRowStep, &Browser::nothing, Then::redraw},
+    {{"d"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
+    {{"="}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
+    {{"*"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
+    {{"f"}, 0, In::normalBrowsing, &Browser::find, Then::redraw},
+    {{"1"}, keys::kRight, In::anyMode, &Browser::columnRight, Then::proceedClearingKey},
+    {{"2"}, keys::kLeft, In::anyMode, &Browser::columnLeft, Then::proceedClearingKey},
+    {{"3"}, keys::kDown, In::anyMode, &Browser::rowDown, Then::redraw},
+    {{"4"}, keys::kUp, In::anyMode, &Browser::rowUp, Then::redraw},
+    {{"5"}, 0, In::anyMode, &Browser::expandColumns, Then::redraw},
+    {{"6"}, 0, In::anyMode, &Browser::cancelExpand, Then::redraw},
+    {{"7"}, 0, In::anyMode, &Browser::lineJump, Then::redraw},
+    {{"8"}, 0, In::anyMode, &Browser::togglePin, Then::redraw},
+    {{"+"}, keys::kPageDown, In::anyMode, &Browser::pageForward, Then::redraw},
+    {{"-"}, keys::kPageUp, In::anyMode, &Browser::pageBack, Then::redraw},
+    {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw},
+    {{"b"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
+    {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw},
+    {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end},
 }};
 
 // Letters are compared in lower case, so "F" acts as "f".
@@ -115,9 +117,17 @@ bool selects(const Command& command, const std::string& key, const Console& cons
 }
 
 bool allowedIn(const Command& command, Mode mode) {
-  if (command.normalBrowsingOnly) return mode == Mode::normal;
-  if (command.onlyInMode != Mode::normal) return mode == command.onlyInMode;
-  return true;
+  switch (command.modes) {
+    case In::normalBrowsing:
+      return mode == Mode::normal;
+    case In::copyRowStep:
+      return mode == Mode::copyRow;
+    case In::insertRowStep:
+      return mode == Mode::insertRow;
+    case In::anyMode:
+      return true;
+  }
+  return false;
 }
 
 void Browser::start() {
