@@ -1,7 +1,6 @@
 #include "editing/export_csv.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
@@ -9,10 +8,12 @@
 
 #include "editing/table_session.h"
 #include "platform/files.h"
+#include "support/file_size_limit.h"
 
 namespace vorkal {
 namespace {
 
+using testing::FileSizeLimit;
 using testing::fileText;
 using testing::TableSession;
 using testing::writeFile;
@@ -61,27 +62,6 @@ TEST(ExportCsv, TargetInAMissingDirectoryIsNotWritten) {
 }
 
 // Makes every file write beyond `bytes` fail, as on a full disk, while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = SIG_DFL;
-};
-
 TEST(ExportCsv, FullDiskLeavesTheOldTargetWhole) {
   TableSession t("x");
   std::string table;
