@@ -7,6 +7,7 @@
 
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "support/program_end_of.h"
 #include "support/scripted_console.h"
 
 namespace vorkal {
@@ -24,11 +25,7 @@ const std::string kCentralEurope =
 // Runs the code page menu on a script; the program's end, if it came, is returned.
 struct MenuRun {
   explicit MenuRun(std::string script) : console(std::move(script)) {
-    try {
-      SelectCodePage(session);
-    } catch (const ProgramEnd& end) {
-      ended = end;
-    }
+    ended = testing::programEndOf([&] { SelectCodePage(session); });
   }
   int count(const std::string& text) const {
     int found = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/keys.h"
 #include "platform/program_end.h"
+#include "support/program_end_of.h"
 #include "support/scripted_console.h"
 
 namespace vorkal {
@@ -69,11 +70,10 @@ TEST(KeyMenuLoop, EndingScreens) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedConsole console(c.script);
-    try {
-      c.continueAndEnd ? ContinueAndEnd(console) : EndOnAnyKey(console);
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, c.exitCode);
-    }
+    const auto end = testing::programEndOf(
+        [&] { c.continueAndEnd ? ContinueAndEnd(console) : EndOnAnyKey(console); });
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exitCode, c.exitCode);
     EXPECT_EQ(console.transcript(), c.printed);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "support/program_end_of.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
@@ -33,11 +34,7 @@ struct StartUpRun {
   StartUpRun(std::string script, std::string invocationName)
       : console(std::move(script)),
         session{{}, console, processes, clock, std::move(invocationName)} {
-    try {
-      ProgramStart(session);
-    } catch (const ProgramEnd& caught) {
-      end = caught;
-    }
+    end = testing::programEndOf([&] { ProgramStart(session); }).value_or(end);
   }
   const std::string& transcript() const { return console.transcript(); }
   int count(const std::string& text) const {

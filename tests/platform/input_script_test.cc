@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/program_end_of.h"
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -24,13 +26,10 @@ InputScript chunkedScript(std::vector<std::string> chunks) {
 }
 
 void expectInputEnded(InputScript& script, bool asLine) {
-  try {
-    asLine ? script.nextLine() : script.nextKey();
-    FAIL() << "the script did not end";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 3);
-    EXPECT_EQ(end.message, "input ended");
-  }
+  const auto end = testing::programEndOf([&] { asLine ? script.nextLine() : script.nextKey(); });
+  ASSERT_TRUE(end) << "the script did not end";
+  EXPECT_EQ(end->exitCode, 3);
+  EXPECT_EQ(end->message, "input ended");
 }
 
 TEST(InputScript, KeysThenATypedLine) {

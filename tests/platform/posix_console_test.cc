@@ -1,7 +1,9 @@
 #include "platform/posix_console.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "support/program_end_of.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -108,13 +110,10 @@ TEST(PosixConsole, ExtendedKeysAreHeldWhileTheyAreTheLastKey) {
   EXPECT_EQ(console.readKey(), "q");
   EXPECT_FALSE(console.keyHeld(keys::kDown));
   EXPECT_EQ(console.readKey(), "\r");
-  try {
-    console.readKey();
-    FAIL() << "the input did not end";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 3);
-    EXPECT_EQ(end.message, "input ended");
-  }
+  const auto end = testing::programEndOf([&] { console.readKey(); });
+  ASSERT_TRUE(end) << "the input did not end";
+  EXPECT_EQ(end->exitCode, 3);
+  EXPECT_EQ(end->message, "input ended");
 }
 
 TEST(PosixConsole, OutputIsSentBeforeEveryRead) {

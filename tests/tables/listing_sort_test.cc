@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "support/program_end_of.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
@@ -150,12 +151,9 @@ TEST(ListingSort, ReplacesEarlierOutput) {
 TEST(ListingSort, EmptyInputNameEndsTheProgramSilently) {
   SortRun run;
   run.session.state.sortOutput = "out.txt";
-  try {
-    SortListing(run.session);
-    FAIL() << "the sort went on without an input";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 0);
-  }
+  const auto end = testing::programEndOf([&] { SortListing(run.session); });
+  ASSERT_TRUE(end) << "the sort went on without an input";
+  EXPECT_EQ(end->exitCode, 0);
   EXPECT_EQ(run.console.transcript(), "");
   EXPECT_FALSE(fileExists("out.txt"));
 }

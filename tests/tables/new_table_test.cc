@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "support/program_end_of.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
@@ -58,12 +59,8 @@ struct CreationRun {
 
   /// Runs the creation; the exit code when the program ends, -1 when it returns.
   int run() {
-    try {
-      CreateTable(session);
-      return -1;
-    } catch (const ProgramEnd& end) {
-      return end.exitCode;
-    }
+    const auto end = testing::programEndOf([&] { CreateTable(session); });
+    return end ? end->exitCode : -1;
   }
   const std::string& transcript() const { return console.transcript(); }
 };

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
+#include "support/program_end_of.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 
@@ -42,12 +43,8 @@ struct ChooserRun {
 
   /// Runs the chooser; the exit code when it ends the program, -1 when it returns.
   int run() {
-    try {
-      ChooseTable(session);
-      return -1;
-    } catch (const ProgramEnd& end) {
-      return end.exitCode;
-    }
+    const auto end = testing::programEndOf([&] { ChooseTable(session); });
+    return end ? end->exitCode : -1;
   }
   const std::string& transcript() const { return console.transcript(); }
 };
