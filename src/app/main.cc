@@ -1,7 +1,7 @@
 // vorkal_free_01_007: a table of short text documents, kept in a semicolon-separated file.
 #include <iostream>
 
-#include "app/session.h"
+#include "core/session.h"
 #include "app/start_up.h"
 #include "platform/clock.h"
 #include "platform/posix_console.h"

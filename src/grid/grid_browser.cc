@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/key_menu_loop.h"
-#include "app/settings.h"
-#include "app/text.h"
+#include "core/key_menu_loop.h"
+#include "core/settings.h"
+#include "core/text.h"
 #include "cell/cell_viewer.h"
-#include "editing/work_table_rows.h"
+#include "model/work_table.h"
 #include "grid/grid_layout.h"
 #include "platform/keys.h"
 

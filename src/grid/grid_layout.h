@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editing/app_state.h"
-#include "editing/work_table.h"
+#include "core/app_state.h"
+#include "model/work_table_items.h"
 #include "grid/cell_fitting.h"
 
 namespace vorkal {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/app_state.h"
+#include "core/app_state.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/processes.h"

@@ -1,4 +1,4 @@
-#include "editing/export_csv.h"
+#include "model/export_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <csignal>
 #include <string>
 
-#include "editing/table_session.h"
+#include "model/table_session.h"
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 

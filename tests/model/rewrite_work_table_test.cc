@@ -1,4 +1,4 @@
-#include "editing/rewrite_work_table.h"
+#include "model/rewrite_work_table.h"
 
 #include <gtest/gtest.h>
 

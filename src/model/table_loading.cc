@@ -1,12 +1,12 @@
-#include "editing/table_loading.h"
+#include "model/table_loading.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/text.h"
-#include "editing/rewrite_work_table.h"
-#include "editing/table_file.h"
-#include "editing/work_table.h"
+#include "core/text.h"
+#include "model/rewrite_work_table.h"
+#include "model/table_file.h"
+#include "model/work_table_items.h"
 #include "platform/files.h"
 
 namespace vorkal {

@@ -1,4 +1,4 @@
-#include "editing/work_table.h"
+#include "model/work_table_items.h"
 
 namespace vorkal {
 

@@ -1,4 +1,4 @@
-#include "editing/app_state.h"
+#include "core/app_state.h"
 
 #include <charconv>
 

@@ -1,11 +1,11 @@
-#include "editing/table_file.h"
+#include "model/table_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editing/work_table.h"
+#include "model/work_table_items.h"
 #include "support/temp_dir.h"
 
 namespace vorkal {

@@ -1,6 +1,6 @@
-#include "app/site_address.h"
+#include "core/site_address.h"
 
-#include "app/text.h"
+#include "core/text.h"
 
 namespace vorkal {
 

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/session.h"
-#include "editing/table_loading.h"
-#include "editing/work_table.h"
+#include "core/session.h"
+#include "model/table_loading.h"
+#include "model/work_table_items.h"
 #include "support/fakes.h"
 #include "support/flow_fixture.h"
 #include "support/scripted_console.h"

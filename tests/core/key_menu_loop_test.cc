@@ -1,4 +1,4 @@
-#include "app/key_menu_loop.h"
+#include "core/key_menu_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "editing/export_csv.h"
+#include "model/export_csv.h"
 
-#include "editing/rewrite_work_table.h"
-#include "editing/work_table.h"
+#include "model/rewrite_work_table.h"
+#include "model/work_table_items.h"
 #include "platform/files.h"
 
 namespace vorkal {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/work_table.h"
+#include "model/work_table_items.h"
 
 namespace vorkal {
 

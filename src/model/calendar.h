@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "editing/work_table.h"
+#include "model/work_table_items.h"
 
 namespace vorkal {
 

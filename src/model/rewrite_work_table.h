@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "app/session.h"
-#include "editing/work_table.h"
+#include "core/session.h"
+#include "model/work_table_items.h"
 
 namespace vorkal {
 

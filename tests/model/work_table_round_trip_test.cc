@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editing/work_table.h"
+#include "model/work_table_items.h"
 #include "support/temp_dir.h"
 
 namespace vorkal {

@@ -1,4 +1,4 @@
-#include "editing/calendar.h"
+#include "model/calendar.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editing/work_table.h"
+#include "model/work_table_items.h"
 #include "support/temp_dir.h"
 
 namespace vorkal {

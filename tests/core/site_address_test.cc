@@ -1,4 +1,4 @@
-#include "app/site_address.h"
+#include "core/site_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "editing/table_file.h"
+#include "model/table_file.h"
 
-#include "editing/work_table.h"
+#include "model/work_table_items.h"
 
 namespace vorkal {
 

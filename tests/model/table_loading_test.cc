@@ -1,11 +1,11 @@
-#include "editing/table_loading.h"
+#include "model/table_loading.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "editing/table_session.h"
+#include "model/table_session.h"
 #include "platform/files.h"
 
 namespace vorkal {

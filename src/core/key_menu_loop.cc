@@ -1,6 +1,6 @@
-#include "app/key_menu_loop.h"
+#include "core/key_menu_loop.h"
 
-#include "app/text.h"
+#include "core/text.h"
 #include "platform/program_end.h"
 
 namespace vorkal {

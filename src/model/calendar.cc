@@ -1,8 +1,8 @@
-#include "editing/calendar.h"
+#include "model/calendar.h"
 
 #include <cstdio>
 
-#include "app/text.h"
+#include "core/text.h"
 
 namespace vorkal {
 

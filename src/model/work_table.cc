@@ -1,4 +1,4 @@
-#include "editing/work_table_rows.h"
+#include "model/work_table.h"
 
 #include <algorithm>
 
