@@ -73,6 +73,11 @@ class AtomicFileWriter {
 /// an empty text on success.
 std::string writeFileAtomically(const std::string& path, std::string_view content);
 
+/// Appends `length` bytes of `source` from byte `offset` to `out`; the failure reason, or an
+/// empty text (a source shorter than asked is a failure).
+std::string appendFileRange(AtomicFileWriter& out, const std::string& source, std::uint64_t offset,
+                            std::uint64_t length);
+
 /// Copies a file over `target` (atomically). Returns the failure reason, or an empty text.
 std::string copyFile(const std::string& source, const std::string& target);
 
