@@ -12,6 +12,13 @@
 
 namespace vorkal {
 
+/// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened.
+std::FILE* openFile(const std::string& path, const char* mode);
+/// Goes to byte `offset` of an open file (also beyond 2 GiB); false on failure.
+bool seekFile(std::FILE* file, std::uint64_t offset);
+/// Writes out a file's buffered bytes and waits until the disk holds them; false on failure.
+bool syncFile(std::FILE* file);
+
 /// Reads a text file line by line. A line ends at CR LF, a lone CR or a lone LF; the line
 /// end is removed, and a final line end adds no empty line. A file that cannot be opened
 /// reads as no lines.
