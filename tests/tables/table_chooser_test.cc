@@ -94,6 +94,7 @@ TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {
   EXPECT_EQ(chooser.run(), -1);
 
   EXPECT_EQ(chooser.session.state.chosenTable, "plan.csv");
+  EXPECT_EQ(chooser.session.state.chosenFile, "Plan.CSV");
   EXPECT_EQ(chooser.transcript(), kMenu +
                                       "        1  agenda.csv\n"
                                       "        2  plan.csv\n" +
@@ -106,6 +107,18 @@ TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {
   EXPECT_EQ(listed, (std::vector<std::string>{"Plan.CSV", "agenda.csv"}));
   EXPECT_EQ(testing::fileText("f_04.txt"), "agenda.csv\r\nplan.csv\r\n");
   EXPECT_EQ(testing::fileText("f_05.txt"), "agenda.csv\r\nplan.csv\r\n");
+}
+
+// Regression: "Data.csv" and "data.csv" are both listed as data.csv, and both entries
+// opened the same file.
+TEST(TableChooser, EntriesThatReadAlikeOpenTheirOwnFiles) {
+  for (const int number : {1, 2}) {
+    SCOPED_TRACE(number);
+    ChooserRun chooser({"Data.csv", "data.csv"}, "3" + std::to_string(number) + "\n");
+    EXPECT_EQ(chooser.run(), -1);
+    EXPECT_EQ(chooser.session.state.chosenTable, "data.csv");
+    EXPECT_EQ(chooser.session.state.chosenFile, number == 1 ? "data.csv" : "Data.csv");
+  }
 }
 
 TEST(TableChooser, TwoDigitNumbersKeepTheNamesAligned) {
