@@ -1,12 +1,14 @@
 #include "platform/byte_reader.h"
 
+#include "platform/files.h"
+
 namespace vorkal {
 
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
 }
 
-ByteReader::ByteReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+ByteReader::ByteReader(const std::string& path) : file_(openFile(path, "rb")) {}
 
 ByteReader::~ByteReader() {
   if (file_) std::fclose(file_);
@@ -25,7 +27,7 @@ void ByteReader::seek(std::uint64_t offset) {
   buffer_.clear();
   next_ = 0;
   position_ = offset;
-  if (file_) std::fseek(file_, static_cast<long>(offset), SEEK_SET);
+  if (file_) seekFile(file_, offset);
 }
 
 }  // namespace vorkal

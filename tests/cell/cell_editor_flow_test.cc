@@ -36,7 +36,7 @@ class CellEditorTest : public ::testing::Test {
     Session& s = fixture.start(keys("x x x x"));  // any key past each notice
     s.state.cursorRow = row;
     s.state.cursorColumn = column;
-    CellEditor(s);
+    CellEditor(s, fixture.workTable());
     editorRuns = call;
     return readWorkTable(
         2)[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
@@ -134,7 +134,7 @@ TEST_F(CellEditorTest, AFailingEditorLeavesTheCellAsItWas) {
   Session& s = fixture.start("x");
   s.state.cursorRow = 2;
   s.state.cursorColumn = 2;
-  CellEditor(s);
+  CellEditor(s, fixture.workTable());
   EXPECT_EQ(readWorkTable(2)[1][1], "keep me");
   EXPECT_TRUE(fixture.transcript().contains("The editor could not be started"));
 }

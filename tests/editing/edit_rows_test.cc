@@ -48,7 +48,7 @@ TEST(InsertRows, InsertsEmptyRowsUnderTheNamedRow) {
   FlowFixture fixture;
   fixture.openTable(numberedTable(5));
   Session& s = fixture.start(keys(viewThenAnswer("1<enter> 3<enter>")));
-  InsertRows(s);
+  InsertRows(s, fixture.workTable());
   EXPECT_EQ(firstCells(readWorkTable(2)),
             (std::vector<std::string>{"Name", "", "", "", "r2", "r3", "r4", "r5"}));
   EXPECT_EQ(s.state.rowCount, 8);
@@ -60,7 +60,7 @@ TEST(InsertRows, BeyondTheTableAppendsAndOpensOnTheFormerLastRow) {
   FlowFixture fixture;
   fixture.openTable(numberedTable(5));
   Session& s = fixture.start(keys(viewThenAnswer("99<enter> 2<enter>")));
-  InsertRows(s);
+  InsertRows(s, fixture.workTable());
   EXPECT_EQ(firstCells(readWorkTable(2)),
             (std::vector<std::string>{"Name", "r2", "r3", "r4", "r5", "", ""}));
   EXPECT_EQ(s.state.savedRow, 5);
@@ -78,7 +78,7 @@ TEST(InsertRows, ZeroOrNoCountChangesNothing) {
     FlowFixture fixture;
     fixture.openTable(numberedTable(5));
     Session& s = fixture.start(keys("x <enter> " + c.answers));
-    InsertRows(s);
+    InsertRows(s, fixture.workTable());
     EXPECT_EQ(readWorkTable(2).size(), 5u);
     EXPECT_EQ(s.state.savedRow, c.savedRow);
   }
@@ -88,7 +88,7 @@ TEST(InsertRows, InsideTheCalendarIsAllowed) {
   FlowFixture fixture;
   fixture.openTable(tableWithCalendar());
   Session& s = fixture.start(keys(viewThenAnswer("8<enter> 1<enter>")));
-  InsertRows(s);
+  InsertRows(s, fixture.workTable());
   const auto rows = readWorkTable(2);
   ASSERT_EQ(rows.size(), 11u);
   EXPECT_EQ(rows[7].front(), "2024.01.01  ");
@@ -113,7 +113,7 @@ TEST(DeleteRows, DeletesTheRangeAfterABackup) {
     FlowFixture fixture;
     fixture.openTable(numberedTable(10));
     Session& s = fixture.start(keys(viewThenAnswer(c.answers)));
-    DeleteRows(s);
+    DeleteRows(s, fixture.workTable());
     EXPECT_EQ(firstCells(readWorkTable(2)), c.left);
     EXPECT_EQ(s.state.rowCount, static_cast<int>(c.left.size()));
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
@@ -131,7 +131,7 @@ TEST(DeleteRows, BadRangesCancelAfterTheBackup) {
     FlowFixture fixture;
     fixture.openTable(numberedTable(6));
     Session& s = fixture.start(keys("x <enter> " + answers));
-    DeleteRows(s);
+    DeleteRows(s, fixture.workTable());
     EXPECT_EQ(readWorkTable(2).size(), 6u);
     EXPECT_FALSE(fileText("f_2024_03_15_09_05_07.csv").empty());
   }
@@ -154,7 +154,7 @@ TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {
     FlowFixture fixture;
     fixture.openTable(tableWithCalendar());
     Session& s = fixture.start(keys(viewThenAnswer(c.answers) + " x"));
-    DeleteRows(s);
+    DeleteRows(s, fixture.workTable());
     const bool shown = static_cast<bool>(
         fixture.transcript().contains("The area of deleted records is inside the calendar!"));
     EXPECT_EQ(shown, c.refused);

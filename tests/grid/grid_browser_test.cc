@@ -24,7 +24,7 @@ class GridBrowserTest : public ::testing::Test {
   // Runs the browser on the key script `script` (see keys()), which must end it.
   Session& browse(const std::string& script, ConsoleSize size = {80, 25}) {
     Session& s = fixture.start(keys(script), size);
-    GridBrowser(s);
+    GridBrowser(s, fixture.workTable());
     return s;
   }
 

@@ -37,9 +37,9 @@ TEST(ExportCsv, WritesTheLoadedTableBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FlowFixture fixture;
-    Session& s = fixture.start("");
+    fixture.start("");
     fixture.loadTable(c.table);
-    const int rows = ExportCsv(s, "out.csv");
+    const int rows = ExportCsv(fixture.workTable(), "out.csv").lines;
     EXPECT_EQ(fileText("out.csv"), c.exported);
     EXPECT_EQ(rows, static_cast<int>(std::count(c.exported.begin(), c.exported.end(), '\n')));
   }
@@ -47,37 +47,36 @@ TEST(ExportCsv, WritesTheLoadedTableBack) {
 
 TEST(ExportCsv, TargetThatIsADirectoryIsLeftWhole) {
   FlowFixture fixture;
-  Session& s = fixture.start("x");
+  fixture.start("x");
   fixture.loadTable("a;b\r\n");
   makeDirectory("out.csv");
   writeFile("out.csv/keep.txt", "kept");
-  EXPECT_EQ(ExportCsv(s, "out.csv"), -1);
-  EXPECT_TRUE(fixture.transcript().contains("could not be written"));
+  EXPECT_NE(ExportCsv(fixture.workTable(), "out.csv").failure, "");
   EXPECT_EQ(fileText("out.csv/keep.txt"), "kept");
 }
 
 TEST(ExportCsv, TargetInAMissingDirectoryIsNotWritten) {
   FlowFixture fixture;
-  Session& s = fixture.start("x");
+  fixture.start("x");
   fixture.loadTable("a;b\r\n");
-  EXPECT_EQ(ExportCsv(s, "missing/out.csv"), -1);
+  EXPECT_NE(ExportCsv(fixture.workTable(), "missing/out.csv").failure, "");
   EXPECT_FALSE(fileExists("missing/out.csv"));
 }
 
 // Makes every file write beyond `bytes` fail, as on a full disk, while it lives.
 TEST(ExportCsv, FullDiskLeavesTheOldTargetWhole) {
   FlowFixture fixture;
-  Session& s = fixture.start("x");
+  fixture.start("x");
   std::string table;
   for (int i = 0; i < 20'000; ++i) table += "row " + std::to_string(i) + ";some text\r\n";
   fixture.loadTable(table);
   writeFile("out.csv", "old\r\n");
-  int rows = 0;
+  ExportResult result;
   {
     FileSizeLimit limit(64 * 1024);
-    rows = ExportCsv(s, "out.csv");
+    result = ExportCsv(fixture.workTable(), "out.csv");
   }
-  EXPECT_EQ(rows, -1);
+  EXPECT_NE(result.failure, "");
   EXPECT_EQ(fileText("out.csv"), "old\r\n");
   for (const auto& name : listFiles(".")) {
     EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";

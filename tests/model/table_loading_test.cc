@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/load_table.h"
 #include "platform/files.h"
 #include "support/flow_fixture.h"
 
@@ -69,7 +70,7 @@ TEST(LoadTable, WritesFieldFileItsCopyAndOneItemPerLine) {
   const std::string fields = "1,1,\"a\"\r\n1,2,\"'b'\"\r\n2,1,\"\"\r\n";
   EXPECT_EQ(fileText(kFieldFile), fields);
   EXPECT_EQ(fileText(kFieldCopyFile), fields);
-  EXPECT_EQ(fileText(kWorkTableFile), "\"a\"\r\n\"'b'\"\r\n\"\"\r\n");
+  EXPECT_EQ(fileText(WorkTable::kFile), "\"a\"\r\n\"'b'\"\r\n\"\"\r\n");
 }
 
 TEST(LoadTable, EmptyOrMissingTableGivesEmptyWorkTable) {
@@ -77,14 +78,14 @@ TEST(LoadTable, EmptyOrMissingTableGivesEmptyWorkTable) {
     SCOPED_TRACE(exists ? "empty file" : "missing file");
     FlowFixture fixture;
     Session& s = fixture.start("");
-    writeFile(kWorkTableFile, "\"left over\"\r\n");
+    writeFile(WorkTable::kFile, "\"left over\"\r\n");
     if (exists) writeFile("t.csv", "");
     s.state.chosenTable = "t.csv";
     LoadTable(s);
     EXPECT_EQ(s.state.columnCount, 0);
     EXPECT_TRUE(s.state.columnNames.empty());
-    EXPECT_TRUE(fileExists(kWorkTableFile));
-    EXPECT_EQ(fileText(kWorkTableFile), "");
+    EXPECT_TRUE(fileExists(WorkTable::kFile));
+    EXPECT_EQ(fileText(WorkTable::kFile), "");
     EXPECT_EQ(fixture.transcript().text(), "");
   }
 }
@@ -178,14 +179,14 @@ TEST(LoadTable, WorkFileThatCannotBeWrittenShowsWhyAndLoadsEmpty) {
   Session& s = fixture.start("x");
   // A directory in the field file's place cannot be replaced by the new field file.
   makeDirectory(std::string(kFieldFile) + "/inside");
-  writeFile(kWorkTableFile, "\"another table\"\r\n");
+  writeFile(WorkTable::kFile, "\"another table\"\r\n");
   s.state.columnCount = 1;  // still set from the other table
   s.state.columnNames = {"another"};
   fixture.loadTable("a;b\r\n");
   EXPECT_TRUE(fixture.transcript().contains("could not be written"));
   EXPECT_EQ(s.state.columnCount, 0);
   EXPECT_TRUE(s.state.columnNames.empty());
-  EXPECT_EQ(fileText(kWorkTableFile), "");
+  EXPECT_EQ(fileText(WorkTable::kFile), "");
   EXPECT_EQ(fileText("t.csv"), "a;b\r\n");
 }
 

@@ -1,6 +1,6 @@
 #include "support/flow_fixture.h"
 
-#include "model/table_loading.h"
+#include "editing/load_table.h"
 #include "support/program_end_of.h"
 
 namespace vorkal::testing {
@@ -10,12 +10,12 @@ void writeWorkTable(const std::vector<Row>& rows) {
   for (const auto& row : rows) {
     for (const auto& cell : row) text += quotedItem(cell) + "\r\n";
   }
-  writeFile(kWorkTableFile, text);
+  writeFile(WorkTable::kFile, text);
 }
 
 std::vector<Row> readWorkTable(int columnCount) {
   std::vector<Row> rows;
-  WorkTableReader reader(kWorkTableFile);
+  WorkTableReader reader(WorkTable::kFile);
   Row row;
   while (reader.readRow(row, columnCount)) rows.push_back(row);
   return rows;
@@ -39,12 +39,19 @@ void FlowFixture::openTable(const std::vector<Row>& rows, const std::string& tab
   state.siteAddress = "www.test";
   state.columnCount = rows.empty() ? 0 : static_cast<int>(rows.front().size());
   state.tableName = tableName;
+  table.reset();
+}
+
+WorkTable& FlowFixture::workTable() {
+  if (!table) table = std::make_unique<WorkTable>(state.columnCount);
+  return *table;
 }
 
 void FlowFixture::loadTable(const std::string& bytes, const std::string& fileName) {
   writeFile(fileName, bytes);
   session->state.chosenTable = fileName;
   LoadTable(*session);
+  table = std::make_unique<WorkTable>(session->state.columnCount);
 }
 
 int FlowFixture::run(const std::function<void(Session&)>& operation) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/session.h"
-#include "model/work_table_items.h"
+#include "model/work_table.h"
 #include "support/fakes.h"
 #include "support/key_script.h"
 #include "support/scripted_console.h"
@@ -44,6 +44,9 @@ class FlowFixture {
   /// Writes `bytes` as the table file `fileName`, chooses it and loads it in the running
   /// session.
   void loadTable(const std::string& bytes, const std::string& fileName = "t.csv");
+  /// The open work table, as the editing loop holds it: opened on first use after
+  /// openTable(), or the one loadTable() loaded.
+  WorkTable& workTable();
   /// Runs `operation` on the running session; the exit code when it ended the program,
   /// kReturned when it returned.
   int run(const std::function<void(Session&)>& operation);
@@ -57,6 +60,7 @@ class FlowFixture {
   std::unique_ptr<Session> session;
   AppState state;  ///< the state carried into the next start()
   std::string invocationName;
+  std::unique_ptr<WorkTable> table;
 };
 
 }  // namespace vorkal::testing

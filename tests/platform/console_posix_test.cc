@@ -1,4 +1,4 @@
-#include "platform/posix_console.h"
+#include "platform/console_posix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/posix_processes.h"
+#include "platform/processes_posix.h"
 
 #include <gtest/gtest.h>
 

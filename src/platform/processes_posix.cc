@@ -1,4 +1,4 @@
-#include "platform/posix_processes.h"
+#include "platform/processes_posix.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -66,6 +66,10 @@ int spawnAndWait(const std::vector<std::string>& argv, bool quiet) {
 }
 
 }  // namespace
+
+int currentProcessId() {
+  return static_cast<int>(::getpid());
+}
 
 int PosixProcesses::run(const std::vector<std::string>& argv) {
   return spawnAndWait(argv, false);
