@@ -73,7 +73,8 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
   std::sort(others.begin(), others.end());
   if (exact) others.insert(others.begin(), chosen);
   if (others.empty()) return chosen;
-  return others[static_cast<std::size_t>(std::clamp(duplicate, 0, static_cast<int>(others.size()) - 1))];
+  return others[static_cast<std::size_t>(
+      std::clamp(duplicate, 0, static_cast<int>(others.size()) - 1))];
 }
 
 LoadResult LoadTableFile(const std::string& tablePath) {

@@ -98,8 +98,8 @@ TEST(TableChooser, EntriesThatReadAlikeOpenTheirOwnFiles) {
   for (const int number : {1, 2}) {
     SCOPED_TRACE(number);
     FlowFixture fixture;
-    Session& s = startChooser(fixture, {"Data.csv", "data.csv"},
-                              "3 " + std::to_string(number) + "<enter>");
+    Session& s =
+        startChooser(fixture, {"Data.csv", "data.csv"}, "3 " + std::to_string(number) + "<enter>");
     EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
     EXPECT_EQ(s.state.chosenTable, "data.csv");
     EXPECT_EQ(s.state.chosenFile, number == 1 ? "data.csv" : "Data.csv");
