@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/key_menu_loop.h"
+#include "core/key_menu_loop.h"
 #include "platform/program_end.h"
 
 namespace vorkal {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/session.h"
+#include "core/session.h"
 
 namespace vorkal {
 

@@ -1,6 +1,6 @@
 #include "cell/cell_document.h"
 
-#include "app/text.h"
+#include "core/text.h"
 #include "platform/files.h"
 
 namespace vorkal {

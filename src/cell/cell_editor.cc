@@ -3,8 +3,8 @@
 #include "cell/cell_document.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
-#include "editing/calendar.h"
-#include "editing/rewrite_work_table.h"
+#include "model/calendar.h"
+#include "model/rewrite_work_table.h"
 #include "platform/files.h"
 
 namespace vorkal {

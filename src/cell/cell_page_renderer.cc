@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/text.h"
+#include "core/text.h"
 #include "cell/cell_document.h"
 #include "platform/files.h"
 

@@ -1,12 +1,12 @@
 #include "cell/cell_viewer.h"
 
-#include "app/text.h"
+#include "core/text.h"
 #include "cell/cell_document.h"
 #include "cell/cell_editor.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
-#include "editing/calendar.h"
-#include "editing/rewrite_work_table.h"
+#include "model/calendar.h"
+#include "model/rewrite_work_table.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 

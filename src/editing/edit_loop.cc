@@ -1,10 +1,10 @@
 #include "editing/edit_loop.h"
 
-#include "app/key_menu_loop.h"
+#include "core/key_menu_loop.h"
 #include "cell/cell_editor.h"
 #include "cell/cell_viewer.h"
 #include "editing/edit_rows.h"
-#include "editing/table_loading.h"
+#include "model/table_loading.h"
 #include "grid/grid_browser.h"
 
 namespace vorkal {

@@ -1,10 +1,10 @@
 #include "editing/edit_rows.h"
 
-#include "app/key_menu_loop.h"
-#include "editing/calendar.h"
-#include "editing/export_csv.h"
-#include "editing/rewrite_work_table.h"
-#include "editing/time_stamp.h"
+#include "core/key_menu_loop.h"
+#include "model/calendar.h"
+#include "model/export_csv.h"
+#include "model/rewrite_work_table.h"
+#include "core/time_stamp.h"
 #include "grid/grid_browser.h"
 
 namespace vorkal {

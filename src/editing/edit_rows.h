@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "core/session.h"
 
 namespace vorkal {
 

@@ -3,13 +3,14 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
-#include "app/key_menu_loop.h"
-#include "app/settings.h"
-#include "app/text.h"
 #include "cell/cell_viewer.h"
-#include "editing/work_table_rows.h"
+#include "core/key_menu_loop.h"
+#include "core/settings.h"
+#include "core/text.h"
 #include "grid/grid_layout.h"
+#include "model/work_table.h"
 #include "platform/keys.h"
 
 namespace vorkal {
@@ -148,18 +149,17 @@ void Browser::start() {
 
 void Browser::drawFrame() {
   AppState& st = s_.state;
-  Console& console = s_.console;
-  console.clearScreen();
   for (int column = st.cursorColumn; column <= st.columnCount; ++column) {
     st.columnWidths[static_cast<std::size_t>(column - 1)].width = displayWidth(st, column);
   }
-  console.printLine(headerLine(st));
-  const int first = std::max(st.cursorRow, 1);
-  rows_.seekRow(first);
+  std::vector<Row> window;
+  rows_.seekRow(std::max(st.cursorRow, 1));
   Row row;
   for (int shown = 0; shown < tableRowsShown(st.consoleRows) && rows_.readRow(row); ++shown) {
-    console.printLine(rowLine(st, first + shown, row, rowMark_));
+    window.push_back(row);
   }
+  s_.console.clearScreen();
+  for (const auto& line : frameLines(st, window, rowMark_)) s_.console.printLine(line);
   rowMark_ = false;
 }
 
@@ -169,7 +169,6 @@ void Browser::run() {
   // A "9" that a command's wait passed on ends the browser before the next frame.
   while (key_ != "9") {
     drawFrame();
-    for (const auto& line : footerLines(s_.state)) s_.console.printLine(line);
     key_ = commandKey(s_.console.readKey());
     const Mode mode = modeOf(s_.state.editMode);
     Then then = Then::redraw;

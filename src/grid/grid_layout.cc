@@ -143,4 +143,15 @@ std::vector<std::string> footerLines(const AppState& s) {
   return lines;
 }
 
+std::vector<std::string> frameLines(const AppState& s, const std::vector<Row>& rows, bool rowMark) {
+  std::vector<std::string> lines{headerLine(s)};
+  const int first = std::max(s.cursorRow, 1);
+  const auto shown = std::min(rows.size(), static_cast<std::size_t>(tableRowsShown(s.consoleRows)));
+  for (std::size_t i = 0; i < shown; ++i) {
+    lines.push_back(rowLine(s, first + static_cast<int>(i), rows[i], rowMark));
+  }
+  for (auto& line : footerLines(s)) lines.push_back(std::move(line));
+  return lines;
+}
+
 }  // namespace vorkal

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "editing/app_state.h"
-#include "editing/work_table.h"
+#include "core/app_state.h"
 #include "grid/cell_fitting.h"
+#include "model/work_table_items.h"
 
 namespace vorkal {
 
@@ -44,5 +44,10 @@ std::vector<std::string> rowCommandLines(int cursorRow, int rowCount);
 /// The footer below the table rows, one entry per printed line: separator, status line,
 /// key help, and the row command help while browsing (not row 1, not in another mode).
 std::vector<std::string> footerLines(const AppState& s);
+
+/// The whole screen of one frame, one entry per printed line: the header line, a row line
+/// for each of `rows` (the table rows from `cursorRow` on, at most `tableRowsShown` of them;
+/// later ones are left out), and the footer. `rowMark` stars the cursor row.
+std::vector<std::string> frameLines(const AppState& s, const std::vector<Row>& rows, bool rowMark);
 
 }  // namespace vorkal

@@ -1,12 +1,14 @@
 #include "platform/byte_reader.h"
 
+#include "platform/files.h"
+
 namespace vorkal {
 
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
 }
 
-ByteReader::ByteReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+ByteReader::ByteReader(const std::string& path) : file_(openFile(path, "rb")) {}
 
 ByteReader::~ByteReader() {
   if (file_) std::fclose(file_);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <ctime>
+#include <optional>
+
 namespace vorkal {
 
 /// A local date and time.
@@ -11,6 +14,10 @@ struct LocalTime {
   int minute = 0;
   int second = 0;
 };
+
+/// The local date and time of a moment given in seconds since 1970 (UTC); nullopt when the
+/// system cannot convert it.
+std::optional<LocalTime> localTimeOf(std::time_t seconds);
 
 /// The system clock.
 class Clock {

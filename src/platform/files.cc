@@ -1,20 +1,20 @@
 #include "platform/files.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <system_error>
+
+#include "platform/processes.h"
 
 namespace vorkal {
 
 namespace fs = std::filesystem;
 
-LineReader::LineReader(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+LineReader::LineReader(const std::string& path) : file_(openFile(path, "rb")) {}
 
 LineReader::~LineReader() {
   if (file_) std::fclose(file_);
@@ -58,10 +58,10 @@ std::vector<std::string> readLines(const std::string& path) {
 AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
   const fs::path targetPath(target_);
   std::random_device random;
-  const auto suffix = std::to_string(::getpid()) + "_" + std::to_string(random() % 1000000);
+  const auto suffix = std::to_string(currentProcessId()) + "_" + std::to_string(random() % 1000000);
   temporary_ = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".tmp" + suffix))
                    .string();
-  file_ = std::fopen(temporary_.c_str(), "wb");
+  file_ = openFile(temporary_, "wb");
   if (!file_) fail("cannot create " + target_);
 }
 
@@ -93,7 +93,7 @@ bool AtomicFileWriter::commit() {
   if (committed_) return error_.empty();
   if (file_) {
     if (std::fflush(file_) != 0) fail("cannot write " + target_);
-    if (error_.empty() && ::fsync(::fileno(file_)) != 0) fail("cannot write " + target_);
+    if (error_.empty() && !syncFile(file_)) fail("cannot write " + target_);
     if (std::fclose(file_) != 0) fail("cannot write " + target_);
     file_ = nullptr;
   }
@@ -113,7 +113,7 @@ std::string writeFileAtomically(const std::string& path, std::string_view conten
 }
 
 std::string copyFile(const std::string& source, const std::string& target) {
-  std::FILE* in = std::fopen(source.c_str(), "rb");
+  std::FILE* in = openFile(source, "rb");
   if (!in) return "cannot open " + source + ": " + std::strerror(errno);
   AtomicFileWriter writer(target);
   char buffer[1 << 16];
@@ -128,7 +128,7 @@ std::string copyFile(const std::string& source, const std::string& target) {
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
+  std::FILE* in = openFile(path, "rb");
   if (!in) return std::nullopt;
   std::string content;
   char buffer[1 << 16];
@@ -184,11 +184,7 @@ std::optional<LocalTime> fileModified(const std::string& path) {
   if (error) return std::nullopt;
   const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
       std::chrono::file_clock::to_sys(written));
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
-  std::tm local{};
-  if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                   local.tm_hour,        local.tm_min,     local.tm_sec};
+  return localTimeOf(std::chrono::system_clock::to_time_t(system));
 }
 
 std::optional<std::uintmax_t> fileSize(const std::string& path) {

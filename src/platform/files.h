@@ -12,6 +12,11 @@
 
 namespace vorkal {
 
+/// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened.
+std::FILE* openFile(const std::string& path, const char* mode);
+/// Writes out a file's buffered bytes and waits until the disk holds them; false on failure.
+bool syncFile(std::FILE* file);
+
 /// Reads a text file line by line. A line ends at CR LF, a lone CR or a lone LF; the line
 /// end is removed, and a final line end adds no empty line. A file that cannot be opened
 /// reads as no lines.

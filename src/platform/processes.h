@@ -5,6 +5,9 @@
 
 namespace vorkal {
 
+/// The number the system gives this program's process.
+int currentProcessId();
+
 /// Outside programs, always started from an argument vector.
 class Processes {
  public:

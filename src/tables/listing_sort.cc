@@ -4,7 +4,7 @@
 #include <memory>
 #include <queue>
 
-#include "app/text.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/session.h"
+#include "core/session.h"
 
 namespace vorkal {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/key_menu_loop.h"
-#include "app/text.h"
+#include "core/key_menu_loop.h"
+#include "core/text.h"
 #include "platform/files.h"
 
 namespace vorkal {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/session.h"
+#include "core/session.h"
 #include "platform/clock.h"
 
 namespace vorkal {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/key_menu_loop.h"
-#include "app/text.h"
+#include "core/key_menu_loop.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "tables/listing_sort.h"
 

@@ -46,16 +46,13 @@ AppState diaryState(int rowCount = 4) {
   return s;
 }
 
-// The lines of one frame as the browser prints them: header, the table rows from the
-// cursor row on, as many as the console holds, and the footer.
+// The frame of the diary with the rows from the cursor row on, as the browser reads them.
 Lines frame(const AppState& s, bool rowMark = false) {
-  Lines lines{headerLine(s)};
-  const int last = std::min(s.rowCount, s.cursorRow + tableRowsShown(s.consoleRows) - 1);
-  for (int row = std::max(1, s.cursorRow); row <= last; ++row) {
-    lines.push_back(rowLine(s, row, kDiary[static_cast<std::size_t>(row - 1)], rowMark));
-  }
-  for (auto& line : footerLines(s)) lines.push_back(line);
-  return lines;
+  const auto first = static_cast<std::size_t>(std::max(s.cursorRow, 1) - 1);
+  const auto last = std::min(kDiary.size(), static_cast<std::size_t>(s.rowCount));
+  const std::vector<Row> window(kDiary.begin() + static_cast<std::ptrdiff_t>(std::min(first, last)),
+                                kDiary.begin() + static_cast<std::ptrdiff_t>(last));
+  return frameLines(s, window, rowMark);
 }
 
 const std::string kDashes79(79, '-');

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
-#include "editing/work_table.h"
+#include "core/session.h"
+#include "model/work_table_items.h"
 #include "support/fakes.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/text.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "editing/table_loading.h"
+#include "model/table_loading.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"

@@ -1,0 +1,27 @@
+#include "core/site_address.h"
+
+#include "core/text.h"
+
+namespace vorkal {
+
+std::optional<std::string> siteAddressOf(std::string_view invocationName) {
+  std::string work = lowerAscii(invocationName);
+  // Linux programs carry no extension: the last four characters go only when they are it.
+  if (work.size() >= 4 && work.compare(work.size() - 4, 4, ".exe") == 0) {
+    work.resize(work.size() - 4);
+  }
+  struct Rule {
+    std::string_view prefix;
+    std::string_view address;
+  };
+  for (const Rule& rule :
+       {Rule{"www.", "www."}, Rule{"http.", "http://"}, Rule{"https.", "https://"}}) {
+    const auto last = work.rfind(rule.prefix);
+    if (last != std::string::npos) {
+      return std::string(rule.address) + work.substr(last + rule.prefix.size());
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace vorkal

@@ -1,0 +1,86 @@
+#include "core/text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace vorkal {
+
+std::string lowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::string_view trimSpaces(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Length of the longest leading part of `text` that reads as a decimal number, written in
+// the form strtod understands ('d' exponents become 'e').
+std::string leadingNumber(std::string_view text) {
+  std::string number;
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.push_back(text[i++]);
+  std::size_t digits = 0;
+  while (i < text.size() && isDigit(text[i])) number.push_back(text[i++]), ++digits;
+  if (i < text.size() && text[i] == '.') {
+    number.push_back(text[i++]);
+    while (i < text.size() && isDigit(text[i])) number.push_back(text[i++]), ++digits;
+  }
+  if (digits == 0) return {};
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent.push_back(text[j++]);
+    const std::size_t exponentStart = j;
+    while (j < text.size() && isDigit(text[j])) exponent.push_back(text[j++]);
+    if (j > exponentStart) number += exponent;
+  }
+  return number;
+}
+
+}  // namespace
+
+double numericValue(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  const std::string number = leadingNumber(text.substr(first));
+  if (number.empty()) return 0;
+  const double value = std::strtod(number.c_str(), nullptr);
+  // Too large for a double: the largest of its sign, so that a huge typed number still
+  // counts as huge and not as nothing.
+  if (!std::isfinite(value)) return std::copysign(std::numeric_limits<double>::max(), value);
+  return value;
+}
+
+int typedNumber(std::string_view line) {
+  const double value = std::nearbyint(numericValue(line));
+  constexpr double kHighest = std::numeric_limits<int>::max();
+  constexpr double kLowest = std::numeric_limits<int>::min();
+  if (value > kHighest) return std::numeric_limits<int>::max();
+  if (value < kLowest) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+std::string typedText(std::string_view line) {
+  const std::string_view trimmed = trimSpaces(line);
+  if (!trimmed.empty() && trimmed.front() == '"') {
+    const auto rest = trimmed.substr(1);
+    return std::string(rest.substr(0, rest.find('"')));
+  }
+  return std::string(trimSpaces(trimmed.substr(0, trimmed.find(','))));
+}
+
+}  // namespace vorkal

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/work_table_items.h"
+
+namespace vorkal {
+
+/// True for a leap year of the Gregorian calendar.
+bool isLeapYear(int year);
+/// Days of `month` (1 to 12) in `year`; 0 for a month out of range.
+int monthLength(int year, int month);
+/// Weekday index of the 1st of January of `year` (0 = Saturday, as on 1 January 2000);
+/// 0 for years before 2000.
+int newYearWeekdayIndex(int year);
+/// Name of weekday index 0 to 6 ("Saturday", "Sunday", "Mon" ... "Fri"); "" out of range.
+const char* weekdayName(int index);
+
+/// Cell 1 of the calendar's marker row.
+std::string calendarMarkerText(int year);
+/// Cell 1 of a date row: "2024.01.05" and two spaces.
+std::string dateCellText(int year, int month, int day);
+
+/// True when a row with this first cell marks the start of a calendar.
+bool isMarkerRow(std::string_view firstCell);
+/// True when a row with this first cell starts with a year (2000 or later), as date rows do.
+bool startsWithYear(std::string_view firstCell);
+
+/// Rows of the block that writeCalendarBlock writes for `year` (379, or 380 in a leap year).
+int calendarBlockRows(int year);
+/// Writes the calendar of `year` as rows of `columnCount` cells: an empty row, the marker
+/// row, and for every month an empty row followed by one row per day. Writes nothing when
+/// `columnCount` is below 1.
+void writeCalendarBlock(WorkTableWriter& out, int year, int columnCount);
+
+}  // namespace vorkal

@@ -1,0 +1,246 @@
+#include "platform/console_posix.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/code_page.h"
+#include "platform/environment.h"
+#include "platform/input_script.h"
+#include "platform/key_decoder.h"
+#include "platform/keys.h"
+#include "platform/program_end.h"
+
+namespace vorkal {
+
+namespace {
+
+constexpr int kUtf8 = 65001;
+// How long the rest of an escape sequence may take before Escape counts as a key alone.
+constexpr int kEscapeWaitMilliseconds = 50;
+
+// The terminal's own settings, restored by the signal handler as well as by the destructor.
+termios savedSettings;
+volatile std::sig_atomic_t haveSavedSettings = 0;
+
+void restoreOnSignal(int signalNumber) {
+  if (haveSavedSettings) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+void writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written <= 0) return;  // nothing sensible to do when the terminal is gone
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::optional<int> positiveNumber(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  const int value = std::atoi(text->c_str());
+  return value > 0 ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
+struct PosixConsole::Terminal {
+  termios raw{};
+
+  Terminal() {
+    ::tcgetattr(STDIN_FILENO, &savedSettings);
+    haveSavedSettings = 1;
+    raw = savedSettings;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      // A signal the program was started to ignore (nohup, a shell's trap) stays ignored.
+      if (std::signal(signalNumber, restoreOnSignal) == SIG_IGN) {
+        std::signal(signalNumber, SIG_IGN);
+      }
+    }
+    enterRaw();
+  }
+  // Keys left unread at the end are dropped, so that they do not reach the shell.
+  ~Terminal() { ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings); }
+  // Switching modes keeps what was typed ahead: a fast typist's keys are not lost.
+  void enterRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &raw); }
+  void leaveRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings); }
+};
+
+PosixConsole::PosixConsole() {
+  if (::isatty(STDIN_FILENO)) {
+    terminal_ = std::make_unique<Terminal>();
+  } else {
+    script_ = std::make_unique<InputScript>([](std::string& buffer) {
+      char chunk[4096];
+      ssize_t got;
+      do {
+        got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+      } while (got < 0 && errno == EINTR);
+      if (got <= 0) return false;
+      buffer.append(chunk, static_cast<std::size_t>(got));
+      return true;
+    });
+  }
+}
+
+PosixConsole::~PosixConsole() {
+  flush();
+}
+
+void PosixConsole::flush() {
+  writeAll(STDOUT_FILENO, output_);
+  output_.clear();
+}
+
+std::string PosixConsole::fromTerminalText(std::string text) const {
+  if (codePage_ == 0 || codePage_ == kUtf8) return text;
+  const auto converted = convertText(text, kUtf8, codePage_);
+  return converted ? converted->text : text;
+}
+
+bool PosixConsole::readMore(int timeoutMilliseconds) {
+  if (timeoutMilliseconds >= 0) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, timeoutMilliseconds) <= 0) return false;
+  }
+  char chunk[256];
+  ssize_t got;
+  do {
+    got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) throw ProgramEnd{3, "input ended"};
+  pending_.append(chunk, static_cast<std::size_t>(got));
+  return true;
+}
+
+std::string PosixConsole::readTerminalKey() {
+  for (;;) {
+    auto decoded = decodeKey(pending_, false);
+    if (!decoded && !pending_.empty()) {
+      // The start of a sequence: give the terminal a moment to send the rest.
+      if (!readMore(kEscapeWaitMilliseconds))
+        decoded = decodeKey(pending_, true);
+      else
+        continue;
+    }
+    if (!decoded) {
+      readMore(-1);
+      continue;
+    }
+    pending_.erase(0, decoded->consumed);
+    if (!decoded->key.empty()) return decoded->key;
+  }
+}
+
+std::string PosixConsole::readKey() {
+  flush();
+  std::string key = terminal_ ? readTerminalKey() : script_->nextKey();
+  if (key.size() > 1 && key[0] != keys::kExtendedPrefix) key = fromTerminalText(key);
+  lastKey_ = key;
+  return key;
+}
+
+bool PosixConsole::keyHeld(int scanCode) const {
+  return keys::isExtended(lastKey_, scanCode);
+}
+
+std::string PosixConsole::readTerminalLine() {
+  // Typed ahead in raw mode: those bytes begin the line (and may end it).
+  std::string line;
+  for (;;) {
+    const auto end = pending_.find_first_of("\r\n");
+    if (end != std::string::npos) {
+      line += pending_.substr(0, end);
+      writeAll(STDOUT_FILENO, pending_.substr(0, end) + "\n");
+      pending_.erase(0, end + 1);
+      break;
+    }
+    if (!pending_.empty()) writeAll(STDOUT_FILENO, pending_);
+    line += pending_;
+    pending_.clear();
+    char chunk[256];
+    ssize_t got;
+    do {
+      got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      terminal_->enterRaw();
+      throw ProgramEnd{3, "input ended"};
+    }
+    // The terminal echoes in canonical mode; keep only what follows the line end. Keys
+    // that came while the terminal was still raw arrive as they are, Enter as CR.
+    const std::string_view bytes(chunk, static_cast<std::size_t>(got));
+    const auto lineEnd = bytes.find_first_of("\r\n");
+    line += bytes.substr(0, lineEnd);
+    if (lineEnd != std::string_view::npos) {
+      pending_ += bytes.substr(lineEnd + 1);
+      break;
+    }
+  }
+  terminal_->enterRaw();
+  return line;
+}
+
+std::string PosixConsole::readTypedLine() {
+  std::string line;
+  if (terminal_) {
+    // Echo and line editing are on before the prompt shows: an answer typed as soon as it
+    // appears is read as a line.
+    terminal_->leaveRaw();
+    flush();
+    line = readTerminalLine();
+  } else {
+    flush();
+    line = script_->nextLine();
+    writeAll(STDOUT_FILENO, line + "\n");  // echo, as a terminal would
+  }
+  return fromTerminalText(std::move(line));
+}
+
+ConsoleSize PosixConsole::size() const {
+  winsize window{};
+  for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO}) {
+    if (::ioctl(fd, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
+      return ConsoleSize{window.ws_col, window.ws_row};
+    }
+  }
+  ConsoleSize size;
+  if (const auto columns = positiveNumber(environmentVariable("COLUMNS"))) size.columns = *columns;
+  if (const auto rows = positiveNumber(environmentVariable("LINES"))) size.rows = *rows;
+  return size;
+}
+
+void PosixConsole::suspend() {
+  flush();
+  if (terminal_) terminal_->leaveRaw();
+}
+
+void PosixConsole::resume() {
+  if (terminal_) terminal_->enterRaw();
+}
+
+void PosixConsole::writeBytes(std::string_view bytes) {
+  if (codePage_ != 0 && codePage_ != kUtf8) {
+    if (const auto converted = convertText(bytes, codePage_, kUtf8)) {
+      output_ += converted->text;
+      return;
+    }
+  }
+  output_ += bytes;
+}
+
+void PosixConsole::clearDevice() {
+  output_ += "\x1b[2J\x1b[H";
+}
+
+}  // namespace vorkal

@@ -1,0 +1,13 @@
+#include "platform/clock.h"
+#include "platform/console_posix.h"
+#include "platform/platform.h"
+#include "platform/processes_posix.h"
+
+namespace vorkal {
+
+Platform makePlatform() {
+  return Platform{std::make_unique<PosixConsole>(), std::make_unique<PosixProcesses>(),
+                  std::make_unique<SystemClock>()};
+}
+
+}  // namespace vorkal

@@ -1,0 +1,143 @@
+#include "platform/processes_posix.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/environment.h"
+
+extern char** environ;
+
+namespace vorkal {
+
+namespace {
+
+constexpr int kCannotStart = 127;
+
+// A bare program name is looked up in the working directory first, then on PATH.
+std::string resolveProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const std::string local = "./" + name;
+  if (::access(local.c_str(), X_OK) == 0) return local;
+  return name;
+}
+
+std::string currentDirectoryPath() {
+  char buffer[4096];
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+std::vector<char*> argumentPointers(const std::vector<std::string>& argv) {
+  std::vector<char*> pointers;
+  for (const auto& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+int waitFor(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return kCannotStart;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// Runs and waits; `quiet` sends the program's output to /dev/null.
+int spawnAndWait(const std::vector<std::string>& argv, bool quiet) {
+  if (argv.empty()) return kCannotStart;
+  const std::string program = resolveProgram(argv[0]);
+  auto pointers = argumentPointers(argv);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t child = 0;
+  const int error =
+      ::posix_spawnp(&child, program.c_str(), &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) return kCannotStart;
+  return waitFor(child);
+}
+
+}  // namespace
+
+int currentProcessId() {
+  return static_cast<int>(::getpid());
+}
+
+int PosixProcesses::run(const std::vector<std::string>& argv) {
+  return spawnAndWait(argv, false);
+}
+
+bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
+                                   const std::string& workingDirectory,
+                                   const std::string& logFile) {
+  if (argv.empty()) return false;
+  // The program is found from here, before the child changes into its own directory.
+  std::string program = resolveProgram(argv[0]);
+  if (program.rfind("./", 0) == 0) program = currentDirectoryPath() + program.substr(1);
+  // The grandchild reports a failed exec through a pipe that exec closes on success.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return false;
+  }
+  if (child == 0) {
+    ::close(report[0]);
+    if (::fork() != 0) ::_exit(0);  // the grandchild is adopted by init: no zombie here
+    ::setsid();
+    if (::chdir(workingDirectory.c_str()) != 0) {
+      const char failed = 1;
+      (void)::write(report[1], &failed, 1);
+      ::_exit(kCannotStart);
+    }
+    const int input = ::open("/dev/null", O_RDONLY);
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (input >= 0) ::dup2(input, STDIN_FILENO);
+    if (log >= 0) {
+      ::dup2(log, STDOUT_FILENO);
+      ::dup2(log, STDERR_FILENO);
+    }
+    auto pointers = argumentPointers(argv);
+    ::execvp(program.c_str(), pointers.data());
+    const char failed = 1;
+    (void)::write(report[1], &failed, 1);
+    ::_exit(kCannotStart);
+  }
+  ::close(report[1]);
+  waitFor(child);
+  char failed = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &failed, 1);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  return got == 0;
+}
+
+int PosixProcesses::runEditor(const std::string& file) {
+  std::string editor = "vi";
+  if (auto visual = environmentVariable("VISUAL")) {
+    editor = *visual;
+  } else if (auto chosen = environmentVariable("EDITOR")) {
+    editor = *chosen;
+  }
+  // The file name goes in as "$1", so it is never read as part of the command.
+  return spawnAndWait({"/bin/sh", "-c", editor + " \"$1\"", "sh", file}, false);
+}
+
+void PosixProcesses::openFileManager(const std::string& directory) {
+  const std::string manager = environmentVariable("VORKAL_FILE_MANAGER").value_or("xdg-open");
+  spawnAndWait({manager, directory}, true);
+}
+
+}  // namespace vorkal

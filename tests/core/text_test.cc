@@ -1,0 +1,95 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <string>
+
+namespace vorkal {
+namespace {
+
+TEST(Text, TypedNumberIsTheLeadingNumberRounded) {
+  const struct {
+    std::string line;
+    int want;
+  } cases[] = {
+      {"12abc", 12},
+      {"  7", 7},
+      {"", 0},
+      {"x", 0},
+      {"-3", -3},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"-2.5", -2},
+      {"2.6", 3},
+      {"+4", 4},
+      {".6x", 1},
+      {"1e2", 100},
+      {"1d2", 100},
+      {"1e", 1},
+      {"7,8", 7},
+      {"\t7", 0},
+      {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
+      {"1e30", INT_MAX},
+      {std::string(400, '9'), INT_MAX},
+      {"-1e999", INT_MIN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(typedNumber(c.line), c.want);
+  }
+}
+
+TEST(Text, NumericValueReadsTheLongestLeadingNumber) {
+  const struct {
+    const char* text;
+    double want;
+  } cases[] = {
+      {" -2.5x", -2.5}, {".25", 0.25}, {"5.", 5}, {"1E-2", 0.01},     {"2D+1", 20},
+      {"e5", 0},        {"-", 0},      {".", 0},  {"1e999", DBL_MAX}, {"12 34", 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_DOUBLE_EQ(numericValue(c.text), c.want);
+  }
+}
+
+TEST(Text, TypedTextIsTheFirstCommaSeparatedItem) {
+  const struct {
+    const char* line;
+    const char* want;
+  } cases[] = {
+      {"a, b", "a"},
+      {"\"a, b\", c", "a, b"},
+      {"  x  ", "x"},
+      {"", ""},
+      {"  \"quoted  \"  ", "quoted  "},
+      {"\"unclosed, item", "unclosed, item"},
+      {"two words, more", "two words"},
+      {",second", ""},
+      {"\ttab\t", "\ttab\t"},
+      {"pl\xe9"
+       "ase",
+       "pl\xe9"
+       "ase"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(typedText(c.line), c.want);
+  }
+}
+
+TEST(Text, LowerCaseChangesOnlyAsciiLetters) {
+  EXPECT_EQ(lowerAscii("WWW.Shop-Z@[\xc3\x89\xc9]"), "www.shop-z@[\xc3\x89\xc9]");
+}
+
+TEST(Text, TrimRemovesOnlySpaces) {
+  EXPECT_EQ(trimSpaces("  a b  "), "a b");
+  EXPECT_EQ(trimSpaces("\ta\t "), "\ta\t");
+  EXPECT_EQ(trimSpaces("   "), "");
+}
+
+}  // namespace
+}  // namespace vorkal

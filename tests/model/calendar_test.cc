@@ -1,0 +1,158 @@
+#include "model/calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "model/work_table_items.h"
+#include "support/temp_dir.h"
+
+namespace vorkal {
+namespace {
+
+// The rows of a calendar block written alone into the work table.
+std::vector<Row> blockRows(int year, int columnCount) {
+  {
+    WorkTableWriter out(kWorkTableFile);
+    writeCalendarBlock(out, year, columnCount);
+    EXPECT_TRUE(out.commit());
+  }
+  WorkTableReader in(kWorkTableFile);
+  std::vector<Row> rows;
+  Row row;
+  while (in.readRow(row, columnCount)) rows.push_back(row);
+  return rows;
+}
+
+int weekdayIndex(const std::string& name) {
+  for (int index = 0; index < 7; ++index) {
+    if (name == weekdayName(index)) return index;
+  }
+  return -1;
+}
+
+TEST(Calendar, LeapYearsAndFebruary) {
+  const struct {
+    int year;
+    bool leap;
+  } cases[] = {{2000, true}, {2023, false}, {2024, true}, {2100, false}, {2400, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    EXPECT_EQ(isLeapYear(c.year), c.leap);
+    EXPECT_EQ(monthLength(c.year, 2), c.leap ? 29 : 28);
+    EXPECT_EQ(calendarBlockRows(c.year), c.leap ? 380 : 379);
+  }
+  EXPECT_EQ(monthLength(2023, 4), 30);
+  EXPECT_EQ(monthLength(2023, 12), 31);
+  EXPECT_EQ(monthLength(2023, 13), 0);
+}
+
+TEST(Calendar, NewYearWeekdayMatchesTheCivilCalendar) {
+  using namespace std::chrono;
+  EXPECT_EQ(weekdayName(newYearWeekdayIndex(2000)), std::string("Saturday"));
+  EXPECT_EQ(weekdayName(newYearWeekdayIndex(2001)), std::string("Mon"));
+  for (int y = 2000; y <= 2800; ++y) {
+    const weekday day{sys_days{year{y} / January / 1}};
+    // Sunday is 0 in the civil encoding and 1 here, where Saturday is 0.
+    ASSERT_EQ(newYearWeekdayIndex(y), static_cast<int>((day.c_encoding() + 1) % 7)) << y;
+  }
+}
+
+TEST(Calendar, BlockOf2024) {
+  testing::ScopedWorkDir dir;
+  const auto rows = blockRows(2024, 3);
+  ASSERT_EQ(rows.size(), 380u);
+  EXPECT_EQ(rows[0], (Row{"", "", ""}));
+  EXPECT_EQ(rows[1], (Row{calendarMarkerText(2024), "", ""}));
+  EXPECT_EQ(rows[1][0], "Calendar 2024 (do not delete, do not copy, do not modify)");
+  EXPECT_EQ(rows[2], (Row{"", "", ""}));
+  EXPECT_EQ(rows[3], (Row{"2024.01.01  ", "Mon", ""}));
+  // Rows 4 to 34 are January; the weekday runs on over the February separator.
+  EXPECT_EQ(rows[33], (Row{"2024.01.31  ", "Wed", ""}));
+  EXPECT_EQ(rows[34], (Row{"", "", ""}));
+  EXPECT_EQ(rows[35], (Row{"2024.02.01  ", "Thu", ""}));
+  EXPECT_EQ(rows.back(), (Row{"2024.12.31  ", "Tue", ""}));
+  EXPECT_NE(testing::fileText(kWorkTableFile).find("\"2024.01.01  \",\"Mon\"\r\n\"\"\r\n"),
+            std::string::npos);
+}
+
+TEST(Calendar, EveryYearHasItsDaysAndARunningWeekday) {
+  testing::ScopedWorkDir dir;
+  for (const int year : {2001, 2023, 2024, 2100, 2400}) {
+    SCOPED_TRACE(year);
+    const auto rows = blockRows(year, 2);
+    ASSERT_EQ(static_cast<int>(rows.size()), calendarBlockRows(year));
+    EXPECT_TRUE(isMarkerRow(rows[1][0]));
+    int dateRows = 0;
+    int februaryRows = 0;
+    int weekday = newYearWeekdayIndex(year);
+    for (std::size_t i = 2; i < rows.size(); ++i) {
+      if (rows[i] == Row{"", ""}) continue;
+      ASSERT_TRUE(startsWithYear(rows[i][0])) << rows[i][0];
+      EXPECT_EQ(weekdayIndex(rows[i][1]), weekday) << rows[i][0];
+      weekday = (weekday + 1) % 7;
+      ++dateRows;
+      if (rows[i][0].starts_with(std::to_string(year) + ".02.")) ++februaryRows;
+    }
+    EXPECT_EQ(dateRows, isLeapYear(year) ? 366 : 365);
+    EXPECT_EQ(februaryRows, monthLength(year, 2));
+    EXPECT_EQ(weekday, newYearWeekdayIndex(year + 1)) << "the year must run into the next";
+  }
+}
+
+TEST(Calendar, OneColumnBlockHoldsOnlyDates) {
+  testing::ScopedWorkDir dir;
+  const auto rows = blockRows(2023, 1);
+  ASSERT_EQ(rows.size(), 379u);
+  EXPECT_EQ(rows[1][0], calendarMarkerText(2023));
+  EXPECT_EQ(rows[3][0], "2023.01.01  ");
+  EXPECT_EQ(rows[4][0], "2023.01.02  ");
+  EXPECT_EQ(testing::fileText(kWorkTableFile).find("Sunday"), std::string::npos);
+}
+
+TEST(Calendar, MarkerRowTest) {
+  const struct {
+    const char* cell;
+    bool marker;
+  } cases[] = {
+      {"Calendar 2024 (do not delete, do not copy, do not modify)", true},
+      {"calendar 2030 x", true},
+      {"CALENDAR 2000", true},
+      {"Calendar notes", false},
+      {"Calendar 1999", false},
+      {"Calendar", false},
+      {"calendar2030", false},  // the year is read from the tenth character
+      {"my calendar 2030", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    EXPECT_EQ(isMarkerRow(c.cell), c.marker);
+  }
+}
+
+TEST(Calendar, StartsWithYearTest) {
+  const struct {
+    const char* cell;
+    bool year;
+  } cases[] = {
+      {"2024.01.05  ", true}, {" 1999", false},  {"2025 plan", true}, {"notes", false},
+      {"  2000  ", true},     {"-2024", false},  {"", false},         {"2e3 items", true},
+      {"1999.99", false},     {"\t2024", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    EXPECT_EQ(startsWithYear(c.cell), c.year);
+  }
+}
+
+TEST(Calendar, CellTexts) {
+  EXPECT_EQ(dateCellText(2024, 1, 5), "2024.01.05  ");
+  EXPECT_EQ(dateCellText(2024, 12, 31), "2024.12.31  ");
+  EXPECT_EQ(calendarMarkerText(2031), "Calendar 2031 (do not delete, do not copy, do not modify)");
+}
+
+}  // namespace
+}  // namespace vorkal

@@ -1,0 +1,84 @@
+#include "model/export_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+
+#include "model/table_session.h"
+#include "platform/files.h"
+#include "support/file_size_limit.h"
+
+namespace vorkal {
+namespace {
+
+using testing::FileSizeLimit;
+using testing::fileText;
+using testing::TableSession;
+using testing::writeFile;
+
+TEST(ExportCsv, WritesTheLoadedTableBack) {
+  struct Case {
+    const char* name;
+    std::string table;
+    std::string exported;
+  };
+  const std::string wellFormed =
+      "Date;Task;Note\r\n2024.01.05  ; call, Ann ;\r\n;;x\r\n  ;  ;  \r\n";
+  const Case cases[] = {
+      {"well-formed table byte for byte", wellFormed, wellFormed},
+      {"one column", "Name\r\nAnn\r\n", "Name\r\nAnn\r\n"},
+      {"quote saved as apostrophe", "a\"b;c\r\n", "a'b;c\r\n"},
+      {"other line ends become CR LF", "a;b\rc;d\n", "a;b\r\nc;d\r\n"},
+      {"regrouped by the last line", "a;b;c\r\nd;e\r\n", "a;b\r\nc;d\r\ne;\r\n"},
+      {"empty table", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TableSession t;
+    t.load(c.table);
+    const int rows = ExportCsv(t.s, "out.csv");
+    EXPECT_EQ(fileText("out.csv"), c.exported);
+    EXPECT_EQ(rows, static_cast<int>(std::count(c.exported.begin(), c.exported.end(), '\n')));
+  }
+}
+
+TEST(ExportCsv, TargetThatIsADirectoryIsLeftWhole) {
+  TableSession t("x");
+  t.load("a;b\r\n");
+  makeDirectory("out.csv");
+  writeFile("out.csv/keep.txt", "kept");
+  EXPECT_EQ(ExportCsv(t.s, "out.csv"), -1);
+  EXPECT_NE(t.console.transcript().find("could not be written"), std::string::npos);
+  EXPECT_EQ(fileText("out.csv/keep.txt"), "kept");
+}
+
+TEST(ExportCsv, TargetInAMissingDirectoryIsNotWritten) {
+  TableSession t("x");
+  t.load("a;b\r\n");
+  EXPECT_EQ(ExportCsv(t.s, "missing/out.csv"), -1);
+  EXPECT_FALSE(fileExists("missing/out.csv"));
+}
+
+// Makes every file write beyond `bytes` fail, as on a full disk, while it lives.
+TEST(ExportCsv, FullDiskLeavesTheOldTargetWhole) {
+  TableSession t("x");
+  std::string table;
+  for (int i = 0; i < 20'000; ++i) table += "row " + std::to_string(i) + ";some text\r\n";
+  t.load(table);
+  writeFile("out.csv", "old\r\n");
+  int rows = 0;
+  {
+    FileSizeLimit limit(64 * 1024);
+    rows = ExportCsv(t.s, "out.csv");
+  }
+  EXPECT_EQ(rows, -1);
+  EXPECT_EQ(fileText("out.csv"), "old\r\n");
+  for (const auto& name : listFiles(".")) {
+    EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";
+  }
+}
+
+}  // namespace
+}  // namespace vorkal

@@ -1,0 +1,77 @@
+#include "model/table_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/work_table_items.h"
+#include "support/temp_dir.h"
+
+namespace vorkal {
+namespace {
+
+using testing::ScopedWorkDir;
+using testing::writeFile;
+using Lines = std::vector<std::vector<std::string>>;
+
+// Reads the file back as lines of fields, checking the numbering on the way.
+Lines readFields(const std::string& path) {
+  TableFileReader in(path);
+  Lines lines;
+  TableField field;
+  bool lineEnded = true;
+  while (in.next(field)) {
+    if (lineEnded) lines.emplace_back();
+    EXPECT_EQ(field.line, static_cast<int>(lines.size()));
+    EXPECT_EQ(field.field, static_cast<int>(lines.back().size()) + 1);
+    lines.back().push_back(field.text);
+    lineEnded = field.endsLine;
+  }
+  EXPECT_TRUE(lineEnded) << "the last field must end its line";
+  return lines;
+}
+
+TEST(TableFileReader, SplitsLinesAndFields) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"CR LF lines", "a;b\r\nc;d\r\n", {{"a", "b"}, {"c", "d"}}},
+      {"no final line end", "a;b\r\nc;d", {{"a", "b"}, {"c", "d"}}},
+      {"final empty line", "a\r\n\r\n", {{"a"}, {""}}},
+      {"only a line end", "\r\n", {{""}}},
+      {"trailing separator", "a;\r\n;", {{"a", ""}, {"", ""}}},
+      {"lone CR and lone LF", "a\rb\nc\r\nd", {{"a"}, {"b"}, {"c"}, {"d"}}},
+      {"LF then CR is two ends", "a\n\rb", {{"a"}, {""}, {"b"}}},
+      {"quotes are plain bytes", "\"x;y\";z", {{"\"x", "y\"", "z"}}},
+      {"spaces and commas kept", " a, b ;  ", {{" a, b ", "  "}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedWorkDir dir;
+    writeFile("t.csv", c.bytes);
+    EXPECT_EQ(readFields("t.csv"), c.lines);
+  }
+}
+
+TEST(TableFileReader, CutsLongFieldWithoutShiftingTheNextOnes) {
+  ScopedWorkDir dir;
+  writeFile("t.csv", std::string(kItemLimit + 900, 'x') + ";b\r\nc");
+  const Lines expected = {{std::string(kItemLimit, 'x'), "b"}, {"c"}};
+  EXPECT_EQ(readFields("t.csv"), expected);
+}
+
+TEST(TableFileReader, MissingFileHasNoFields) {
+  ScopedWorkDir dir;
+  TableFileReader in("missing.csv");
+  TableField field;
+  EXPECT_FALSE(in.isOpen());
+  EXPECT_FALSE(in.next(field));
+}
+
+}  // namespace
+}  // namespace vorkal
