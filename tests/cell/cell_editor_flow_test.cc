@@ -35,7 +35,7 @@ class CellEditorTest : public ::testing::Test {
     Session& s = fixture.start(keys + "xxxx");
     s.state.cursorRow = row;
     s.state.cursorColumn = column;
-    CellEditor(s);
+    CellEditor(s, fixture.workTable());
     editorRuns = call;
     return readWorkTable(
         2)[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
@@ -136,7 +136,7 @@ TEST_F(CellEditorTest, AFailingEditorLeavesTheCellAsItWas) {
   Session& s = fixture.start("x");
   s.state.cursorRow = 2;
   s.state.cursorColumn = 2;
-  CellEditor(s);
+  CellEditor(s, fixture.workTable());
   EXPECT_EQ(readWorkTable(2)[1][1], "keep me");
   EXPECT_NE(fixture.console->transcript().find("The editor could not be started"),
             std::string::npos);

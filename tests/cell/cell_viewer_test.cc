@@ -32,7 +32,7 @@ class CellViewerTest : public ::testing::Test {
     s.state.cursorRow = row;
     s.state.cursorColumn = column;
     s.state.editMode = "anything";
-    CellViewer(s);
+    CellViewer(s, fixture.workTable());
     return s;
   }
 

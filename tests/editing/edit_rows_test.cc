@@ -47,7 +47,7 @@ TEST(InsertRows, InsertsEmptyRowsUnderTheNamedRow) {
   FlowFixture fixture;
   fixture.openTable(numberedTable(5));
   Session& s = fixture.start(viewThenAnswer("1\n3\n"));
-  InsertRows(s);
+  InsertRows(s, fixture.workTable());
   EXPECT_EQ(firstCells(readWorkTable(2)),
             (std::vector<std::string>{"Name", "", "", "", "r2", "r3", "r4", "r5"}));
   EXPECT_EQ(s.state.rowCount, 8);
@@ -59,7 +59,7 @@ TEST(InsertRows, BeyondTheTableAppendsAndOpensOnTheFormerLastRow) {
   FlowFixture fixture;
   fixture.openTable(numberedTable(5));
   Session& s = fixture.start(viewThenAnswer("99\n2\n"));
-  InsertRows(s);
+  InsertRows(s, fixture.workTable());
   EXPECT_EQ(firstCells(readWorkTable(2)),
             (std::vector<std::string>{"Name", "r2", "r3", "r4", "r5", "", ""}));
   EXPECT_EQ(s.state.savedRow, 5);
@@ -76,7 +76,7 @@ TEST(InsertRows, ZeroOrNoCountChangesNothing) {
     FlowFixture fixture;
     fixture.openTable(numberedTable(5));
     Session& s = fixture.start("x\r" + c.answers);
-    InsertRows(s);
+    InsertRows(s, fixture.workTable());
     EXPECT_EQ(readWorkTable(2).size(), 5u);
     EXPECT_EQ(s.state.savedRow, c.savedRow);
   }
@@ -86,7 +86,7 @@ TEST(InsertRows, InsideTheCalendarIsAllowed) {
   FlowFixture fixture;
   fixture.openTable(tableWithCalendar());
   Session& s = fixture.start(viewThenAnswer("8\n1\n"));
-  InsertRows(s);
+  InsertRows(s, fixture.workTable());
   const auto rows = readWorkTable(2);
   ASSERT_EQ(rows.size(), 11u);
   EXPECT_EQ(rows[7].front(), "2024.01.01  ");
@@ -110,7 +110,7 @@ TEST(DeleteRows, DeletesTheRangeAfterABackup) {
     FlowFixture fixture;
     fixture.openTable(numberedTable(10));
     Session& s = fixture.start(viewThenAnswer(c.answers));
-    DeleteRows(s);
+    DeleteRows(s, fixture.workTable());
     EXPECT_EQ(firstCells(readWorkTable(2)), c.left);
     EXPECT_EQ(s.state.rowCount, static_cast<int>(c.left.size()));
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
@@ -128,7 +128,7 @@ TEST(DeleteRows, BadRangesCancelAfterTheBackup) {
     FlowFixture fixture;
     fixture.openTable(numberedTable(6));
     Session& s = fixture.start("x\r" + answers);
-    DeleteRows(s);
+    DeleteRows(s, fixture.workTable());
     EXPECT_EQ(readWorkTable(2).size(), 6u);
     EXPECT_FALSE(fileText("f_2024_03_15_09_05_07.csv").empty());
   }
@@ -151,7 +151,7 @@ TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {
     FlowFixture fixture;
     fixture.openTable(tableWithCalendar());
     Session& s = fixture.start(viewThenAnswer(c.answers) + "x");
-    DeleteRows(s);
+    DeleteRows(s, fixture.workTable());
     const bool shown =
         fixture.console->transcript().find("The area of deleted records is inside the calendar!") !=
         std::string::npos;

@@ -30,7 +30,7 @@ class GridBrowserTest : public ::testing::Test {
   // Runs the browser on `script`, which must end it.
   Session& browse(const std::string& script, ConsoleSize size = {80, 25}) {
     Session& s = fixture.start(script, size);
-    GridBrowser(s);
+    GridBrowser(s, fixture.workTable());
     return s;
   }
 

@@ -38,7 +38,7 @@ TEST(ExportCsv, WritesTheLoadedTableBack) {
     SCOPED_TRACE(c.name);
     TableSession t;
     t.load(c.table);
-    const int rows = ExportCsv(t.s, "out.csv");
+    const int rows = ExportCsv(t.table(), "out.csv").lines;
     EXPECT_EQ(fileText("out.csv"), c.exported);
     EXPECT_EQ(rows, static_cast<int>(std::count(c.exported.begin(), c.exported.end(), '\n')));
   }
@@ -49,15 +49,14 @@ TEST(ExportCsv, TargetThatIsADirectoryIsLeftWhole) {
   t.load("a;b\r\n");
   makeDirectory("out.csv");
   writeFile("out.csv/keep.txt", "kept");
-  EXPECT_EQ(ExportCsv(t.s, "out.csv"), -1);
-  EXPECT_NE(t.console.transcript().find("could not be written"), std::string::npos);
+  EXPECT_NE(ExportCsv(t.table(), "out.csv").failure, "");
   EXPECT_EQ(fileText("out.csv/keep.txt"), "kept");
 }
 
 TEST(ExportCsv, TargetInAMissingDirectoryIsNotWritten) {
   TableSession t("x");
   t.load("a;b\r\n");
-  EXPECT_EQ(ExportCsv(t.s, "missing/out.csv"), -1);
+  EXPECT_NE(ExportCsv(t.table(), "missing/out.csv").failure, "");
   EXPECT_FALSE(fileExists("missing/out.csv"));
 }
 
@@ -68,12 +67,12 @@ TEST(ExportCsv, FullDiskLeavesTheOldTargetWhole) {
   for (int i = 0; i < 20'000; ++i) table += "row " + std::to_string(i) + ";some text\r\n";
   t.load(table);
   writeFile("out.csv", "old\r\n");
-  int rows = 0;
+  ExportResult result;
   {
     FileSizeLimit limit(64 * 1024);
-    rows = ExportCsv(t.s, "out.csv");
+    result = ExportCsv(t.table(), "out.csv");
   }
-  EXPECT_EQ(rows, -1);
+  EXPECT_NE(result.failure, "");
   EXPECT_EQ(fileText("out.csv"), "old\r\n");
   for (const auto& name : listFiles(".")) {
     EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";

@@ -67,21 +67,21 @@ TEST(LoadTable, WritesFieldFileItsCopyAndOneItemPerLine) {
   const std::string fields = "1,1,\"a\"\r\n1,2,\"'b'\"\r\n2,1,\"\"\r\n";
   EXPECT_EQ(fileText(kFieldFile), fields);
   EXPECT_EQ(fileText(kFieldCopyFile), fields);
-  EXPECT_EQ(fileText(kWorkTableFile), "\"a\"\r\n\"'b'\"\r\n\"\"\r\n");
+  EXPECT_EQ(fileText(WorkTable::kFile), "\"a\"\r\n\"'b'\"\r\n\"\"\r\n");
 }
 
 TEST(LoadTable, EmptyOrMissingTableGivesEmptyWorkTable) {
   for (const bool exists : {true, false}) {
     SCOPED_TRACE(exists ? "empty file" : "missing file");
     TableSession t;
-    writeFile(kWorkTableFile, "\"left over\"\r\n");
+    writeFile(WorkTable::kFile, "\"left over\"\r\n");
     if (exists) writeFile("t.csv", "");
     t.s.state.chosenTable = "t.csv";
     LoadTable(t.s);
     EXPECT_EQ(t.s.state.columnCount, 0);
     EXPECT_TRUE(t.s.state.columnNames.empty());
-    EXPECT_TRUE(fileExists(kWorkTableFile));
-    EXPECT_EQ(fileText(kWorkTableFile), "");
+    EXPECT_TRUE(fileExists(WorkTable::kFile));
+    EXPECT_EQ(fileText(WorkTable::kFile), "");
     EXPECT_EQ(t.console.transcript(), "");
   }
 }
@@ -169,14 +169,14 @@ TEST(LoadTable, WorkFileThatCannotBeWrittenShowsWhyAndLoadsEmpty) {
   TableSession t("x");
   // A directory in the field file's place cannot be replaced by the new field file.
   makeDirectory(std::string(kFieldFile) + "/inside");
-  writeFile(kWorkTableFile, "\"another table\"\r\n");
+  writeFile(WorkTable::kFile, "\"another table\"\r\n");
   t.s.state.columnCount = 1;  // still set from the other table
   t.s.state.columnNames = {"another"};
   t.load("a;b\r\n");
   EXPECT_NE(t.console.transcript().find("could not be written"), std::string::npos);
   EXPECT_EQ(t.s.state.columnCount, 0);
   EXPECT_TRUE(t.s.state.columnNames.empty());
-  EXPECT_EQ(fileText(kWorkTableFile), "");
+  EXPECT_EQ(fileText(WorkTable::kFile), "");
   EXPECT_EQ(fileText("t.csv"), "a;b\r\n");
 }
 

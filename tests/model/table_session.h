@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/session.h"
-#include "model/table_loading.h"
+#include "editing/load_table.h"
+#include "model/work_table.h"
 #include "model/work_table_items.h"
 #include "support/fakes.h"
 #include "support/flow_fixture.h"
@@ -30,7 +32,17 @@ struct TableSession {
     writeFile("t.csv", bytes);
     s.state.chosenTable = "t.csv";
     LoadTable(s);
+    table_.reset();
   }
+
+  /// The loaded work table.
+  WorkTable& table() {
+    if (!table_) table_ = std::make_unique<WorkTable>(s.state.columnCount);
+    return *table_;
+  }
+
+ private:
+  std::unique_ptr<WorkTable> table_;
 };
 
 /// Every row of the work table, read with `columnCount` cells a row.

@@ -7,12 +7,12 @@ void writeWorkTable(const std::vector<Row>& rows) {
   for (const auto& row : rows) {
     for (const auto& cell : row) text += quotedItem(cell) + "\r\n";
   }
-  writeFile(kWorkTableFile, text);
+  writeFile(WorkTable::kFile, text);
 }
 
 std::vector<Row> readWorkTable(int columnCount) {
   std::vector<Row> rows;
-  WorkTableReader reader(kWorkTableFile);
+  WorkTableReader reader(WorkTable::kFile);
   Row row;
   while (reader.readRow(row, columnCount)) rows.push_back(row);
   return rows;
@@ -37,6 +37,12 @@ void FlowFixture::openTable(const std::vector<Row>& rows, const std::string& tab
   writeWorkTable(rows);
   state.columnCount = rows.empty() ? 0 : static_cast<int>(rows.front().size());
   state.tableName = tableName;
+  table.reset();
+}
+
+WorkTable& FlowFixture::workTable() {
+  if (!table) table = std::make_unique<WorkTable>(state.columnCount);
+  return *table;
 }
 
 }  // namespace vorkal::testing

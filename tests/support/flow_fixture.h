@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/session.h"
-#include "model/work_table_items.h"
+#include "model/work_table.h"
 #include "support/fakes.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
@@ -31,6 +31,9 @@ class FlowFixture {
   void carry() { state = session->state; }
   /// Writes a work table and sets the state for it: its column count and table name.
   void openTable(const std::vector<Row>& rows, const std::string& tableName = "plan.csv");
+  /// The open work table, as the editing loop holds it; opened on first use after
+  /// openTable().
+  WorkTable& workTable();
 
   ScopedWorkDir dir;
   FixedClock clock;
@@ -38,6 +41,7 @@ class FlowFixture {
   std::unique_ptr<ScriptedConsole> console;
   std::unique_ptr<Session> session;
   AppState state;  ///< the state carried into the next start()
+  std::unique_ptr<WorkTable> table;
 };
 
 }  // namespace vorkal::testing

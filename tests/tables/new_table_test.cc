@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "model/table_loading.h"
+#include "editing/load_table.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "support/fakes.h"
