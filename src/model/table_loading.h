@@ -30,5 +30,7 @@ std::string resolveTableFile(const std::string& chosen, int duplicate = 0);
 /// One line of the field file: the line and field numbers and the field's text as an
 /// item, with every double quote turned into an apostrophe.
 std::string fieldFileLine(int line, int field, std::string_view text);
+/// Appends fieldFileLine() and CR LF to `out`.
+void appendFieldFileLine(std::string& out, int line, int field, std::string_view text);
 
 }  // namespace vorkal

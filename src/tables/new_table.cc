@@ -21,7 +21,8 @@ enum class Outcome { creationMenu, closingMenu };
 bool listExistingTable(Console& console, const std::string& fileName) {
   const bool exists = fileExists(fileName);
   if (exists) {
-    console.printLine(listingEntry(fileModified(fileName).value_or(LocalTime{}), fileSize(fileName).value_or(0), fileName));
+    console.printLine(listingEntry(fileModified(fileName).value_or(LocalTime{}),
+                                   fileSize(fileName).value_or(0), fileName));
   }
   console.printLine();
   return exists;
