@@ -60,7 +60,9 @@ class Browser {
 
   Session& s_;
   WorkTable& table_;
-  std::string key_;  ///< the key being handled; a command may pass on a key it waited for
+  std::string event_;  ///< the key event being handled; the held-key tests look at it
+  std::string key_;    ///< its text for the key tests: cleared by a command, or replaced by
+                       ///< the "9" that a command's wait passes on
   bool rowMark_ = false;
 };
 
@@ -109,12 +111,13 @@ std::string commandKey(const std::string& key) {
   return key.size() == 1 ? lowerAscii(key) : key;
 }
 
-bool selects(const Command& command, const std::string& key, const Console& console) {
+bool selects(const Command& command, const std::string& key, const std::string& event) {
   for (const auto text : command.keys) {
     if (!text.empty() && key == text) return true;
   }
-  // A held key fires whatever key arrived, even after an earlier command cleared it.
-  return command.heldScanCode != 0 && console.keyHeld(command.heldScanCode);
+  // A held key fires even after an earlier command cleared the key text: the event being
+  // handled is still that key.
+  return command.heldScanCode != 0 && keys::held(event, command.heldScanCode);
 }
 
 bool allowedIn(const Command& command, Mode mode) {
@@ -169,11 +172,12 @@ void Browser::run() {
   // A "9" that a command's wait passed on ends the browser before the next frame.
   while (key_ != "9") {
     drawFrame();
-    key_ = commandKey(s_.console.readKey());
+    event_ = commandKey(s_.console.readKey());
+    key_ = event_;
     const Mode mode = modeOf(s_.state.editMode);
     Then then = Then::redraw;
     for (const Command& command : kCommands) {
-      if (!allowedIn(command, mode) || !selects(command, key_, s_.console)) continue;
+      if (!allowedIn(command, mode) || !selects(command, key_, event_)) continue;
       (this->*command.action)();
       then = command.then;
       if (then == Then::proceedClearingKey) key_.clear();
@@ -229,7 +233,7 @@ void Browser::lineJump() {
   AppState& st = s_.state;
   const int oldRow = st.cursorRow;
   s_.console.printLine();
-  int row = promptNumber(s_.console, "line jump, line number = ");
+  int row = promptRoundedNumber(s_.console, "line jump, line number = ");
   if (row > st.rowCount) row = st.rowCount;
   if (row == 0) row = std::min(oldRow + pageSize(), st.rowCount);
   st.cursorRow = std::max(row, 1);

@@ -123,6 +123,28 @@ TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
   }
 }
 
+// Regression: the page keys tested the last key read anywhere, so the key that ended the
+// cell viewer also paged the grid after "v" returned.
+TEST_F(GridBrowserTest, AKeyThatEndsTheViewerDoesNotMoveTheGrid) {
+  fixture.openTable(numberedTable(39));
+  const struct {
+    int from;
+    std::string keys;
+    int row;
+  } cases[] = {
+      {1, "v" + kPageDown + "9", 2},  // the viewer raises row 1 to 2, and nothing more
+      {30, "v" + kPageUp + "9", 30},
+      {30, "v" + kPageDown + "+9", 40},  // a page key of the grid itself still pages
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fixture.state.cursorRow = c.from;
+    Session& s = browse(c.keys);
+    EXPECT_EQ(s.state.cursorRow, c.row);
+    EXPECT_EQ(s.state.cursorColumn, 1);
+  }
+}
+
 TEST_F(GridBrowserTest, LetterCommandsOnlyRedrawInViewOnlyModes) {
   fixture.openTable(numberedTable(2));
   fixture.state.editMode = "delete rows";
@@ -154,6 +176,7 @@ TEST_F(GridBrowserTest, PagingAndLineJumpStayWithinTheTable) {
       {5, "7-4\n", 1},                        // below 1
       {5, "7999\n", 40},                      // beyond the table
       {5, "712abc\n", 12}, {5, "72.6\n", 3},  // rounded
+      {5, "71.6\n", 2},    {5, "71e1\n", 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
