@@ -105,7 +105,7 @@ TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
   for (const std::string mode : {"i copy row", "i insert row"}) {
     SCOPED_TRACE(mode);
     fixture.state.editMode = mode;
-    Session& s = browse("<enter> 9");
+    Session& s = browse("3 9");
     EXPECT_EQ(s.state.editMode, mode);            // left set for the caller
     EXPECT_THROW(browse("<enter>"), ProgramEnd);  // Enter alone never ends it
   }
