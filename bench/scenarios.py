@@ -280,7 +280,8 @@ class Bench:
         self.rewrite_scenario("row delete near the end", b"\n22x\n" + far,
                               b"deletion = ", b"%d\n" % (self.rows - 10))
         self.edit_scenario()
-        self.skip("calendar (2025 appended)", NOT_BUILT)
+        self.rewrite_scenario("calendar (2025 appended)", b"\n25", b"calendar for year = ",
+                              b"2025\n")
         self.skip("save", NOT_BUILT)
         self.sort_scenario()
         self.skip("index hand-off 100000 / 10000 rows", NOT_BUILT)

@@ -7,7 +7,6 @@
 #include "core/text.h"
 #include "model/table_file.h"
 #include "model/work_table.h"
-#include "platform/byte_scan.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -19,50 +18,51 @@ namespace {
 constexpr Durability kLoadingFiles = Durability::noFlush;
 constexpr std::size_t kFlushAt = 1 << 18;
 
-// Writes the field file; returns the field count of the last line (0 for no line), or -1
-// with `failure` set when the file could not be written.
-int writeFieldFile(const std::string& tablePath, std::string& failure) {
-  TableFileReader in(tablePath);
-  AtomicFileWriter out(kFieldFile, kLoadingFiles);
-  TableField field;
-  std::string lines;
-  lines.reserve(kFlushAt + kItemLimit + 64);
-  int lastLineFields = 0;
-  while (in.next(field)) {
-    appendFieldFileLine(lines, field.line, field.field, field.text);
-    if (lines.size() >= kFlushAt) {
-      out.write(lines);
-      lines.clear();
-    }
-    lastLineFields = field.field;
+// One pass over the table file writes the field file and the work table together: the work
+// table holds the field texts of the field file in the same order, one item a line, so it
+// is written as the fields go by instead of from a second read of the field file's copy.
+// Only the completion of the last row waits for the column count.
+class LoadingWriter {
+ public:
+  LoadingWriter()
+      : fields_(kFieldFile, kLoadingFiles),
+        // Rows take their size from the last line: the items are counted one by one.
+        work_(WorkTable::kFile, 1, kLoadingFiles) {
+    lines_.reserve(kFlushAt + kItemLimit + 64);
   }
-  out.write(lines);
-  if (!out.commit()) {
-    failure = out.error();
-    return -1;
-  }
-  return lastLineFields;
-}
 
-// Builds the work table from the field file's copy: the field texts in file order, cut into
-// rows of `columnCount` cells; the last row is completed with empty cells.
-std::string writeWorkTable(int columnCount) {
-  return WorkTable::create(
-      columnCount,
-      [columnCount](WorkTableWriter& out) {
-        WorkTableReader in(kFieldCopyFile);
-        std::string text;
-        while (columnCount > 0 && !in.atEnd()) {
-          for (int column = 0; column < columnCount; ++column) {
-            in.skipItem();  // line number
-            in.skipItem();  // field number
-            in.readItem(text);
-            out.writeItem(text);
-          }
-        }
-      },
-      kLoadingFiles);
-}
+  void add(const TableField& field) {
+    appendFieldFileLine(lines_, field.line, field.field, field.text);
+    // The text as the field file holds it: its quotes made apostrophes.
+    const std::size_t textEnd = lines_.size() - 3;  // before the quote and CR LF
+    work_.writeItem(
+        std::string_view(lines_).substr(textEnd - field.text.size(), field.text.size()));
+    if (lines_.size() >= kFlushAt) {
+      fields_.write(lines_);
+      lines_.clear();
+    }
+  }
+
+  // The field file in place; the failure reason, or an empty text.
+  std::string commitFields() {
+    fields_.write(lines_);
+    return fields_.commit() ? std::string() : fields_.error();
+  }
+
+  // Completes the last row of `columnCount` cells and puts the work table in place.
+  std::string commitWorkTable(int columnCount) {
+    if (columnCount > 0) {
+      const auto cut = work_.rowsWritten() % columnCount;
+      if (cut != 0) work_.writeEmptyItems(columnCount - static_cast<int>(cut));
+    }
+    return work_.commit() ? std::string() : work_.error();
+  }
+
+ private:
+  AtomicFileWriter fields_;
+  WorkTableWriter work_;
+  std::string lines_;
+};
 
 LoadResult loadedAsEmpty(std::string failure) {
   WorkTable::create(0, [](WorkTableWriter&) {});
@@ -79,10 +79,9 @@ void appendFieldFileLine(std::string& out, int line, int field, std::string_view
   out.append(",\"");
   const std::size_t start = out.size();
   out.append(text);
-  char* const end = out.data() + out.size();
-  for (char* quote = findByte(out.data() + start, end, '"'); quote != end;
-       quote = findByte(quote + 1, end, '"')) {
-    *quote = '\'';
+  // Quotes are rare: memchr finds them.
+  for (std::size_t at = out.find('"', start); at != std::string::npos; at = out.find('"', at + 1)) {
+    out[at] = '\'';
   }
   out.append("\"\r\n");
 }
@@ -114,11 +113,17 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
 }
 
 LoadResult LoadTableFile(const std::string& tablePath) {
-  std::string failure;
-  const int columnCount = writeFieldFile(tablePath, failure);
-  if (columnCount < 0) return loadedAsEmpty(failure);
-  failure = copyFile(kFieldFile, kFieldCopyFile, kLoadingFiles);
-  if (failure.empty()) failure = writeWorkTable(columnCount);
+  TableFileReader in(tablePath);
+  LoadingWriter out;
+  TableField field;
+  int columnCount = 0;  // the field count of the last line
+  while (in.next(field)) {
+    out.add(field);
+    columnCount = field.field;
+  }
+  std::string failure = out.commitFields();
+  if (failure.empty()) failure = copyFile(kFieldFile, kFieldCopyFile, kLoadingFiles);
+  if (failure.empty()) failure = out.commitWorkTable(columnCount);
   if (!failure.empty()) return loadedAsEmpty(failure);
   return {columnCount, {}};
 }
