@@ -12,7 +12,8 @@
 
 namespace vorkal {
 
-/// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened.
+/// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened. Programs
+/// started later do not inherit it.
 std::FILE* openFile(const std::string& path, const char* mode);
 /// Writes out a file's buffered bytes and waits until the disk holds them; false on failure.
 bool syncFile(std::FILE* file);
