@@ -3,8 +3,9 @@
 #include "cell/cell_document.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
+#include "core/write_failure.h"
 #include "model/calendar.h"
-#include "model/rewrite_work_table.h"
+#include "model/calendar_scan.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -77,31 +78,6 @@ bool prepareEditorFile(Session& s, const std::string& cellText) {
   return CopyCellFile(kDocument, kEditorFile);
 }
 
-struct CalendarScan {
-  bool refused = false;
-  int lastMarker = 0;  ///< the last calendar marker row of the table, 0 when none
-};
-
-// The cursor row may be edited unless it is a calendar marker row, or a row below a marker
-// whose first cell starts with a year (a date row).
-CalendarScan scanForCalendar(const AppState& st) {
-  CalendarScan scan;
-  WorkTableReader in(kWorkTableFile);
-  Row row;
-  Row cursorRowCells;
-  for (int number = 1; in.readRow(row, st.columnCount); ++number) {
-    if (isMarkerRow(row.front())) scan.lastMarker = number;
-    if (scan.lastMarker == st.cursorRow) scan.refused = true;
-    if (number == st.cursorRow) cursorRowCells = row;
-    if (scan.lastMarker > 0 && st.cursorRow > scan.lastMarker && !cursorRowCells.empty() &&
-        startsWithYear(cursorRowCells.front())) {
-      scan.refused = true;
-    }
-    if (scan.refused) break;
-  }
-  return scan;
-}
-
 }  // namespace
 
 void CalendarDangerNotice(Console& console) {
@@ -135,10 +111,10 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
   return cleanCellText(readCellDocument(kEditedInCodePage));
 }
 
-void CellEditor(Session& s) {
+void CellEditor(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  const CalendarScan scan = scanForCalendar(st);
-  if (scan.refused) {
+  const CalendarStanding standing = calendarStanding(table, st.cursorRow);
+  if (standing.isFixed()) {
     s.console.printLine();
     CalendarDangerNotice(s.console);
     s.console.printLine();
@@ -148,25 +124,26 @@ void CellEditor(Session& s) {
     return;
   }
 
+  Row row = standing.cells;
   const int column = st.cursorColumn;
-  RewriteWorkTable(s, [&](int number, Row& row, WorkTableWriter& out) {
-    if (number == st.cursorRow && column >= 1 && column <= static_cast<int>(row.size())) {
-      std::string& cell = row[static_cast<std::size_t>(column - 1)];
-      if (!prepareEditorFile(s, cell)) {
-        reportCellUnchanged(s.console, "The cell document could not be prepared (convertcp).");
-      } else if (const auto edited = EditorLoop(s, true)) {
-        if (scan.lastMarker > 0 && st.cursorRow >= scan.lastMarker && startsWithYear(*edited)) {
-          s.console.printLine();
-          CalendarDangerNotice(s.console);
-          s.console.printLine();
-          waitForKey(s.console, "<...> any key to continue");
-        } else {
-          cell = *edited;
-        }
+  if (column >= 1 && column <= static_cast<int>(row.size())) {
+    std::string& cell = row[static_cast<std::size_t>(column - 1)];
+    if (!prepareEditorFile(s, cell)) {
+      reportCellUnchanged(s.console, "The cell document could not be prepared (convertcp).");
+    } else if (const auto edited = EditorLoop(s, true)) {
+      if (standing.lastMarker > 0 && st.cursorRow >= standing.lastMarker &&
+          startsWithYear(*edited)) {
+        s.console.printLine();
+        CalendarDangerNotice(s.console);
+        s.console.printLine();
+        waitForKey(s.console, "<...> any key to continue");
+      } else {
+        cell = *edited;
+        const std::string failure = table.replaceRows(st.cursorRow, 1, {row});
+        if (!failure.empty()) ReportWriteFailure(s, failure);
       }
     }
-    out.writeRow(row);
-  });
+  }
   st.editMode.clear();
   s.console.clearScreen();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/session.h"
+#include "model/work_table.h"
 
 namespace vorkal {
 
@@ -13,7 +14,7 @@ inline constexpr std::size_t kCellDocumentLimit = 4000;
 /// Edits the cell at `cursorRow`, `cursorColumn` as a document in the user's editor and
 /// writes the table anew. Refuses the calendar's marker row and date rows, and keeps the
 /// old text when the new one would put a year at the start of a row below the marker.
-void CellEditor(Session& session);
+void CellEditor(Session& session, WorkTable& table);
 
 /// Runs the editor on "cell.edit.in.txt" until the document fits the size limit, then
 /// returns the document as a cell text in the table's code page, with ";" made "," and

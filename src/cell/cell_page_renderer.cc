@@ -6,8 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/text.h"
 #include "cell/cell_document.h"
+#include "core/text.h"
+#include "page/html_page.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -203,33 +204,9 @@ std::vector<std::string> laidOutTextLines(const std::vector<std::string>& lines,
   return text;
 }
 
-std::string escapedAngles(std::string_view line) {
-  std::string escaped;
-  for (const char c : line) {
-    if (c == '<') {
-      escaped += "&lt;";
-    } else if (c == '>') {
-      escaped += "&gt;";
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
-
-// Turns the first address starting with `scheme` (any case) into a link. The address ends
-// at a space; one that ends the line gets a space after its link.
-std::string withFirstLink(const std::string& line, std::string_view scheme) {
-  const auto start = lowerAscii(line).find(scheme);
-  if (start == std::string::npos) return line;
-  const auto end = line.find(' ', start);
-  const std::string address = line.substr(start, end - start);
-  const std::string rest = end == std::string::npos ? std::string(" ") : line.substr(end);
-  return line.substr(0, start) + "<a href=\"" + address + "\">" + address + "</a>" + rest;
-}
-
 std::string pageLine(const std::string& textLine, const HeadingRecord* heading) {
-  std::string line = withFirstLink(withFirstLink(escapedAngles(textLine), "http"), "file:///");
+  std::string line = html::linkFirstAddress(
+      html::linkFirstAddress(html::escapeAngles(textLine), "http"), "file:///");
   if (!heading) return line;
   const std::size_t leadingSpaces = std::min(line.find_first_not_of(' '), line.size());
   return std::string(leadingSpaces, ' ') + "<span ID=\"" + heading->newNumber + "\"><b>" +
@@ -240,7 +217,7 @@ constexpr std::array<std::string_view, 7> kPageHead = {
     R"(<!DOCTYPE HTML=HTML PUBLIC=PUBLIC "-//W3C//DTD HTML 4.0 TRANSITIONAL//EN"="-//W3C//DTD HTML 4.0 Transitional//EN">)",
     "<html>",
     "<head>",
-    R"(<meta HTTP-EQUIV="content-type" CONTENT="text/html; charset= UTF-8">)",
+    html::kUtf8Meta,
     "</head>",
     "<body>",
     "<pre>"};
@@ -259,12 +236,6 @@ std::vector<std::string> pageLines(const std::vector<std::string>& textLines,
   return page;
 }
 
-std::string withLineEnds(const std::vector<std::string>& lines) {
-  std::string content;
-  for (const std::string& line : lines) content += line + "\r\n";
-  return content;
-}
-
 }  // namespace
 
 RenderedDocument renderCellDocument(const std::vector<std::string>& documentLines) {
@@ -276,15 +247,18 @@ RenderedDocument renderCellDocument(const std::vector<std::string>& documentLine
   return rendered;
 }
 
-void CellPageRenderer() {
-  const std::string textFile = "cell.edit_indent.txt";
-  const std::string pageFile = "cell.edit_indent.htm";
+void CellPageRenderer(const std::string& documentFile, const std::string& textFile,
+                      const std::string& pageFile) {
   removeFile(textFile);
   removeFile(pageFile);
-  const RenderedDocument rendered = renderCellDocument(readDocumentLines("cell.edit.txt"));
+  const RenderedDocument rendered = renderCellDocument(readDocumentLines(documentFile));
   // Callers look for the text file; a failed write leaves it missing, which they handle.
-  writeFileAtomically(textFile, withLineEnds(rendered.textLines));
-  writeFileAtomically(pageFile, withLineEnds(rendered.pageLines));
+  AtomicFileWriter text(textFile);
+  for (const auto& line : rendered.textLines) text.writeLine(line);
+  text.commit();
+  HtmlPageWriter page(pageFile);
+  for (const auto& line : rendered.pageLines) page.line(line);
+  page.commit();
 }
 
 }  // namespace vorkal

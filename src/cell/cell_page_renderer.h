@@ -17,9 +17,12 @@ struct RenderedDocument {
 /// that would need more than 26 number parts is treated as an ordinary line.
 RenderedDocument renderCellDocument(const std::vector<std::string>& documentLines);
 
-/// Renders "cell.edit.txt" into "cell.edit_indent.txt" and "cell.edit_indent.htm",
-/// removing the old outputs first; a missing document gives an empty text file and a page
-/// of frame lines only. An output that cannot be written is left missing.
-void CellPageRenderer();
+/// Renders the document file into its laid-out text and its page ("cell.edit.txt" into
+/// "cell.edit_indent.txt" and "cell.edit_indent.htm" unless told otherwise), removing the
+/// old outputs first; a missing document gives an empty text file and a page of frame lines
+/// only. An output that cannot be written is left missing.
+void CellPageRenderer(const std::string& documentFile = "cell.edit.txt",
+                      const std::string& textFile = "cell.edit_indent.txt",
+                      const std::string& pageFile = "cell.edit_indent.htm");
 
 }  // namespace vorkal

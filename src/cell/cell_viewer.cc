@@ -1,12 +1,13 @@
 #include "cell/cell_viewer.h"
 
-#include "core/text.h"
 #include "cell/cell_document.h"
 #include "cell/cell_editor.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
+#include "core/text.h"
+#include "core/write_failure.h"
 #include "model/calendar.h"
-#include "model/rewrite_work_table.h"
+#include "model/calendar_scan.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 
@@ -69,57 +70,43 @@ std::optional<std::string> editShownDocument(Session& s) {
   return EditorLoop(s, false);
 }
 
-bool belowMarkerWithYear(const AppState& st, int latestMarker, const std::string& firstCell) {
-  return latestMarker > 0 && st.cursorRow > latestMarker && startsWithYear(firstCell);
-}
-
 struct ViewResult {
   bool foundCursorRow = false;
   ViewState state = ViewState::normal;
   std::string key;
 };
 
-// One view: streams the table into wrk_03.txt, shows the cursor cell on the way and waits
-// for a key; the table is rewritten when the view reaches its end in the normal state.
-ViewResult viewOnce(Session& s, int& latestMarker) {
+// One view: shows the cursor cell and waits for a key; Enter edits the cell, which is then
+// written back unless the edit would put a year at the start of a calendar row.
+ViewResult viewOnce(Session& s, WorkTable& table) {
   AppState& st = s.state;
   ViewResult result;
-  WorkTableReader in(kWorkTableFile);
-  WorkTableWriter out(kNextWorkTableFile);
-  Row row;
-  for (int number = 1; in.readRow(row, st.columnCount); ++number) {
-    if (isMarkerRow(row.front())) latestMarker = number;
-    if (latestMarker == st.cursorRow) result.state = ViewState::protectedRow;
-    if (number != st.cursorRow) {
-      out.writeRow(row);
-      continue;
-    }
-    if (belowMarkerWithYear(st, latestMarker, row.front())) result.state = ViewState::protectedRow;
-    result.foundCursorRow = true;
-    std::string& cell = row[static_cast<std::size_t>(st.cursorColumn - 1)];
-    showDocument(s, cell);
-    s.console.printLine(
-        std::string(static_cast<std::size_t>(std::max(st.consoleColumns - 1, 0)), '-'));
-    s.console.printLine(kArrowsLine);
-    s.console.printLine(result.state == ViewState::normal
-                            ? "<Enter> edit, <b> browser, <...> any other key to continue"
-                            : "<...> any other key to continue");
-    result.key = s.console.readKey();
-    if (result.state == ViewState::protectedRow) return result;  // the table stays as it was
-    if (result.key == "\r") {
-      if (auto edited = editShownDocument(s)) cell = *edited;
-    }
-    if (belowMarkerWithYear(st, latestMarker, std::string(trimSpaces(row.front())))) {
-      result.state = ViewState::refusedEdit;
-      return result;
-    }
-    out.writeRow(row);
-  }
-  if (!out.commit()) {
-    ReportWriteFailure(s, out.error());
+  const CalendarStanding standing = calendarStanding(table, st.cursorRow);
+  if (standing.cells.empty()) return result;
+  result.foundCursorRow = true;
+  if (standing.isFixed()) result.state = ViewState::protectedRow;
+
+  Row row = standing.cells;
+  std::string& cell = row[static_cast<std::size_t>(st.cursorColumn - 1)];
+  showDocument(s, cell);
+  s.console.printLine(
+      std::string(static_cast<std::size_t>(std::max(st.consoleColumns - 1, 0)), '-'));
+  s.console.printLine(kArrowsLine);
+  s.console.printLine(result.state == ViewState::normal
+                          ? "<Enter> edit, <b> browser, <...> any other key to continue"
+                          : "<...> any other key to continue");
+  result.key = s.console.readKey();
+  if (result.state == ViewState::protectedRow || result.key != "\r") return result;
+
+  const auto edited = editShownDocument(s);
+  if (!edited) return result;
+  cell = *edited;
+  if (standing.latestMarker > 0 && st.cursorRow > standing.latestMarker &&
+      startsWithYear(trimSpaces(row.front()))) {
+    result.state = ViewState::refusedEdit;
     return result;
   }
-  const std::string failure = copyFile(kNextWorkTableFile, kWorkTableFile);
+  const std::string failure = table.replaceRows(st.cursorRow, 1, {row});
   if (!failure.empty()) ReportWriteFailure(s, failure);
   return result;
 }
@@ -146,9 +133,8 @@ bool moveOrStay(Session& s, const std::string& key) {
 
 }  // namespace
 
-void CellViewer(Session& s) {
+void CellViewer(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  int latestMarker = 0;  // kept from one view to the next
   for (;;) {
     s.console.printLine();
     s.console.printLine(
@@ -157,7 +143,7 @@ void CellViewer(Session& s) {
     s.console.printLine();
     removeFile(cellfiles::kDocument);
 
-    const ViewResult view = viewOnce(s, latestMarker);
+    const ViewResult view = viewOnce(s, table);
     if (!view.foundCursorRow) break;
     if (view.state == ViewState::refusedEdit) {
       s.console.printLine();

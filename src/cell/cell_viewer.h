@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/session.h"
+#include "model/work_table.h"
 
 namespace vorkal {
 
 /// Shows the cell at `cursorRow`, `cursorColumn` as a laid-out document and lets the user
 /// step to the neighbouring cells, edit the cell (not on calendar rows) and open the working
 /// directory in the file manager. Ends on any other key, with `editMode` empty.
-void CellViewer(Session& session);
+void CellViewer(Session& session, WorkTable& table);
 
 }  // namespace vorkal

@@ -1,10 +1,10 @@
 #include "editing/edit_loop.h"
 
-#include "core/key_menu_loop.h"
 #include "cell/cell_editor.h"
 #include "cell/cell_viewer.h"
+#include "core/key_menu_loop.h"
 #include "editing/edit_rows.h"
-#include "model/table_loading.h"
+#include "editing/load_table.h"
 #include "grid/grid_browser.h"
 
 namespace vorkal {
@@ -39,39 +39,39 @@ void printMenu(Session& s) {
 }
 
 // The grid for free browsing; its last top-left cell is the one offered for editing.
-void browse(Session& s) {
+void browse(Session& s, WorkTable& table) {
   s.state.editMode.clear();
   s.state.cursorRow = s.state.savedRow;
-  GridBrowser(s);
+  GridBrowser(s, table);
   s.state.savedRow = s.state.cursorRow;
   s.console.clearScreen();
 }
 
-void viewCell(Session& s) {
+void viewCell(Session& s, WorkTable& table) {
   raiseFromColumnNames(s.state);
-  CellViewer(s);
+  CellViewer(s, table);
 }
 
-void editCell(Session& s) {
+void editCell(Session& s, WorkTable& table) {
   s.console.printLine("---------------------------");
   raiseFromColumnNames(s.state);
   s.state.savedRow = s.state.cursorRow;
-  CellEditor(s);
-  browse(s);
+  CellEditor(s, table);
+  browse(s, table);
 }
 
 // Keys shared by the loop and its edit menu. Returns false for a key that is not one of
 // them.
-bool runLoopKey(Session& s, const std::string& key) {
+bool runLoopKey(Session& s, WorkTable& table, const std::string& key) {
   if (key == "v" || key == "V") {
-    viewCell(s);
+    viewCell(s, table);
     return true;
   }
   // "9" (saving, copying and the index hand-off) comes here.
   return false;
 }
 
-void EditMenu(Session& s) {
+void EditMenu(Session& s, WorkTable& table) {
   Console& console = s.console;
   for (const char* line : {"", "---------------------------", "<1> inserting new rows",
                            "<2> deleting rows", "<3> main menu", "<4> editing table structure",
@@ -80,18 +80,18 @@ void EditMenu(Session& s) {
   }
   const std::string key = console.readKey();
   if (key == "1") {
-    InsertRows(s);
+    InsertRows(s, table);
   } else if (key == "2") {
-    DeleteRows(s);
+    DeleteRows(s, table);
   } else if (key == "3") {
     s.state.editMode.clear();
     s.state.cursorRow = s.state.savedRow;
-    GridBrowser(s);
+    GridBrowser(s, table);
     console.clearScreen();
   } else if (key == "4" || key == "5" || key == "6") {
     // Table structure and the calendar's menus come here.
   } else {
-    runLoopKey(s, key);
+    runLoopKey(s, table, key);
   }
 }
 
@@ -99,13 +99,14 @@ void EditMenu(Session& s) {
 
 void EditTable(Session& s) {
   LoadTable(s);
+  WorkTable table(s.state.columnCount);
   s.state.editMode.clear();
-  GridBrowser(s);
+  GridBrowser(s, table);
   s.console.clearScreen();
-  EditingLoop(s);
+  EditingLoop(s, table);
 }
 
-void EditingLoop(Session& s) {
+void EditingLoop(Session& s, WorkTable& table) {
   for (;;) {
     s.state.editMode.clear();
     s.console.clearScreen();
@@ -116,13 +117,13 @@ void EditingLoop(Session& s) {
       const std::string key = s.console.readKey();
       handled = true;
       if (key == "1" || key == "\r") {
-        editCell(s);
+        editCell(s, table);
       } else if (key == "2") {
-        EditMenu(s);
+        EditMenu(s, table);
       } else if (key == "3") {
-        browse(s);
+        browse(s, table);
       } else {
-        handled = runLoopKey(s, key);
+        handled = runLoopKey(s, table, key);
       }
     }
   }

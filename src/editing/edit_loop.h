@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/session.h"
+#include "model/work_table.h"
 
 namespace vorkal {
 
@@ -8,6 +9,6 @@ namespace vorkal {
 [[noreturn]] void EditTable(Session& session);
 
 /// The editing loop over the loaded table; never returns.
-[[noreturn]] void EditingLoop(Session& session);
+[[noreturn]] void EditingLoop(Session& session, WorkTable& table);
 
 }  // namespace vorkal

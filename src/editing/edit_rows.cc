@@ -1,15 +1,16 @@
 #include "editing/edit_rows.h"
 
 #include "core/key_menu_loop.h"
-#include "model/calendar.h"
-#include "model/export_csv.h"
-#include "model/rewrite_work_table.h"
 #include "core/time_stamp.h"
+#include "core/write_failure.h"
 #include "grid/grid_browser.h"
+#include "model/calendar.h"
+#include "model/calendar_scan.h"
+#include "model/export_csv.h"
 
 namespace vorkal {
 
-void ViewBeforeOperation(Session& s, const std::string& label,
+void ViewBeforeOperation(Session& s, WorkTable& table, const std::string& label,
                          const std::vector<std::string>& notice) {
   s.state.editMode = label;
   for (const auto& line : notice) s.console.printLine(line);
@@ -17,12 +18,12 @@ void ViewBeforeOperation(Session& s, const std::string& label,
   s.console.printLine("<...> any key to continue");
   s.console.readKey();
   s.state.cursorRow = s.state.savedRow;
-  GridBrowser(s);
+  GridBrowser(s, table);
 }
 
-void InsertRows(Session& s) {
+void InsertRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  ViewBeforeOperation(s, "insert rows",
+  ViewBeforeOperation(s, table, "insert rows",
                       {"The table is available for viewing before inserting.",
                        "You finish viewing with the <Enter> key."});
   s.console.printLine();
@@ -30,40 +31,21 @@ void InsertRows(Session& s) {
   const int count = st.savedRow >= 1 ? promptNumber(s.console, "rows insert = ") : 0;
   if (st.savedRow <= 0 || count <= 0) return;
 
-  const int under = st.savedRow;
-  const int rowsRead = RewriteWorkTable(
-      s,
-      [&](int number, Row& row, WorkTableWriter& out) {
-        if (number == under + 1) {
-          for (int i = 0; i < count; ++i) out.writeEmptyRow(st.columnCount);
-        }
-        out.writeRow(row);
-      },
-      [&](int read, WorkTableWriter& out) {
-        if (under >= read) {
-          for (int i = 0; i < count; ++i) out.writeEmptyRow(st.columnCount);
-        }
-      });
-  if (rowsRead < 0) return;
-  if (under >= rowsRead) st.savedRow = rowsRead;
-  st.rowCount = rowsRead + count;
+  const int rowsBefore = table.rowCount();
+  const int under = std::min(st.savedRow, rowsBefore);
+  const std::string failure = table.replaceRows(under + 1, 0, [count](WorkTableWriter& out) {
+    for (int i = 0; i < count; ++i) out.writeEmptyRow();
+  });
+  if (!failure.empty()) {
+    ReportWriteFailure(s, failure);
+    return;
+  }
+  st.savedRow = under;
+  st.rowCount = table.rowCount();
   st.cursorRow = st.savedRow;
   st.cursorColumn = 1;
   st.editMode.clear();
-  GridBrowser(s);
-}
-
-bool rangeTouchesCalendar(int start, int end, int columnCount) {
-  WorkTableReader in(kWorkTableFile);
-  Row row;
-  int latestMarker = 0;
-  for (int number = 1; in.readRow(row, columnCount); ++number) {
-    const std::string& firstCell = row.front();
-    if (isMarkerRow(firstCell)) latestMarker = number;
-    if (latestMarker == 0 || number < start || number > end) continue;
-    if (number == latestMarker || startsWithYear(firstCell)) return true;
-  }
-  return false;
+  GridBrowser(s, table);
 }
 
 std::string ShowCalendarDeletionRefusal(Session& s) {
@@ -76,14 +58,18 @@ std::string ShowCalendarDeletionRefusal(Session& s) {
   return s.console.readKey();
 }
 
-void DeleteRows(Session& s) {
+void DeleteRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  ViewBeforeOperation(s, "delete rows",
+  ViewBeforeOperation(s, table, "delete rows",
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
   // No deletion without its backup.
-  if (ExportCsv(s, st.archiveName) < 0) return;
+  const ExportResult backup = ExportCsv(table, st.archiveName);
+  if (!backup.failure.empty()) {
+    ReportWriteFailure(s, backup.failure);
+    return;
+  }
   s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
   s.console.printLine();
   int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
@@ -92,18 +78,20 @@ void DeleteRows(Session& s) {
   start = std::min(start, st.rowCount);
   end = std::min(end, st.rowCount);
 
-  if (rangeTouchesCalendar(start, end, st.columnCount)) {
+  if (rangeTouchesCalendar(table, start, end)) {
     ShowCalendarDeletionRefusal(s);
     return;
   }
-  const int rowsRead = RewriteWorkTable(s, [&](int number, Row& row, WorkTableWriter& out) {
-    if (number == 1 || number < start || number > end) out.writeRow(row);
-  });
-  if (rowsRead < 0) return;
+  const int rowsRead = table.rowCount();
+  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
+  if (!failure.empty()) {
+    ReportWriteFailure(s, failure);
+    return;
+  }
   st.rowCount = rowsRead - (end - start + 1);
   st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
   st.editMode.clear();
-  GridBrowser(s);
+  GridBrowser(s, table);
 }
 
 }  // namespace vorkal

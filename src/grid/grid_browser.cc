@@ -31,7 +31,7 @@ enum class Then { proceed, proceedClearingKey, redraw, end };
 
 class Browser {
  public:
-  explicit Browser(Session& s) : s_(s), rows_(kWorkTableFile, s.state.columnCount) {}
+  Browser(Session& s, WorkTable& table) : s_(s), table_(table) {}
 
   void run();
 
@@ -59,7 +59,7 @@ class Browser {
   void waitForAnyKey();
 
   Session& s_;
-  WorkTableRows rows_;
+  WorkTable& table_;
   std::string key_;  ///< the key being handled; a command may pass on a key it waited for
   bool rowMark_ = false;
 };
@@ -136,12 +136,12 @@ void Browser::start() {
   const ConsoleSize size = s_.console.size();
   st.consoleColumns = size.columns;
   st.consoleRows = size.rows;
-  st.rowCount = rows_.rowCount();
+  st.rowCount = table_.rowCount();
   const auto columns = static_cast<std::size_t>(std::max(st.columnCount, 0));
-  st.columnNames.assign(columns, {});
-  for (std::size_t i = 0; i < columns && i < rows_.firstRow().size(); ++i) {
-    st.columnNames[i] = rows_.firstRow()[i];
-  }
+  Row names;
+  table_.readRow(1, names);
+  names.resize(columns);
+  st.columnNames = names;
   if (st.cursorRow < 1 || st.cursorRow > st.rowCount) st.cursorRow = 1;
   st.cursorColumn = 1;
   st.columnWidths.assign(columns, ColumnWidth{});
@@ -153,9 +153,9 @@ void Browser::drawFrame() {
     st.columnWidths[static_cast<std::size_t>(column - 1)].width = displayWidth(st, column);
   }
   std::vector<Row> window;
-  rows_.seekRow(std::max(st.cursorRow, 1));
+  table_.seekRow(std::max(st.cursorRow, 1));
   Row row;
-  for (int shown = 0; shown < tableRowsShown(st.consoleRows) && rows_.readRow(row); ++shown) {
+  for (int shown = 0; shown < tableRowsShown(st.consoleRows) && table_.readNext(row); ++shown) {
     window.push_back(row);
   }
   s_.console.clearScreen();
@@ -197,9 +197,8 @@ void Browser::waitForAnyKey() {
 
 void Browser::viewCell() {
   if (s_.state.cursorRow == 1) s_.state.cursorRow = 2;
-  CellViewer(s_);
-  rows_.reload();
-  s_.state.rowCount = rows_.rowCount();
+  CellViewer(s_, table_);
+  s_.state.rowCount = table_.rowCount();
 }
 
 void Browser::columnRight() {
@@ -252,9 +251,9 @@ void Browser::find() {
   console.printLine();
   st.savedRow = st.cursorRow;
   if (!search.empty()) {
-    rows_.seekRow(1);
+    table_.seekRow(1);
     Row row;
-    for (int number = 1; rows_.readRow(row); ++number) {
+    for (int number = 1; table_.readNext(row); ++number) {
       for (int column = 1; column <= st.columnCount; ++column) {
         const std::string& cell = row[static_cast<std::size_t>(column - 1)];
         if (!contains(lowerAscii(cell), search)) continue;
@@ -276,10 +275,10 @@ void Browser::calendarDay() {
   const std::string marker = lowerAscii("Calendar " + std::to_string(today.year));
   char date[16];
   std::snprintf(date, sizeof date, "%04d.%02d.%02d", today.year, today.month, today.day);
-  rows_.seekRow(1);
+  table_.seekRow(1);
   Row row;
   bool inCalendar = false;
-  for (int number = 1; rows_.readRow(row); ++number) {
+  for (int number = 1; table_.readNext(row); ++number) {
     const std::string firstCell = lowerAscii(row.empty() ? std::string() : row[0]);
     if (!inCalendar) inCalendar = contains(firstCell, marker);
     if (inCalendar && contains(firstCell, date)) {
@@ -296,8 +295,8 @@ void Browser::help() {
 
 }  // namespace
 
-void GridBrowser(Session& s) {
-  Browser browser(s);
+void GridBrowser(Session& s, WorkTable& table) {
+  Browser browser(s, table);
   browser.run();
 }
 

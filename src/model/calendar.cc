@@ -72,19 +72,19 @@ int calendarBlockRows(int year) {
 
 void writeCalendarBlock(WorkTableWriter& out, int year, int columnCount) {
   if (columnCount < 1) return;
-  out.writeEmptyRow(columnCount);
+  out.writeEmptyItems(columnCount);
   out.writeItem(calendarMarkerText(year));
-  out.writeEmptyRow(columnCount - 1);
+  out.writeEmptyItems(columnCount - 1);
   int weekday = newYearWeekdayIndex(year);
   for (int month = 1; month <= 12; ++month) {
-    out.writeEmptyRow(columnCount);
+    out.writeEmptyItems(columnCount);
     for (int day = 1; day <= monthLength(year, month); ++day) {
       const std::string date = dateCellText(year, month, day);
       if (columnCount == 1) {
         out.writeItem(date);
       } else {
         out.writeItemPair(date, weekdayName(weekday));
-        out.writeEmptyRow(columnCount - 2);
+        out.writeEmptyItems(columnCount - 2);
       }
       weekday = (weekday + 1) % kWeekdays;
     }

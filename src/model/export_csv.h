@@ -2,14 +2,18 @@
 
 #include <string>
 
-#include "core/session.h"
+#include "model/work_table.h"
 
 namespace vorkal {
 
-/// Writes the work table as a table file named `target` (replacing it): every row as
-/// `columnCount` cells separated by ";", ended by CR LF. Returns the number of rows
-/// written, row 1 included; -1 when the file could not be written, after the message has
-/// been shown, and `target` is then unchanged.
-int ExportCsv(Session& session, const std::string& target);
+/// What ExportCsv did: the rows written, or why nothing was.
+struct ExportResult {
+  int lines = 0;        ///< rows written, row 1 included
+  std::string failure;  ///< empty on success
+};
+
+/// Writes the work table as a table file named `target` (replacing it): every row as its
+/// cells separated by ";", ended by CR LF. On a failure `target` is unchanged.
+ExportResult ExportCsv(WorkTable& table, const std::string& target);
 
 }  // namespace vorkal

@@ -4,9 +4,8 @@
 #include <vector>
 
 #include "core/text.h"
-#include "model/rewrite_work_table.h"
 #include "model/table_file.h"
-#include "model/work_table_items.h"
+#include "model/work_table.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -34,31 +33,21 @@ int writeFieldFile(const std::string& tablePath, std::string& failure) {
 // Builds the work table from the field file's copy: the field texts in file order, cut into
 // rows of `columnCount` cells; the last row is completed with empty cells.
 std::string writeWorkTable(int columnCount) {
-  WorkTableReader in(kFieldCopyFile);
-  WorkTableWriter out(kWorkTableFile);
-  while (columnCount > 0 && !in.atEnd()) {
-    for (int column = 0; column < columnCount; ++column) {
-      in.readItem();  // line number
-      in.readItem();  // field number
-      out.writeItem(in.readItem());
+  return WorkTable::create(columnCount, [columnCount](WorkTableWriter& out) {
+    WorkTableReader in(kFieldCopyFile);
+    while (columnCount > 0 && !in.atEnd()) {
+      for (int column = 0; column < columnCount; ++column) {
+        in.readItem();  // line number
+        in.readItem();  // field number
+        out.writeItem(in.readItem());
+      }
     }
-  }
-  return out.commit() ? std::string() : out.error();
+  });
 }
 
-void setColumnCount(AppState& state, int columnCount) {
-  state.columnCount = columnCount;
-  state.columnNames.assign(static_cast<std::size_t>(columnCount), {});
-  state.columnWidths.assign(static_cast<std::size_t>(columnCount), {});
-}
-
-// A work file could not be written: the old working copy must not pass for the new table,
-// so the table opens empty.
-void loadAsEmpty(Session& s, const std::string& failure) {
-  ReportWriteFailure(s, failure);
-  setColumnCount(s.state, 0);
-  removeFile(kWorkTableFile);
-  writeFileAtomically(kWorkTableFile, {});
+LoadResult loadedAsEmpty(std::string failure) {
+  WorkTable::create(0, [](WorkTableWriter&) {});
+  return {0, std::move(failure)};
 }
 
 }  // namespace
@@ -81,25 +70,14 @@ std::string resolveTableFile(const std::string& chosen) {
   return *std::min_element(matches.begin(), matches.end());
 }
 
-void LoadTable(Session& s) {
-  AppState& state = s.state;
-  state.tableName = lowerAscii(state.chosenTable);
-  const ConsoleSize size = s.console.size();
-  state.consoleColumns = size.columns;
-  state.consoleRows = size.rows;
-  state.rowNumberWidth = 7;
-
+LoadResult LoadTableFile(const std::string& tablePath) {
   std::string failure;
-  const int columnCount = writeFieldFile(resolveTableFile(state.chosenTable), failure);
-  if (columnCount < 0) {
-    loadAsEmpty(s, failure);
-    return;
-  }
-  setColumnCount(state, columnCount);
-
+  const int columnCount = writeFieldFile(tablePath, failure);
+  if (columnCount < 0) return loadedAsEmpty(failure);
   failure = copyFile(kFieldFile, kFieldCopyFile);
   if (failure.empty()) failure = writeWorkTable(columnCount);
-  if (!failure.empty()) loadAsEmpty(s, failure);
+  if (!failure.empty()) return loadedAsEmpty(failure);
+  return {columnCount, {}};
 }
 
 }  // namespace vorkal

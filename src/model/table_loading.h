@@ -3,20 +3,23 @@
 #include <string>
 #include <string_view>
 
-#include "core/session.h"
-
 namespace vorkal {
 
 /// The field file of the loading, and the copy from which the work table is built.
 inline constexpr const char* kFieldFile = "f_12_1.txt";
 inline constexpr const char* kFieldCopyFile = "f_14_1.txt";
 
-/// Loads the table file `chosenTable` into the work table wrk_01.txt and sets `tableName`,
-/// the console size, `rowNumberWidth`, `columnCount` and the per-column arrays; the grid is
-/// not opened. A table file that cannot be opened loads as an empty table (`columnCount`
-/// 0, empty wrk_01.txt). When a work file cannot be written, the message is shown and the
-/// table loads as empty too; the table file itself is never written.
-void LoadTable(Session& session);
+/// What loading a table file gave.
+struct LoadResult {
+  int columnCount = 0;  ///< the field count of the table file's last line
+  std::string failure;  ///< why a work file could not be written; empty on success
+};
+
+/// Turns the table file at `tablePath` into the work table, through the field file and its
+/// copy. A table file that cannot be opened loads as an empty table (no columns). When a
+/// work file cannot be written, the work table is left empty, so that an old one never
+/// passes for the new table; the table file itself is never written.
+LoadResult LoadTableFile(const std::string& tablePath);
 
 /// The name of the table file `chosen` in the current directory: `chosen` itself when it
 /// exists, else a file whose name equals it without regard to case, else `chosen`.

@@ -2,39 +2,162 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
+
 namespace vorkal {
 
-WorkTableRows::WorkTableRows(const std::string& path, int columnCount)
-    : path_(path), columnCount_(columnCount) {
-  reload();
+const std::string WorkTable::kFile = "wrk_01.txt";
+const std::string WorkTable::kNextFile = "wrk_03.txt";
+
+std::string WorkTable::create(int columnCount, const std::function<void(WorkTableWriter&)>& fill) {
+  WorkTableWriter out(kFile, columnCount);
+  fill(out);
+  return out.commit() ? std::string() : out.error();
 }
 
-void WorkTableRows::reload() {
-  reader_ = std::make_unique<WorkTableReader>(path_);
-  checkpoints_.clear();
+WorkTable::WorkTable(int columnCount) : columnCount_(std::max(columnCount, 0)) {
+  open();
+  index();
+}
+
+void WorkTable::open() {
+  reader_ = std::make_unique<WorkTableReader>(kFile);
+}
+
+void WorkTable::index() {
+  checkpoints_.assign(1, {1, 0});
   rowCount_ = 0;
-  firstRow_.clear();
-  for (;;) {
-    if (rowCount_ % kRowsPerCheckpoint == 0) checkpoints_.push_back(reader_->position());
-    const bool more =
-        rowCount_ == 0 ? reader_->readRow(firstRow_, columnCount_) : reader_->skipRow(columnCount_);
-    if (!more) break;
+  reader_->rewind();
+  while (reader_->skipRow(columnCount_)) {
     ++rowCount_;
+    if (rowCount_ % kRowsPerCheckpoint == 0) {
+      checkpoints_.push_back({rowCount_ + 1, reader_->position()});
+    }
   }
   reader_->rewind();
 }
 
-void WorkTableRows::seekRow(int row) {
-  const int index = row < 1 ? 0 : (row - 1) / kRowsPerCheckpoint;
-  const int checkpoint = std::min(index, static_cast<int>(checkpoints_.size()) - 1);
-  reader_->seek(checkpoints_[static_cast<std::size_t>(checkpoint)]);
-  for (int skipped = checkpoint * kRowsPerCheckpoint + 1; skipped < row; ++skipped) {
+void WorkTable::seekRow(int number) {
+  // The last checkpoint at or before the row.
+  auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), number,
+                                [](int row, const Checkpoint& c) { return row < c.row; });
+  const Checkpoint& from = after == checkpoints_.begin() ? checkpoints_.front() : *(after - 1);
+  reader_->seek(from.offset);
+  for (int row = from.row; row < number; ++row) {
     if (!reader_->skipRow(columnCount_)) break;
   }
 }
 
-bool WorkTableRows::readRow(Row& row) {
+bool WorkTable::readNext(Row& row) {
   return reader_->readRow(row, columnCount_);
+}
+
+bool WorkTable::readRow(int number, Row& row) {
+  if (number < 1 || number > rowCount_) return false;
+  seekRow(number);
+  return readNext(row);
+}
+
+std::uint64_t WorkTable::rowOffset(int number) {
+  seekRow(number);
+  return reader_->position();
+}
+
+std::string WorkTable::replaceRows(int first, int count, const std::vector<Row>& rows) {
+  return replaceRows(first, count, [&rows](WorkTableWriter& out) {
+    for (const auto& row : rows) out.writeRow(row);
+  });
+}
+
+std::string WorkTable::replaceRows(int first, int count, const RowWriter& write) {
+  if (columnCount_ < 1) return "the table has no columns";
+  first = std::clamp(first, 1, rowCount_ + 1);
+  count = std::clamp(count, 0, rowCount_ + 1 - first);
+
+  // The last row of the file may be cut short or lack its line end; rows appended after it
+  // go through it, so that it is written whole again.
+  Row lastRow;
+  const bool rewriteLastRow = first == rowCount_ + 1 && rowCount_ > 0;
+  if (rewriteLastRow) {
+    readRow(rowCount_, lastRow);
+    first = rowCount_;
+    count = 1;
+  }
+
+  const std::uint64_t start = rowOffset(first);
+  const std::uint64_t end = rowOffset(first + count);
+  const std::uint64_t fileEnd = rowOffset(rowCount_ + 1);
+
+  WorkTableWriter out(kNextFile, columnCount_);
+  out.copyRows(kFile, 0, start);
+  if (rewriteLastRow) out.writeRow(lastRow);
+  write(out);
+  const int newRows = static_cast<int>(out.rowsWritten());
+  const std::uint64_t newBytes = out.bytesWritten() - start;
+  out.copyRows(kFile, end, fileEnd);
+
+  if (!out.commit()) return out.error();
+  const std::string failure = copyFile(kNextFile, kFile);
+  if (!failure.empty()) return failure;
+
+  // Checkpoints before the change keep their place; those after it move with their rows.
+  const int rowShift = newRows - count;
+  const std::int64_t byteShift =
+      static_cast<std::int64_t>(newBytes) - static_cast<std::int64_t>(end - start);
+  std::vector<Checkpoint> moved;
+  for (const auto& c : checkpoints_) {
+    if (c.row > first + count - 1 && c.row > first) {
+      moved.push_back({c.row + rowShift, static_cast<std::uint64_t>(
+                                             static_cast<std::int64_t>(c.offset) + byteShift)});
+    }
+  }
+  checkpoints_.erase(std::remove_if(checkpoints_.begin(), checkpoints_.end(),
+                                    [first](const Checkpoint& c) { return c.row > first; }),
+                     checkpoints_.end());
+  rowCount_ += rowShift;
+  open();
+  reindexFrom(checkpoints_.size() - 1, moved.empty() ? rowCount_ + 1 : moved.front().row);
+  checkpoints_.insert(checkpoints_.end(), moved.begin(), moved.end());
+  return {};
+}
+
+void WorkTable::reindexFrom(std::size_t checkpoint, int untilRow) {
+  // Adds checkpoints from a known one up to `untilRow`, one every kRowsPerCheckpoint rows,
+  // so that no stretch between two of them grows with the rows that were inserted.
+  const Checkpoint from = checkpoints_[checkpoint];
+  reader_->seek(from.offset);
+  for (int row = from.row; row + 1 < untilRow && row <= rowCount_; ++row) {
+    if (!reader_->skipRow(columnCount_)) break;
+    if ((row + 1 - from.row) % kRowsPerCheckpoint == 0 && row + 1 < untilRow) {
+      checkpoints_.push_back({row + 1, reader_->position()});
+    }
+  }
+}
+
+std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map) {
+  if (newColumnCount < 1) return "a table needs at least one column";
+  WorkTableReader in(kFile);
+  WorkTableWriter out(kNextFile, newColumnCount);
+  std::vector<Checkpoint> checkpoints;
+  Row row;
+  Row changed;
+  int number = 0;
+  while (in.readRow(row, columnCount_)) {
+    ++number;
+    if ((number - 1) % kRowsPerCheckpoint == 0) checkpoints.push_back({number, out.bytesWritten()});
+    changed.assign(static_cast<std::size_t>(newColumnCount), {});
+    map(number, row, changed);
+    out.writeRow(changed);
+  }
+  if (checkpoints.empty()) checkpoints.push_back({1, 0});
+  if (!out.commit()) return out.error();
+  const std::string failure = copyFile(kNextFile, kFile);
+  if (!failure.empty()) return failure;
+  columnCount_ = newColumnCount;
+  rowCount_ = number;
+  checkpoints_ = std::move(checkpoints);
+  open();
+  return {};
 }
 
 }  // namespace vorkal

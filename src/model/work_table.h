@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,33 +10,77 @@
 
 namespace vorkal {
 
-/// The rows of a work table, read by number. While counting the rows it keeps the byte
-/// offset of every 256th row, so that reaching a row costs the same wherever it stands.
-class WorkTableRows {
+/// The working copy of the open table, the file kFile in the working directory: rows of
+/// `columnCount` items, row 1 the column names.
+///
+/// It keeps a row index (the byte offset of about every 256th row), so that reaching a row
+/// costs the same wherever it stands, and keeps it valid across its own rewrites. Every
+/// change of the table is one of two rewrites: rows replaced by new rows, or every row
+/// rewritten through a function. Either writes the new version completely to kNextFile
+/// before that version replaces kFile; on a failure kFile stays as it was.
+class WorkTable {
  public:
-  /// Opens the work table and counts its rows of `columnCount` items.
-  WorkTableRows(const std::string& path, int columnCount);
+  /// The file of the working copy, and the one its next version is written to.
+  static const std::string kFile;
+  static const std::string kNextFile;
 
+  /// Writes the rows of `fill` as a new working copy of `columnCount` columns. Returns the
+  /// failure reason, or an empty text.
+  static std::string create(int columnCount, const std::function<void(WorkTableWriter&)>& fill);
+
+  /// Opens the working copy as rows of `columnCount` cells and indexes its rows. A missing
+  /// file is an empty table.
+  explicit WorkTable(int columnCount);
+  WorkTable(const WorkTable&) = delete;
+  WorkTable& operator=(const WorkTable&) = delete;
+
+  int columnCount() const { return columnCount_; }
   /// Number of rows, row 1 included (a row cut short by the end of the file counts).
   int rowCount() const { return rowCount_; }
-  /// The cells of row 1; empty when the table has no rows.
-  const Row& firstRow() const { return firstRow_; }
-  /// Makes `row` (1-based) the next row that readRow() returns.
-  void seekRow(int row);
-  /// Reads the next row; false after the last one.
-  bool readRow(Row& row);
-  /// Opens the file again and counts its rows, after it was rewritten.
-  void reload();
+
+  /// Makes `number` (1-based) the row that readNext() returns next.
+  void seekRow(int number);
+  /// Reads the next row in order; false after the last one.
+  bool readNext(Row& row);
+  /// Reads row `number`; false, leaving `row` alone, when there is no such row.
+  bool readRow(int number, Row& row);
+
+  /// Writes the rows that take the place of some rows.
+  using RowWriter = std::function<void(WorkTableWriter&)>;
+  /// Replaces rows `first` to `first` + `count` - 1 with what `write` writes (`count` 0
+  /// inserts before row `first`; `first` = rowCount() + 1 appends). Only the changed rows
+  /// are parsed: the rows before and after are copied as they are. Returns the failure
+  /// reason, or an empty text.
+  std::string replaceRows(int first, int count, const RowWriter& write);
+  /// The same with the new rows given as cells.
+  std::string replaceRows(int first, int count, const std::vector<Row>& rows);
+
+  /// Makes the new version of one row (`number` from 1) as `out`, which has `newColumnCount`
+  /// cells when called.
+  using RowMap = std::function<void(int number, const Row& row, Row& out)>;
+  /// Rewrites every row through `map` into rows of `newColumnCount` cells, which becomes
+  /// the table's column count. Returns the failure reason, or an empty text.
+  std::string rewriteRows(int newColumnCount, const RowMap& map);
 
  private:
+  struct Checkpoint {
+    int row;               ///< the row that starts at `offset`
+    std::uint64_t offset;  ///< byte offset of the row's first item
+  };
   static constexpr int kRowsPerCheckpoint = 256;
 
-  std::string path_;
+  void open();
+  void index();
+  /// Byte offset at which row `number` starts; the end of the rows past the last one.
+  std::uint64_t rowOffset(int number);
+  /// Puts the new version in place and brings the index up to date.
+  std::string replaceFile(WorkTableWriter& out);
+  void reindexFrom(std::size_t checkpoint, int untilRow);
+
   int columnCount_;
-  std::unique_ptr<WorkTableReader> reader_;
-  std::vector<std::uint64_t> checkpoints_;  ///< offset of rows 1, 257, 513, ...
   int rowCount_ = 0;
-  Row firstRow_;
+  std::unique_ptr<WorkTableReader> reader_;
+  std::vector<Checkpoint> checkpoints_;  ///< ascending; the first is row 1 at offset 0
 };
 
 }  // namespace vorkal

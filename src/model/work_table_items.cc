@@ -56,7 +56,8 @@ bool WorkTableReader::skipRow(int columnCount) {
   return true;
 }
 
-WorkTableWriter::WorkTableWriter(const std::string& path) : file_(path) {}
+WorkTableWriter::WorkTableWriter(const std::string& path, int columnCount)
+    : file_(path), columnCount_(columnCount < 1 ? 1 : columnCount) {}
 
 std::string quotedItem(std::string_view text) {
   std::string item;
@@ -67,20 +68,47 @@ std::string quotedItem(std::string_view text) {
   return item;
 }
 
+void WorkTableWriter::writeLine(std::string_view line) {
+  file_.writeLine(line);
+  bytesWritten_ += line.size() + 2;
+}
+
 void WorkTableWriter::writeItem(std::string_view text) {
-  file_.writeLine(quotedItem(text));
+  writeLine(quotedItem(text));
+  ++itemsWritten_;
 }
 
 void WorkTableWriter::writeItemPair(std::string_view first, std::string_view second) {
-  file_.writeLine(quotedItem(first) + "," + quotedItem(second));
+  writeLine(quotedItem(first) + "," + quotedItem(second));
+  itemsWritten_ += 2;
 }
 
 void WorkTableWriter::writeRow(const Row& row) {
+  if (static_cast<int>(row.size()) != columnCount_ && error_.empty()) {
+    error_ = "a row of " + std::to_string(row.size()) + " cells in a table of " +
+             std::to_string(columnCount_) + " columns";
+  }
   for (const auto& cell : row) writeItem(cell);
 }
 
-void WorkTableWriter::writeEmptyRow(int columnCount) {
-  for (int column = 0; column < columnCount; ++column) writeItem({});
+void WorkTableWriter::writeEmptyItems(int count) {
+  for (int item = 0; item < count; ++item) writeItem({});
+}
+
+void WorkTableWriter::copyRows(const std::string& source, std::uint64_t from, std::uint64_t to) {
+  if (to <= from) return;
+  const std::string failure = appendFileRange(file_, source, from, to - from);
+  if (!failure.empty() && error_.empty()) error_ = failure;
+  bytesWritten_ += to - from;
+}
+
+bool WorkTableWriter::commit() {
+  if (error_.empty() && itemsWritten_ % columnCount_ != 0) {
+    error_ = "the last row has " + std::to_string(itemsWritten_ % columnCount_) + " of " +
+             std::to_string(columnCount_) + " cells";
+  }
+  if (!error_.empty()) return false;  // the writer's destructor removes the temporary file
+  return file_.commit();
 }
 
 }  // namespace vorkal

@@ -13,10 +13,6 @@
 
 namespace vorkal {
 
-/// The working copy of the open table, and the file that receives its next version.
-inline constexpr const char* kWorkTableFile = "wrk_01.txt";
-inline constexpr const char* kNextWorkTableFile = "wrk_03.txt";
-
 /// The longest item the reader keeps, in bytes.
 inline constexpr std::size_t kItemLimit = 4096;
 
@@ -33,7 +29,7 @@ using Row = std::vector<std::string>;
 /// item is skipped, so that the following cells stay in their columns.
 class WorkTableReader {
  public:
-  explicit WorkTableReader(const std::string& path = kWorkTableFile);
+  explicit WorkTableReader(const std::string& path);
   /// True when the file was opened; a file that cannot be opened reads as empty.
   bool isOpen() const { return bytes_.isOpen(); }
   /// True when no byte is left.
@@ -61,10 +57,12 @@ class WorkTableReader {
   ByteReader bytes_;
 };
 
-/// Writes a work table file, whole or not at all (see AtomicFileWriter).
+/// Writes a work table file of rows of `columnCount` items, whole or not at all (see
+/// AtomicFileWriter). A row of another size, or items that do not fill their last row, make
+/// the file fail instead of shifting every later cell into another column.
 class WorkTableWriter {
  public:
-  explicit WorkTableWriter(const std::string& path);
+  WorkTableWriter(const std::string& path, int columnCount);
 
   /// Writes one item on a line of its own.
   void writeItem(std::string_view text);
@@ -72,14 +70,29 @@ class WorkTableWriter {
   void writeItemPair(std::string_view first, std::string_view second);
   /// Writes a row, every item on a line of its own.
   void writeRow(const Row& row);
-  /// Writes `columnCount` empty items.
-  void writeEmptyRow(int columnCount);
+  /// Writes a row of `columnCount` empty items.
+  void writeEmptyRow() { writeEmptyItems(columnCount_); }
+  /// Writes `count` empty items, each on a line of its own.
+  void writeEmptyItems(int count);
+  /// Copies whole rows of another work table file: its bytes from `from` to `to`.
+  void copyRows(const std::string& source, std::uint64_t from, std::uint64_t to);
+  /// Rows completed so far (copied rows are not counted).
+  std::int64_t rowsWritten() const { return itemsWritten_ / columnCount_; }
+  /// Bytes written so far.
+  std::uint64_t bytesWritten() const { return bytesWritten_; }
+  int columnCount() const { return columnCount_; }
   /// Finishes the file; false, with the reason in error(), when it could not be written.
-  bool commit() { return file_.commit(); }
-  const std::string& error() const { return file_.error(); }
+  bool commit();
+  const std::string& error() const { return error_.empty() ? file_.error() : error_; }
 
  private:
+  void writeLine(std::string_view line);
+
   AtomicFileWriter file_;
+  int columnCount_;
+  std::int64_t itemsWritten_ = 0;
+  std::uint64_t bytesWritten_ = 0;
+  std::string error_;
 };
 
 /// The text of an item as the writers write it: the text in double quotes.

@@ -27,7 +27,7 @@ void ByteReader::seek(std::uint64_t offset) {
   buffer_.clear();
   next_ = 0;
   position_ = offset;
-  if (file_) std::fseek(file_, static_cast<long>(offset), SEEK_SET);
+  if (file_) seekFile(file_, offset);
 }
 
 }  // namespace vorkal

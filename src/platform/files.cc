@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -110,6 +111,28 @@ std::string writeFileAtomically(const std::string& path, std::string_view conten
   AtomicFileWriter writer(path);
   writer.write(content);
   return writer.commit() ? std::string() : writer.error();
+}
+
+std::string appendFileRange(AtomicFileWriter& out, const std::string& source, std::uint64_t offset,
+                            std::uint64_t length) {
+  if (length == 0) return {};
+  std::FILE* in = openFile(source, "rb");
+  if (!in) return "cannot open " + source + ": " + std::strerror(errno);
+  std::string failure;
+  if (!seekFile(in, offset)) {
+    failure = "cannot read " + source;
+  }
+  static thread_local char buffer[1 << 16];
+  while (failure.empty() && length > 0) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(length, sizeof buffer));
+    const std::size_t got = std::fread(buffer, 1, want, in);
+    if (got == 0) failure = "cannot read " + source;
+    out.write(std::string_view(buffer, got));
+    length -= got;
+  }
+  std::fclose(in);
+  return failure;
 }
 
 std::string copyFile(const std::string& source, const std::string& target) {

@@ -15,6 +15,8 @@ namespace vorkal {
 /// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened. Programs
 /// started later do not inherit it.
 std::FILE* openFile(const std::string& path, const char* mode);
+/// Goes to byte `offset` of an open file (also beyond 2 GiB); false on failure.
+bool seekFile(std::FILE* file, std::uint64_t offset);
 /// Writes out a file's buffered bytes and waits until the disk holds them; false on failure.
 bool syncFile(std::FILE* file);
 
@@ -78,6 +80,11 @@ class AtomicFileWriter {
 /// Writes `content` to `path` through an AtomicFileWriter. Returns the failure reason, or
 /// an empty text on success.
 std::string writeFileAtomically(const std::string& path, std::string_view content);
+
+/// Appends `length` bytes of `source` from byte `offset` to `out`; the failure reason, or an
+/// empty text (a source shorter than asked is a failure).
+std::string appendFileRange(AtomicFileWriter& out, const std::string& source, std::uint64_t offset,
+                            std::uint64_t length);
 
 /// Copies a file over `target` (atomically). Returns the failure reason, or an empty text.
 std::string copyFile(const std::string& source, const std::string& target);

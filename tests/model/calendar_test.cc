@@ -1,4 +1,5 @@
 #include "model/calendar.h"
+#include "model/work_table.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,11 @@ namespace {
 // The rows of a calendar block written alone into the work table.
 std::vector<Row> blockRows(int year, int columnCount) {
   {
-    WorkTableWriter out(kWorkTableFile);
+    WorkTableWriter out(WorkTable::kFile, columnCount);
     writeCalendarBlock(out, year, columnCount);
     EXPECT_TRUE(out.commit());
   }
-  WorkTableReader in(kWorkTableFile);
+  WorkTableReader in(WorkTable::kFile);
   std::vector<Row> rows;
   Row row;
   while (in.readRow(row, columnCount)) rows.push_back(row);
@@ -74,7 +75,7 @@ TEST(Calendar, BlockOf2024) {
   EXPECT_EQ(rows[34], (Row{"", "", ""}));
   EXPECT_EQ(rows[35], (Row{"2024.02.01  ", "Thu", ""}));
   EXPECT_EQ(rows.back(), (Row{"2024.12.31  ", "Tue", ""}));
-  EXPECT_NE(testing::fileText(kWorkTableFile).find("\"2024.01.01  \",\"Mon\"\r\n\"\"\r\n"),
+  EXPECT_NE(testing::fileText(WorkTable::kFile).find("\"2024.01.01  \",\"Mon\"\r\n\"\"\r\n"),
             std::string::npos);
 }
 
@@ -109,7 +110,7 @@ TEST(Calendar, OneColumnBlockHoldsOnlyDates) {
   EXPECT_EQ(rows[1][0], calendarMarkerText(2023));
   EXPECT_EQ(rows[3][0], "2023.01.01  ");
   EXPECT_EQ(rows[4][0], "2023.01.02  ");
-  EXPECT_EQ(testing::fileText(kWorkTableFile).find("Sunday"), std::string::npos);
+  EXPECT_EQ(testing::fileText(WorkTable::kFile).find("Sunday"), std::string::npos);
 }
 
 TEST(Calendar, MarkerRowTest) {

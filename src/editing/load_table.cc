@@ -1,0 +1,31 @@
+#include "editing/load_table.h"
+
+#include "core/text.h"
+#include "core/write_failure.h"
+#include "model/table_loading.h"
+
+namespace vorkal {
+namespace {
+
+void setColumnCount(AppState& state, int columnCount) {
+  state.columnCount = columnCount;
+  state.columnNames.assign(static_cast<std::size_t>(columnCount), {});
+  state.columnWidths.assign(static_cast<std::size_t>(columnCount), {});
+}
+
+}  // namespace
+
+void LoadTable(Session& s) {
+  AppState& state = s.state;
+  state.tableName = lowerAscii(state.chosenTable);
+  const ConsoleSize size = s.console.size();
+  state.consoleColumns = size.columns;
+  state.consoleRows = size.rows;
+  state.rowNumberWidth = 7;
+
+  const LoadResult loaded = LoadTableFile(resolveTableFile(state.chosenTable));
+  if (!loaded.failure.empty()) ReportWriteFailure(s, loaded.failure);
+  setColumnCount(state, loaded.columnCount);
+}
+
+}  // namespace vorkal

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/session.h"
+
+namespace vorkal {
+
+/// Loads the table file `chosenTable` into the work table and sets `tableName`, the console
+/// size, `rowNumberWidth`, `columnCount` and the per-column arrays; the grid is not opened.
+/// When a work file cannot be written, the message is shown and the table opens empty.
+void LoadTable(Session& session);
+
+}  // namespace vorkal

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/work_table.h"
+
+namespace vorkal {
+
+/// Where a row stands among the calendars of the table, found by reading it from row 1.
+struct CalendarStanding {
+  int firstMarker = 0;     ///< the first marker row of the table; 0 when there is none
+  int latestMarker = 0;    ///< the last marker row at or above the row; 0 when there is none
+  int lastMarker = 0;      ///< the last marker row of the whole table; 0 when there is none
+  bool isMarker = false;   ///< the row is a marker row
+  bool isDateRow = false;  ///< a marker row stands above the row and the row starts with a year
+  Row cells;               ///< the row's cells; empty when the table has no such row
+
+  /// Marker rows and date rows are the fixed rows of a calendar.
+  bool isFixed() const { return isMarker || isDateRow; }
+};
+
+/// Reads the whole table and tells where row `number` stands.
+CalendarStanding calendarStanding(WorkTable& table, int number);
+
+/// True when a row numbered `start` to `end`, at or below a marker row, is that marker row
+/// or starts with a year: the range touches a calendar's fixed rows.
+bool rangeTouchesCalendar(WorkTable& table, int start, int end);
+
+}  // namespace vorkal

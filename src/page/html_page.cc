@@ -1,0 +1,40 @@
+#include "page/html_page.h"
+
+#include "core/text.h"
+
+namespace vorkal::html {
+
+std::string escapeAngles(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string link(std::string_view target, std::string_view text) {
+  std::string a = "<a href=\"";
+  a.append(target);
+  a += "\">";
+  a.append(text);
+  a += "</a>";
+  return a;
+}
+
+std::string linkFirstAddress(const std::string& line, std::string_view scheme) {
+  const auto start = lowerAscii(line).find(scheme);
+  if (start == std::string::npos) return line;
+  const auto end = line.find(' ', start);
+  const std::string address = line.substr(start, end - start);
+  const std::string rest = end == std::string::npos ? std::string(" ") : line.substr(end);
+  return line.substr(0, start) + link(address, address) + rest;
+}
+
+}  // namespace vorkal::html

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace vorkal {
+
+/// The pieces every page of the program shares. Pages are UTF-8 inside, lines ended by
+/// CR LF.
+namespace html {
+
+/// The head line that declares the page's text UTF-8 (with its blank after "charset=").
+inline constexpr std::string_view kUtf8Meta =
+    R"(<meta HTTP-EQUIV="content-type" CONTENT="text/html; charset= UTF-8">)";
+
+/// `text` with "<" and ">" written as entities; every other byte, "&" included, as it is.
+std::string escapeAngles(std::string_view text);
+
+/// A link to `target` showing `text`: <a href="target">text</a>.
+std::string link(std::string_view target, std::string_view text);
+
+/// `line` with its first address that begins with `scheme` (compared without regard to
+/// case, also inside a word) made a link to itself. The address ends at a space; one that
+/// ends the line gets a space after its link.
+std::string linkFirstAddress(const std::string& line, std::string_view scheme);
+
+}  // namespace html
+
+/// Writes a page whole or not at all (see AtomicFileWriter), line by line.
+class HtmlPageWriter {
+ public:
+  explicit HtmlPageWriter(std::string path) : file_(std::move(path)) {}
+
+  /// Writes `text` and CR LF.
+  void line(std::string_view text) { file_.writeLine(text); }
+  /// Writes bytes as they are (a line end inside them is kept as written).
+  void raw(std::string_view bytes) { file_.write(bytes); }
+  /// Puts the page in place; the failure reason, or an empty text.
+  std::string commit() { return file_.commit() ? std::string() : file_.error(); }
+
+ private:
+  AtomicFileWriter file_;
+};
+
+}  // namespace vorkal
