@@ -15,6 +15,7 @@
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "platform/program_end.h"
+#include "platform/signals_posix.h"
 
 namespace vorkal {
 
@@ -24,14 +25,13 @@ constexpr int kUtf8 = 65001;
 // How long the rest of an escape sequence may take before Escape counts as a key alone.
 constexpr int kEscapeWaitMilliseconds = 50;
 
-// The terminal's own settings, restored by the signal handler as well as by the destructor.
+// The terminal's own settings, restored by the signal handlers as well as by the destructor.
 termios savedSettings;
 volatile std::sig_atomic_t haveSavedSettings = 0;
 
-void restoreOnSignal(int signalNumber) {
+// Gives the terminal back from a signal handler.
+void restoreSavedSettings() {
   if (haveSavedSettings) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -60,16 +60,14 @@ struct PosixConsole::Terminal {
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      // A signal the program was started to ignore (nohup, a shell's trap) stays ignored.
-      if (std::signal(signalNumber, restoreOnSignal) == SIG_IGN) {
-        std::signal(signalNumber, SIG_IGN);
-      }
-    }
+    setTerminalSignalHooks({restoreSavedSettings});
     enterRaw();
   }
   // Keys left unread at the end are dropped, so that they do not reach the shell.
-  ~Terminal() { ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings); }
+  ~Terminal() {
+    setTerminalSignalHooks({});
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+  }
   // Switching modes keeps what was typed ahead: a fast typist's keys are not lost.
   void enterRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &raw); }
   void leaveRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings); }
