@@ -28,10 +28,18 @@ constexpr int kEscapeWaitMilliseconds = 50;
 // The terminal's own settings, restored by the signal handlers as well as by the destructor.
 termios savedSettings;
 volatile std::sig_atomic_t haveSavedSettings = 0;
+// The console's raw mode, taken again by the signal handlers after a stop while it is held.
+termios rawSettings;
+volatile std::sig_atomic_t rawHeld = 0;
 
 // Gives the terminal back from a signal handler.
 void restoreSavedSettings() {
   if (haveSavedSettings) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+}
+
+// Takes the terminal again from a signal handler, when the console held it raw.
+void retakeRawSettings() {
+  if (rawHeld) ::tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -50,27 +58,32 @@ std::optional<int> sizeSetting(const char* name, int limit) {
 }  // namespace
 
 struct PosixConsole::Terminal {
-  termios raw{};
-
   Terminal() {
     ::tcgetattr(STDIN_FILENO, &savedSettings);
     haveSavedSettings = 1;
-    raw = savedSettings;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    setTerminalSignalHooks({restoreSavedSettings});
+    rawSettings = savedSettings;
+    rawSettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    rawSettings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    rawSettings.c_cc[VMIN] = 1;
+    rawSettings.c_cc[VTIME] = 0;
+    setTerminalSignalHooks({restoreSavedSettings, retakeRawSettings});
     enterRaw();
   }
   // Keys left unread at the end are dropped, so that they do not reach the shell.
   ~Terminal() {
+    rawHeld = 0;
     setTerminalSignalHooks({});
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
   }
   // Switching modes keeps what was typed ahead: a fast typist's keys are not lost.
-  void enterRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &raw); }
-  void leaveRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings); }
+  void enterRaw() {
+    rawHeld = 1;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
+  }
+  void leaveRaw() {
+    rawHeld = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  }
 };
 
 PosixConsole::PosixConsole() {

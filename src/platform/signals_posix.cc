@@ -3,12 +3,14 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace vorkal {
 
 namespace {
 
 std::atomic<void (*)()> restoreTerminal{nullptr};
+std::atomic<void (*)()> retakeTerminal{nullptr};
 // Set while a program started in the foreground runs; the signal held meanwhile, or 0.
 volatile sig_atomic_t foregroundProgramRuns = 0;
 volatile sig_atomic_t heldSignal = 0;
@@ -21,15 +23,20 @@ void setHandler(int signalNumber, void (*handler)(int)) {
   ::sigaction(signalNumber, &action, nullptr);
 }
 
-// Ends the program by `signalNumber` after giving the terminal back. Async-signal-safe.
-[[noreturn]] void endBySignal(int signalNumber) {
-  if (auto restore = restoreTerminal.load()) restore();
-  setHandler(signalNumber, SIG_DFL);
+// Sends the signal to this process with its own handler not in the way.
+void raiseUnblocked(int signalNumber) {
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signalNumber);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(signalNumber);
+}
+
+// Ends the program by `signalNumber` after giving the terminal back. Async-signal-safe.
+[[noreturn]] void endBySignal(int signalNumber) {
+  if (auto restore = restoreTerminal.load()) restore();
+  setHandler(signalNumber, SIG_DFL);
+  raiseUnblocked(signalNumber);
   ::_exit(128 + signalNumber);  // a signal whose default is not to end: end all the same
 }
 
@@ -41,6 +48,33 @@ void onEndingSignal(int signalNumber) {
     return;
   }
   endBySignal(signalNumber);
+}
+
+void retakeTerminalIfHeld() {
+  if (auto retake = retakeTerminal.load()) retake();
+}
+
+// Ctrl-Z: the terminal goes back to its own mode, the program stops as it would without a
+// handler, and once it continues (`fg`) it takes the terminal again.
+void onStop(int signalNumber) {
+  const int savedErrno = errno;
+  // A program in the foreground (the editor) has the terminal in its own mode: leave it.
+  const bool ownsTerminal = !foregroundProgramRuns;
+  if (ownsTerminal) {
+    if (auto restore = restoreTerminal.load()) restore();
+  }
+  setHandler(signalNumber, SIG_DFL);
+  raiseUnblocked(signalNumber);  // stops here until CONT
+  setHandler(signalNumber, onStop);
+  if (ownsTerminal) retakeTerminalIfHeld();
+  errno = savedErrno;
+}
+
+// Stopped some other way (SIGSTOP) and continued: the shell may have changed the terminal.
+void onContinue(int) {
+  const int savedErrno = errno;
+  if (!foregroundProgramRuns) retakeTerminalIfHeld();
+  errno = savedErrno;
 }
 
 bool startedIgnored(int signalNumber) {
@@ -55,10 +89,13 @@ void installProgramSignalHandlers() {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     if (!startedIgnored(signalNumber)) setHandler(signalNumber, onEndingSignal);
   }
+  if (!startedIgnored(SIGTSTP)) setHandler(SIGTSTP, onStop);
+  setHandler(SIGCONT, onContinue);
 }
 
 void setTerminalSignalHooks(TerminalSignalHooks hooks) {
   restoreTerminal = hooks.restore;
+  retakeTerminal = hooks.retake;
 }
 
 ForegroundProgramGuard::ForegroundProgramGuard() {

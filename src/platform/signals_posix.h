@@ -6,11 +6,14 @@ namespace vorkal {
 /// only async-signal-safe calls.
 struct TerminalSignalHooks {
   void (*restore)() = nullptr;  ///< gives the terminal back in its own mode
+  void (*retake)() = nullptr;   ///< takes it again in the console's mode, if it was held so
 };
 
 /// Installs the program's signal handlers. INT, QUIT, TERM and HUP end the program: the
-/// terminal is restored and the signal ends it as it would have without a handler. A signal
-/// the program was started to ignore (nohup, a shell's trap) stays ignored.
+/// terminal is restored and the signal ends it as it would have without a handler. TSTP
+/// (Ctrl-Z) gives the terminal back before the program stops, and the program takes it again
+/// when it continues (CONT, after `fg`). A signal the program was started to ignore (nohup,
+/// a shell's trap) stays ignored.
 void installProgramSignalHandlers();
 
 /// Sets what the handlers do to the console's terminal; {} when the console holds none.
