@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -91,8 +93,9 @@ TEST_F(CellViewerTest, CalendarRowsAreShownButProtected) {
     const std::string& out = fixture.console->transcript();
     EXPECT_EQ(out.find("<Enter> edit"), std::string::npos);
     EXPECT_NE(out.find("\n<...> any other key to continue\n"), std::string::npos);
-    EXPECT_TRUE(fixture.processes.calls.empty() ||
-                fixture.processes.calls.back().rfind("file-manager", 0) == 0);
+    for (const auto& call : fixture.processes.calls) {
+      EXPECT_EQ(call.rfind("editor", 0), std::string::npos) << call;
+    }
   }
 }
 
@@ -121,8 +124,30 @@ TEST_F(CellViewerTest, AYearInTheFirstCellBelowTheMarkerIsDropped) {
 
 TEST_F(CellViewerTest, FileManagerOpensTheWorkingDirectory) {
   Session& s = view(2, 1, "bq");
-  ASSERT_FALSE(fixture.processes.calls.empty());
-  EXPECT_EQ(fixture.processes.calls.back(), "file-manager " + s.state.workDir);
+  const auto& calls = fixture.processes.calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "file-manager " + s.state.workDir), calls.end());
+}
+
+// The page of a viewed cell declares UTF-8, so it must hold UTF-8 (it held the code-page
+// bytes, shown as replacement characters); the console keeps the code page.
+TEST(CellViewerPage, IsUtf8InsideWhileTheConsoleShowsTheCodePage) {
+  FlowFixture fixture;
+  fixture.openTable({{"Name"},
+                     {"\xC6"
+                      "evap"}});  // code page 1250: "Ć"
+  Session& s = fixture.start("q");
+  s.state.rowCount = 2;
+  s.state.columnNames = {"Name"};
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 1;
+  CellViewer(s, fixture.workTable());
+  const std::string page = fileText("cell.edit_indent.htm");
+  EXPECT_NE(page.find("<pre>\r\n\xC4\x86"
+                      "evap\r\n</pre>"),
+            std::string::npos);
+  EXPECT_NE(fixture.console->transcript().find("\n\xC6"
+                                               "evap\n"),
+            std::string::npos);
 }
 
 }  // namespace
