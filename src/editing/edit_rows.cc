@@ -1,5 +1,7 @@
 #include "editing/edit_rows.h"
 
+#include <limits>
+
 #include "core/key_menu_loop.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
@@ -33,8 +35,10 @@ void InsertRows(Session& s, WorkTable& table) {
 
   const int rowsBefore = table.rowCount();
   const int under = std::min(st.savedRow, rowsBefore);
-  const std::string failure = table.replaceRows(under + 1, 0, [count](WorkTableWriter& out) {
-    for (int i = 0; i < count; ++i) out.writeEmptyRow();
+  // No more rows than a table can number; a full disk stops the writing at once.
+  const int insert = std::min(count, std::numeric_limits<int>::max() - rowsBefore);
+  const std::string failure = table.replaceRows(under + 1, 0, [insert](WorkTableWriter& out) {
+    for (int i = 0; i < insert && !out.failed(); ++i) out.writeEmptyRow();
   });
   if (!failure.empty()) {
     ReportWriteFailure(s, failure);

@@ -8,6 +8,7 @@ namespace {
 
 using testing::fileText;
 using testing::FlowFixture;
+using testing::keys;
 using testing::readWorkTable;
 using testing::writeFile;
 
@@ -21,10 +22,10 @@ std::vector<Row> tableWithCalendar() {
 
 class CellEditorTest : public ::testing::Test {
  protected:
-  // Edits the cell at (row, column); the fake editor replaces the file with `saved`
-  // (UTF-8, CR LF) and records what it was given.
-  std::string edit(int row, int column, const std::vector<std::string>& saves,
-                   const std::string& keys = "") {
+  // Edits the cell at (row, column) and returns the stored cell; the fake editor records
+  // what it was given and replaces the file with the next of `saves` (UTF-8, CR LF), the
+  // last one again when they run out.
+  std::string edit(int row, int column, const std::vector<std::string>& saves) {
     std::size_t call = 0;
     given.clear();
     fixture.processes.onEdit = [&, saves](const std::string& file) {
@@ -32,7 +33,7 @@ class CellEditorTest : public ::testing::Test {
       writeFile(file, saves[std::min(call++, saves.size() - 1)]);
       return 0;
     };
-    Session& s = fixture.start(keys + "xxxx");
+    Session& s = fixture.start(keys("x x x x"));  // any key past each notice
     s.state.cursorRow = row;
     s.state.cursorColumn = column;
     CellEditor(s, fixture.workTable());
@@ -90,11 +91,10 @@ TEST_F(CellEditorTest, DocumentsOverTheLimitReopenTheEditor) {
   fixture.openTable({{"Name", "Text"}, {"row", "old"}});
   EXPECT_EQ(edit(2, 2, {tooLong + "\r\n", "short\r\n"}), "short  ");
   EXPECT_EQ(editorRuns, 2u);
-  const std::string& transcript = fixture.console->transcript();
-  EXPECT_NE(transcript.find("The document is too large.\n"
-                            "Max number of characters allowed = 4000.\n"
-                            "Number of characters in the document =  4001\n"),
-            std::string::npos);
+  EXPECT_TRUE(
+      fixture.transcript().contains("The document is too large.\n"
+                                    "Max number of characters allowed = 4000.\n"
+                                    "Number of characters in the document =  4001\n"));
   // The editor reopens on the document as it was last saved.
   ASSERT_EQ(given.size(), 2u);
   EXPECT_TRUE(given[1] == tooLong + "\r\n");
@@ -116,16 +116,14 @@ TEST_F(CellEditorTest, CalendarMarkerAndDateRowsAreRefusedBeforeTheEditorOpens) 
     edit(row, 2, {"changed\r\n"});
     EXPECT_EQ(editorRuns, 0u);
     EXPECT_EQ(fileText("wrk_01.txt"), before);
-    EXPECT_NE(fixture.console->transcript().find("Danger of duplication of dates."),
-              std::string::npos);
+    EXPECT_TRUE(fixture.transcript().contains("Danger of duplication of dates."));
   }
 }
 
 TEST_F(CellEditorTest, AYearAtTheStartOfATextBelowTheMarkerKeepsTheOldText) {
   fixture.openTable(tableWithCalendar());
   EXPECT_EQ(edit(7, 2, {"2025 plans\r\n"}), "x");
-  EXPECT_NE(fixture.console->transcript().find("Danger of duplication of dates."),
-            std::string::npos);
+  EXPECT_TRUE(fixture.transcript().contains("Danger of duplication of dates."));
   fixture.openTable(tableWithCalendar());
   EXPECT_EQ(edit(2, 2, {"2025 plans\r\n"}), "2025 plans  ");  // above the marker
 }
@@ -138,8 +136,7 @@ TEST_F(CellEditorTest, AFailingEditorLeavesTheCellAsItWas) {
   s.state.cursorColumn = 2;
   CellEditor(s, fixture.workTable());
   EXPECT_EQ(readWorkTable(2)[1][1], "keep me");
-  EXPECT_NE(fixture.console->transcript().find("The editor could not be started"),
-            std::string::npos);
+  EXPECT_TRUE(fixture.transcript().contains("The editor could not be started"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 
 using testing::fileText;
 using testing::FlowFixture;
+using testing::keys;
 using testing::readWorkTable;
 using testing::writeFile;
 
@@ -25,9 +26,11 @@ std::vector<Row> tableWithCalendar() {
 
 class CellViewerTest : public ::testing::Test {
  protected:
-  Session& view(int row, int column, const std::string& keys) {
-    fixture.openTable(tableWithCalendar());
-    Session& s = fixture.start(keys);
+  CellViewerTest() { fixture.openTable(tableWithCalendar()); }
+
+  // Views the cell at (row, column) on the key script `script` (see keys()).
+  Session& view(int row, int column, const std::string& script) {
+    Session& s = fixture.start(keys(script));
     s.state.rowCount = 6;
     s.state.consoleColumns = 40;
     s.state.columnNames = {"Date", "Note", "More"};
@@ -43,23 +46,20 @@ class CellViewerTest : public ::testing::Test {
 
 TEST_F(CellViewerTest, ShowsTheDocumentUnderAHeaderThatMarksTheEdges) {
   view(2, 1, "q");
-  const std::string& out = fixture.console->transcript();
-  EXPECT_NE(out.find("\n" + std::string(39, '=') +
-                     "\n"
-                     "line =  2     column =  1   Date          |<--\n"
-                     "\n"
-                     "plain\n" +
-                     std::string(39, '-') +
-                     "\n"
-                     "<arrow/1>right  <arrow/2>left  <arrow/3>down  <arrow/4>up\n"
-                     "<Enter> edit, <b> browser, <...> any other key to continue\n"),
-            std::string::npos);
+  EXPECT_TRUE(fixture.transcript().contains(
+      "\n" + std::string(39, '=') +
+      "\n"
+      "line =  2     column =  1   Date          |<--\n"
+      "\n"
+      "plain\n" +
+      std::string(39, '-') +
+      "\n"
+      "<arrow/1>right  <arrow/2>left  <arrow/3>down  <arrow/4>up\n"
+      "<Enter> edit, <b> browser, <...> any other key to continue\n"));
   view(2, 3, "q");
-  EXPECT_NE(fixture.console->transcript().find("line =  2     column =  3   More          -->|\n"),
-            std::string::npos);
+  EXPECT_TRUE(fixture.transcript().contains("line =  2     column =  3   More          -->|\n"));
   view(2, 2, "q");
-  EXPECT_NE(fixture.console->transcript().find("line =  2     column =  2   Note\n\na\nb\n"),
-            std::string::npos);
+  EXPECT_TRUE(fixture.transcript().contains("line =  2     column =  2   Note\n\na\nb\n"));
 }
 
 TEST_F(CellViewerTest, MovesStayWithinTheTableAndAnyOtherKeyEnds) {
@@ -71,10 +71,10 @@ TEST_F(CellViewerTest, MovesStayWithinTheTableAndAnyOtherKeyEnds) {
     int endColumn;
   };
   const Case cases[] = {
-      {2, 1, "3\x1b[Bq", 4, 1},  {2, 1, "4\x1b[Aq", 2, 1},  // never above row 2
-      {6, 1, "33q", 6, 1},                                  // never below the last row
-      {2, 1, "1\x1b[C1q", 2, 3}, {2, 2, "22\x1b[Dq", 2, 1},
-      {2, 1, "\x1b[5~", 2, 1},  // an extended key with no move ends it too
+      {2, 1, "3 <down> q", 4, 1},    {2, 1, "4 <up> q", 2, 1},  // never above row 2
+      {6, 1, "3 3 q", 6, 1},                                    // never below the last row
+      {2, 1, "1 <right> 1 q", 2, 3}, {2, 2, "2 2 <left> q", 2, 1},
+      {2, 1, "<pgup>", 2, 1},  // an extended key with no move ends it too
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -86,16 +86,15 @@ TEST_F(CellViewerTest, MovesStayWithinTheTableAndAnyOtherKeyEnds) {
 }
 
 TEST_F(CellViewerTest, CalendarRowsAreShownButProtected) {
+  const std::string before = fileText("wrk_01.txt");
   for (int row : {4, 5}) {
     SCOPED_TRACE(row);
-    const std::string before = fileText("wrk_01.txt");
-    view(row, 2, "\rbq");
-    const std::string& out = fixture.console->transcript();
-    EXPECT_EQ(out.find("<Enter> edit"), std::string::npos);
-    EXPECT_NE(out.find("\n<...> any other key to continue\n"), std::string::npos);
-    for (const auto& call : fixture.processes.calls) {
-      EXPECT_EQ(call.rfind("editor", 0), std::string::npos) << call;
-    }
+    view(row, 2, "<enter> b q");
+    EXPECT_FALSE(fixture.transcript().contains("<Enter> edit"));
+    EXPECT_TRUE(fixture.transcript().contains("\n<...> any other key to continue\n"));
+    // Enter neither opens the editor nor touches the work table.
+    for (const auto& call : fixture.processes.calls) EXPECT_FALSE(call.starts_with("editor"));
+    EXPECT_EQ(fileText("wrk_01.txt"), before);
   }
 }
 
@@ -104,9 +103,9 @@ TEST_F(CellViewerTest, EnterEditsTheCellAndTheNextViewShowsIt) {
     writeFile(file, "new\r\ntext\r\n");
     return 0;
   };
-  view(3, 2, "\rq");
+  view(3, 2, "<enter> q");
   EXPECT_EQ(readWorkTable(3)[2][1], "new  text  ");
-  EXPECT_NE(fixture.console->transcript().find("\nnew\ntext\n"), std::string::npos);
+  EXPECT_TRUE(fixture.transcript().contains("\nnew\ntext\n"));
 }
 
 TEST_F(CellViewerTest, AYearInTheFirstCellBelowTheMarkerIsDropped) {
@@ -114,16 +113,15 @@ TEST_F(CellViewerTest, AYearInTheFirstCellBelowTheMarkerIsDropped) {
     writeFile(file, "2025 plans\r\n");
     return 0;
   };
-  view(6, 1, "\rxq");
+  view(6, 1, "<enter> x q");
   EXPECT_EQ(readWorkTable(3)[5][0], "note");
-  EXPECT_NE(fixture.console->transcript().find("Danger of duplication of dates."),
-            std::string::npos);
-  view(6, 2, "\rq");  // the same text in another column is stored
+  EXPECT_TRUE(fixture.transcript().contains("Danger of duplication of dates."));
+  view(6, 2, "<enter> q");  // the same text in another column is stored
   EXPECT_EQ(readWorkTable(3)[5][1], "2025 plans  ");
 }
 
 TEST_F(CellViewerTest, FileManagerOpensTheWorkingDirectory) {
-  Session& s = view(2, 1, "bq");
+  Session& s = view(2, 1, "b q");
   const auto& calls = fixture.processes.calls;
   EXPECT_NE(std::find(calls.begin(), calls.end(), "file-manager " + s.state.workDir), calls.end());
 }
@@ -141,13 +139,12 @@ TEST(CellViewerPage, IsUtf8InsideWhileTheConsoleShowsTheCodePage) {
   s.state.cursorRow = 2;
   s.state.cursorColumn = 1;
   CellViewer(s, fixture.workTable());
-  const std::string page = fileText("cell.edit_indent.htm");
-  EXPECT_NE(page.find("<pre>\r\n\xC4\x86"
-                      "evap\r\n</pre>"),
-            std::string::npos);
-  EXPECT_NE(fixture.console->transcript().find("\n\xC6"
-                                               "evap\n"),
-            std::string::npos);
+  EXPECT_TRUE(testing::Transcript(fileText("cell.edit_indent.htm"))
+                  .contains("<pre>\r\n\xC4\x86"
+                            "evap\r\n</pre>"));
+  EXPECT_TRUE(
+      fixture.transcript().contains("\n\xC6"
+                                    "evap\n"));
 }
 
 }  // namespace

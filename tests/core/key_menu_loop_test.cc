@@ -7,22 +7,18 @@
 
 #include "platform/keys.h"
 #include "platform/program_end.h"
+#include "support/key_script.h"
 #include "support/program_end_of.h"
 #include "support/scripted_console.h"
 
 namespace vorkal {
 namespace {
 
+using testing::keys;
 using testing::ScriptedConsole;
 
 TEST(KeyMenuLoop, PrintsTheMenuAgainOnlyWhenAChoiceAsksForIt) {
-  ScriptedConsole console(
-      "xr"
-      "k"
-      "\r"
-      "\x1b[A"
-      "R"
-      "q");
+  ScriptedConsole console(keys("x r k <enter> <up> R q"));
   std::vector<std::string> handled;
   KeyMenuLoop(console, {"-----", "<r> again"}, [&](const std::string& key) {
     handled.push_back(key);
@@ -59,17 +55,14 @@ TEST(KeyMenuLoop, EndingScreens) {
     std::string printed;
   } cases[] = {
       {"1 ends", true, "1", 0, "<1> = continue and end\n"},
-      {"other keys are ignored", true,
-       "2\r\x1b[B"
-       "1",
-       0, "<1> = continue and end\n"},
-      {"only 1 ends", true, "2\r", 3, "<1> = continue and end\n"},
-      {"any key ends", false, "\x1b[6~", 0, ""},
-      {"Enter ends", false, "\r", 0, ""},
+      {"other keys are ignored", true, "2 <enter> <down> 1", 0, "<1> = continue and end\n"},
+      {"only 1 ends", true, "2 <enter>", 3, "<1> = continue and end\n"},
+      {"any key ends", false, "<pgdn>", 0, ""},
+      {"Enter ends", false, "<enter>", 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedConsole console(c.script);
+    ScriptedConsole console(keys(c.script));
     const auto end = testing::programEndOf(
         [&] { c.continueAndEnd ? ContinueAndEnd(console) : EndOnAnyKey(console); });
     ASSERT_TRUE(end);

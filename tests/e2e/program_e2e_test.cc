@@ -6,7 +6,9 @@
 #include <string>
 
 #include "e2e/pty_runner.h"
+#include "support/key_script.h"
 #include "support/temp_dir.h"
+#include "support/transcript.h"
 
 namespace vorkal::testing {
 namespace {
@@ -15,14 +17,6 @@ namespace fs = std::filesystem;
 
 const std::string kMainMenu =
     "---------------------------\n<1> editing table\n<2> creating a table\n<8> exit, end\n";
-
-int occurrences(const std::string& text, const std::string& part) {
-  int found = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++found;
-  }
-  return found;
-}
 
 class ProgramRunTest : public ::testing::Test {
  protected:
@@ -38,9 +32,9 @@ TEST_F(ProgramRunTest, TerminalSessionFromStartToTheEnd) {
                                                          {"<2> no, end", "1"},
                                                          {"<2> end\r\n", "1"},
                                                          {"<4> = end of program", "3"},
-                                                         {"number = ? ", "1\r"},
+                                                         {"number = ? ", keys("1<enter>")},
                                                          {"<8> exit, end", "x"},
-                                                         {"", "\x1b[A"},
+                                                         {"", keys("<up>")},
                                                          {"", "8"},
                                                      });
   ASSERT_EQ(run.failure, "") << run.output;
@@ -51,7 +45,7 @@ TEST_F(ProgramRunTest, TerminalSessionFromStartToTheEnd) {
   // The typed answer is echoed by the terminal; menu keys are not.
   EXPECT_NE(screen.find("language selection number = ? 1\n 1)"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Windows codepage = Windows-1250\n"), std::string::npos);
-  EXPECT_EQ(occurrences(screen, kMainMenu), 1);
+  EXPECT_EQ(Transcript(screen).count(kMainMenu), 1);
   EXPECT_EQ(screen.substr(screen.size() - kMainMenu.size() - 8), kMainMenu + "The End\n");
   EXPECT_EQ(fileText("cur_dir.txt"), workDir.path() + "\r\n");
 }
@@ -77,10 +71,7 @@ TEST_F(ProgramRunTest, TerminalSizeComesFromTheTerminal) {
 
 TEST_F(ProgramRunTest, KeysTypedAheadAreKept) {
   // Everything typed at once, before the screens that read it have appeared.
-  const auto run = runInTerminal(launch("www.shop"), {{"<2> no, end",
-                                                       "113"
-                                                       "10\r"
-                                                       "8"}});
+  const auto run = runInTerminal(launch("www.shop"), {{"<2> no, end", keys("1 1 3 10<enter> 8")}});
   ASSERT_EQ(run.failure, "") << run.output;
   EXPECT_EQ(run.exitStatus, 0);
   const std::string screen = cookScreen(run.output);
@@ -116,7 +107,7 @@ TEST_F(ProgramRunTest, TheTerminalIsGivenBackInItsOwnMode) {
 }
 
 TEST_F(ProgramRunTest, RefusingTheTermsEndsAtOnce) {
-  const auto run = runInTerminal(launch("www.shop"), {{"<2> no, end", "x\r2"}});
+  const auto run = runInTerminal(launch("www.shop"), {{"<2> no, end", keys("x <enter> 2")}});
   ASSERT_EQ(run.failure, "") << run.output;
   EXPECT_EQ(run.exitStatus, 0);
   const std::string screen = cookScreen(run.output);
@@ -133,6 +124,8 @@ TEST_F(ProgramRunTest, PipedScript) {
     std::string outputEnd;
     std::string errors;
   } cases[] = {
+      // A piped script is a file as a user writes one, LF line ends and all: its bytes as
+      // they stand.
       {"to the end", "www.shop",
        "11"
        "3"

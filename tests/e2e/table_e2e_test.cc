@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e/pty_runner.h"
+#include "support/key_script.h"
 #include "support/temp_dir.h"
 
 namespace vorkal::testing {
@@ -13,16 +14,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDown = "\x1b[B";
-const std::string kRight = "\x1b[C";
-const std::string kPageDown = "\x1b[6~";
 constexpr auto kKeyPause = std::chrono::milliseconds(30);
 
 // From the first screen to the grid of the only table, with code page 1250.
 std::vector<TerminalStep> openTheTable() {
-  return {{"<2> no, end", "1"},   {"<2> end\r\n", "1"},   {"<4> = end of program", "3"},
-          {"number = ? ", "1\r"}, {"<8> exit, end", "1"}, {"<8> exit", "3"},
-          {"number = ? ", "1\r"}};
+  return {{"<2> no, end", "1"},
+          {"<2> end\r\n", "1"},
+          {"<4> = end of program", "3"},
+          {"number = ? ", keys("1<enter>")},
+          {"<8> exit, end", "1"},
+          {"<8> exit", "3"},
+          {"number = ? ", keys("1<enter>")}};
 }
 
 // A table of 40 rows whose second row holds a letter of code page 1250.
@@ -46,9 +48,9 @@ class TableRunTest : public ::testing::Test {
 TEST_F(TableRunTest, TheGridMovesWithArrowAndPageKeys) {
   writeLongTable();
   auto steps = openTheTable();
-  steps.push_back({"<h>help", kDown, kKeyPause});
-  steps.push_back({"<h>help", kRight, kKeyPause});
-  steps.push_back({"<h>help", kPageDown, kKeyPause});
+  steps.push_back({"<h>help", keys("<down>"), kKeyPause});
+  steps.push_back({"<h>help", keys("<right>"), kKeyPause});
+  steps.push_back({"<h>help", keys("<pgdn>"), kKeyPause});
   steps.push_back({"<h>help", "\x03", kKeyPause});  // Ctrl-C ends the program
   const auto run = runInTerminal(installProgram(workDir.path(), "www.shop"), steps);
   ASSERT_EQ(run.failure, "") << run.output;
@@ -74,9 +76,9 @@ TEST_F(TableRunTest, ACellEditedInTheEditorComesBackRenumberedInTheCodePage) {
   auto launch = installProgram(workDir.path(), "www.shop");
   launch.environment.push_back("EDITOR='./fake editor'");
   auto steps = openTheTable();
-  steps.push_back({"<h>help", kDown, kKeyPause});
-  steps.push_back({"<h>help", kRight, kKeyPause});
-  steps.push_back({"<h>help", "\r", kKeyPause});
+  steps.push_back({"<h>help", keys("<down>"), kKeyPause});
+  steps.push_back({"<h>help", keys("<right>"), kKeyPause});
+  steps.push_back({"<h>help", keys("<enter>"), kKeyPause});
   steps.push_back({"<9> save/copy, indexing, end", "1"});
   steps.push_back({"<h>help", "\x03", kKeyPause});
   const auto run = runInTerminal(launch, steps);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -9,6 +10,7 @@ namespace {
 
 using testing::fileText;
 using testing::FlowFixture;
+using testing::keys;
 using testing::readWorkTable;
 
 std::vector<Row> numberedTable(int rows) {
@@ -38,15 +40,15 @@ std::vector<Row> tableWithCalendar() {
 }
 
 // Any key after the notice, Enter to end the viewing, the typed answers, then "9" to leave
-// the grid that opens after the operation.
+// the grid that opens after the operation; a key script (see keys()).
 std::string viewThenAnswer(const std::string& answers) {
-  return "x\r" + answers + "9";
+  return "x <enter> " + answers + " 9";
 }
 
 TEST(InsertRows, InsertsEmptyRowsUnderTheNamedRow) {
   FlowFixture fixture;
   fixture.openTable(numberedTable(5));
-  Session& s = fixture.start(viewThenAnswer("1\n3\n"));
+  Session& s = fixture.start(keys(viewThenAnswer("1<enter> 3<enter>")));
   InsertRows(s, fixture.workTable());
   EXPECT_EQ(firstCells(readWorkTable(2)),
             (std::vector<std::string>{"Name", "", "", "", "r2", "r3", "r4", "r5"}));
@@ -58,7 +60,7 @@ TEST(InsertRows, InsertsEmptyRowsUnderTheNamedRow) {
 TEST(InsertRows, BeyondTheTableAppendsAndOpensOnTheFormerLastRow) {
   FlowFixture fixture;
   fixture.openTable(numberedTable(5));
-  Session& s = fixture.start(viewThenAnswer("99\n2\n"));
+  Session& s = fixture.start(keys(viewThenAnswer("99<enter> 2<enter>")));
   InsertRows(s, fixture.workTable());
   EXPECT_EQ(firstCells(readWorkTable(2)),
             (std::vector<std::string>{"Name", "r2", "r3", "r4", "r5", "", ""}));
@@ -66,16 +68,48 @@ TEST(InsertRows, BeyondTheTableAppendsAndOpensOnTheFormerLastRow) {
   EXPECT_EQ(s.state.cursorRow, 5);
 }
 
+// Regression: a row number at the top of the integer range overflowed when the rows were
+// placed under it.
+TEST(InsertRows, HugeRowNumbersAppendWithoutOverflow) {
+  for (const std::string line : {"2147483647", "99999999999"}) {
+    SCOPED_TRACE(line);
+    FlowFixture fixture;
+    fixture.openTable(numberedTable(3));
+    Session& s = fixture.start(keys(viewThenAnswer(line + "<enter> 1<enter>")));
+    InsertRows(s, fixture.workTable());
+    EXPECT_EQ(firstCells(readWorkTable(2)), (std::vector<std::string>{"Name", "r2", "r3", ""}));
+    EXPECT_EQ(s.state.rowCount, 4);
+    EXPECT_EQ(s.state.cursorRow, 3);
+  }
+}
+
+// Regression: a huge count kept writing after the disk was full, and reported it only
+// minutes later.
+TEST(InsertRows, AHugeCountStopsAtTheFullDiskAndChangesNothing) {
+  FlowFixture fixture;
+  fixture.openTable(numberedTable(3));
+  const std::string before = fileText("wrk_01.txt");
+  Session& s = fixture.start(keys(viewThenAnswer("1<enter> 99999999999<enter> x")));
+  {
+    const testing::FileSizeLimit fullDisk(1 << 20);
+    InsertRows(s, fixture.workTable());
+  }
+  EXPECT_EQ(fileText("wrk_01.txt"), before);
+  EXPECT_TRUE(fixture.transcript().contains("The file could not be written"));
+  EXPECT_EQ(fixture.workTable().rowCount(), 3);
+}
+
 TEST(InsertRows, ZeroOrNoCountChangesNothing) {
   struct Case {
     std::string answers;
     int savedRow;
   };
-  for (const Case& c : {Case{"0\n", 0}, Case{"-2\n", -2}, Case{"3\n0\n", 3}, Case{"3\nx\n", 3}}) {
+  for (const Case& c : {Case{"0<enter>", 0}, Case{"-2<enter>", -2}, Case{"3<enter> 0<enter>", 3},
+                        Case{"3<enter> x<enter>", 3}}) {
     SCOPED_TRACE(c.answers);
     FlowFixture fixture;
     fixture.openTable(numberedTable(5));
-    Session& s = fixture.start("x\r" + c.answers);
+    Session& s = fixture.start(keys("x <enter> " + c.answers));
     InsertRows(s, fixture.workTable());
     EXPECT_EQ(readWorkTable(2).size(), 5u);
     EXPECT_EQ(s.state.savedRow, c.savedRow);
@@ -85,7 +119,7 @@ TEST(InsertRows, ZeroOrNoCountChangesNothing) {
 TEST(InsertRows, InsideTheCalendarIsAllowed) {
   FlowFixture fixture;
   fixture.openTable(tableWithCalendar());
-  Session& s = fixture.start(viewThenAnswer("8\n1\n"));
+  Session& s = fixture.start(keys(viewThenAnswer("8<enter> 1<enter>")));
   InsertRows(s, fixture.workTable());
   const auto rows = readWorkTable(2);
   ASSERT_EQ(rows.size(), 11u);
@@ -100,34 +134,35 @@ TEST(DeleteRows, DeletesTheRangeAfterABackup) {
     int cursorRow;
   };
   const Case cases[] = {
-      {"2\n2\n", {"Name", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}, 2},
-      {"5\n7\n", {"Name", "r2", "r3", "r4", "r8", "r9", "r10"}, 7},  // end reaches the new count
-      {"8\n99\n", {"Name", "r2", "r3", "r4", "r5", "r6", "r7"}, 7},
-      {"50\n60\n", {"Name", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}, 9},
+      {"2<enter> 2<enter>", {"Name", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10"}, 2},
+      // The end reaches the new row count.
+      {"5<enter> 7<enter>", {"Name", "r2", "r3", "r4", "r8", "r9", "r10"}, 7},
+      {"8<enter> 99<enter>", {"Name", "r2", "r3", "r4", "r5", "r6", "r7"}, 7},
+      {"50<enter> 60<enter>", {"Name", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}, 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answers);
     FlowFixture fixture;
     fixture.openTable(numberedTable(10));
-    Session& s = fixture.start(viewThenAnswer(c.answers));
+    Session& s = fixture.start(keys(viewThenAnswer(c.answers)));
     DeleteRows(s, fixture.workTable());
     EXPECT_EQ(firstCells(readWorkTable(2)), c.left);
     EXPECT_EQ(s.state.rowCount, static_cast<int>(c.left.size()));
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
     EXPECT_EQ(s.state.archiveName, "f_2024_03_15_09_05_07.csv");
     EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv").substr(0, 18), "Name;Note\r\nr2;\r\nr3");
-    EXPECT_NE(
-        fixture.console->transcript().find("backup/archive to ==== f_2024_03_15_09_05_07.csv ===="),
-        std::string::npos);
+    EXPECT_TRUE(
+        fixture.transcript().contains("backup/archive to ==== f_2024_03_15_09_05_07.csv ===="));
   }
 }
 
 TEST(DeleteRows, BadRangesCancelAfterTheBackup) {
-  for (const std::string answers : {"1\n3\n", "4\n3\n", "\n\n", "0\n5\n"}) {
+  for (const std::string answers :
+       {"1<enter> 3<enter>", "4<enter> 3<enter>", "<enter> <enter>", "0<enter> 5<enter>"}) {
     SCOPED_TRACE(answers);
     FlowFixture fixture;
     fixture.openTable(numberedTable(6));
-    Session& s = fixture.start("x\r" + answers);
+    Session& s = fixture.start(keys("x <enter> " + answers));
     DeleteRows(s, fixture.workTable());
     EXPECT_EQ(readWorkTable(2).size(), 6u);
     EXPECT_FALSE(fileText("f_2024_03_15_09_05_07.csv").empty());
@@ -140,21 +175,20 @@ TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {
     bool refused;
   };
   const Case cases[] = {
-      {"4\n6\n", true},   // covers the marker row
-      {"8\n8\n", true},   // a date row
-      {"3\n5\n", false},  // ordinary rows and the separator before the marker
-      {"7\n7\n", false},  // the empty row after the marker
-      {"9\n9\n", false},  // a note row
+      {"4<enter> 6<enter>", true},   // covers the marker row
+      {"8<enter> 8<enter>", true},   // a date row
+      {"3<enter> 5<enter>", false},  // ordinary rows and the separator before the marker
+      {"7<enter> 7<enter>", false},  // the empty row after the marker
+      {"9<enter> 9<enter>", false},  // a note row
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answers);
     FlowFixture fixture;
     fixture.openTable(tableWithCalendar());
-    Session& s = fixture.start(viewThenAnswer(c.answers) + "x");
+    Session& s = fixture.start(keys(viewThenAnswer(c.answers) + " x"));
     DeleteRows(s, fixture.workTable());
-    const bool shown =
-        fixture.console->transcript().find("The area of deleted records is inside the calendar!") !=
-        std::string::npos;
+    const bool shown = static_cast<bool>(
+        fixture.transcript().contains("The area of deleted records is inside the calendar!"));
     EXPECT_EQ(shown, c.refused);
     EXPECT_EQ(readWorkTable(2).size() == tableWithCalendar().size(), c.refused);
   }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/load_table.h"
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
@@ -24,22 +23,19 @@ class SaveTableTest : public ::testing::Test {
  protected:
   // Loads a table file as the editing loop does and returns the session.
   Session& load(const std::string& csv, const std::string& script) {
-    writeFile("plan.csv", csv);
-    fixture.state.chosenTable = "plan.csv";
+    fixture.state.codePage = "1250";
     Session& s = fixture.start(script);
-    LoadTable(s);
-    fixture.carry();
-    table = std::make_unique<WorkTable>(s.state.columnCount);
+    fixture.loadTable(csv, "plan.csv");
     return s;
   }
+  WorkTable& table() { return fixture.workTable(); }
 
   FlowFixture fixture;
-  std::unique_ptr<WorkTable> table;
 };
 
 TEST_F(SaveTableTest, WritesTheStampedTableAndPageAndCountsTheLines) {
   Session& s = load("Name;Sum\r\na;1\r\nb;2\r\n", kSaveAndContinue);
-  SaveTable(s, *table);
+  SaveTable(s, table());
   EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), "Name;Sum\r\na;1\r\nb;2\r\n");
   EXPECT_TRUE(fileExists(std::string("f_") + kStamp + ".htm"));
   EXPECT_TRUE(fileExists(std::string("htm_out/f_") + kStamp + ".htm"));
@@ -57,13 +53,13 @@ TEST_F(SaveTableTest, SavedTableDiffersFromTheOpenedOneOnlyInTheEditedCell) {
   const std::string original = "Name;Note;Sum\r\na;x y;1\r\nb;;2,5\r\nc; z ;\r\n";
   {
     Session& s = load(original, kSaveAndContinue);
-    SaveTable(s, *table);
+    SaveTable(s, table());
     EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), original);
   }
   Session& s = load(original, kSaveAndContinue);
-  ASSERT_EQ(table->replaceRows(3, 1, {Row{"b", "new text", "2,5"}}), "");
+  ASSERT_EQ(table().replaceRows(3, 1, {Row{"b", "new text", "2,5"}}), "");
   fixture.clock.set({2024, 3, 15, 9, 5, 8});
-  SaveTable(s, *table);
+  SaveTable(s, table());
   EXPECT_EQ(fileText("f_2024_03_15_09_05_08.csv"),
             "Name;Note;Sum\r\na;x y;1\r\nb;new text;2,5\r\nc; z ;\r\n");
 }
@@ -86,7 +82,7 @@ TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
     SCOPED_TRACE(c.typed);
     // "2", the name, any key after the message, then "8" and Enter: back to editing.
     Session& s = load("A;B\r\n1;2\r\n", "k2" + c.typed + "\nk8\r");
-    SaveTable(s, *table);
+    SaveTable(s, table());
     EXPECT_EQ(fileText(c.file), "A;B\r\n1;2\r\n");
     EXPECT_EQ(s.state.archiveName, c.file);
     const std::string& out = fixture.console->transcript();
@@ -105,7 +101,7 @@ TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
 TEST_F(SaveTableTest, ExitMenuEndsOnNineAndLeavesTheMenuWorkingOnOtherKeys) {
   // "8", then "x" (stays, the menu is not printed again), "2" still copies, then "8" "9".
   Session& s = load("A\r\nb\r\n", "k8x2\nk89");
-  const auto end = programEndOf([&] { SaveTable(s, *table); });
+  const auto end = programEndOf([&] { SaveTable(s, table()); });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->exitCode, 0);
   EXPECT_EQ(s.state.editMode, "end edit");
@@ -126,7 +122,7 @@ TEST_F(SaveTableTest, AFullDiskLeavesEveryFileWholeAndSaysWhy) {
   const std::string workTable = fileText("wrk_01.txt");
   {
     testing::FileSizeLimit limit(4096);
-    SaveTable(s, *table);
+    SaveTable(s, table());
   }
   EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv"), "earlier save\r\n");
   EXPECT_FALSE(fileExists("f_2024_03_15_09_05_07.htm"));

@@ -9,13 +9,7 @@ namespace vorkal {
 namespace {
 
 using testing::FlowFixture;
-
-const std::string kDown = "\x1b[B";
-const std::string kUp = "\x1b[A";
-const std::string kRight = "\x1b[C";
-const std::string kLeft = "\x1b[D";
-const std::string kPageDown = "\x1b[6~";
-const std::string kPageUp = "\x1b[5~";
+using testing::keys;
 
 std::vector<Row> numberedTable(int dataRows) {
   std::vector<Row> rows{{"Date", "Task", "Amount"}};
@@ -27,9 +21,9 @@ std::vector<Row> numberedTable(int dataRows) {
 
 class GridBrowserTest : public ::testing::Test {
  protected:
-  // Runs the browser on `script`, which must end it.
+  // Runs the browser on the key script `script` (see keys()), which must end it.
   Session& browse(const std::string& script, ConsoleSize size = {80, 25}) {
-    Session& s = fixture.start(script, size);
+    Session& s = fixture.start(keys(script), size);
     GridBrowser(s, fixture.workTable());
     return s;
   }
@@ -46,7 +40,7 @@ TEST_F(GridBrowserTest, FirstFrameOfASmallTable) {
   EXPECT_EQ(s.state.cursorRow, 1);
   EXPECT_EQ(s.state.cursorColumn, 1);
   const std::string dashes(79, '-');
-  EXPECT_EQ(fixture.console->lastScreen(),
+  EXPECT_EQ(fixture.transcript().lastScreen(),
             "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|\n"
             "      1|Date        |Task        |Amount      |\n"
             "      2|2024.01.05  |Plan the we-|      -12,50|\n"
@@ -69,18 +63,18 @@ TEST_F(GridBrowserTest, ArrowAndDigitKeysMoveWithinTheTable) {
     int column;
   };
   const Case cases[] = {
-      {kDown + kDown, 3, 1},
-      {"33", 3, 1},
-      {kRight + kRight + kRight + kRight, 1, 3},  // stops at the last column
-      {"1" + kLeft + kLeft, 1, 1},
-      {kUp, 1, 1},        // stays on row 1
-      {"3333333", 5, 1},  // stops at the last row
-      {kDown + kRight + kUp, 1, 2},
+      {"<down> <down>", 3, 1},
+      {"3 3", 3, 1},
+      {"<right> <right> <right> <right>", 1, 3},  // stops at the last column
+      {"1 <left> <left>", 1, 1},
+      {"<up>", 1, 1},           // stays on row 1
+      {"3 3 3 3 3 3 3", 5, 1},  // stops at the last row
+      {"<down> <right> <up>", 1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     fixture.state.cursorRow = 1;
-    Session& s = browse(c.keys + "9");
+    Session& s = browse(c.keys + " 9");
     EXPECT_EQ(s.state.cursorRow, c.row);
     EXPECT_EQ(s.state.cursorColumn, c.column);
   }
@@ -88,23 +82,17 @@ TEST_F(GridBrowserTest, ArrowAndDigitKeysMoveWithinTheTable) {
 
 TEST_F(GridBrowserTest, RightArrowMovesTheColumnOnlyAndRedrawsOnce) {
   fixture.openTable(numberedTable(4));
-  Session& s = browse(kRight + "9");
+  Session& s = browse("<right> 9");
   EXPECT_EQ(s.state.cursorRow, 1);
   EXPECT_EQ(s.state.cursorColumn, 2);
-  const std::string& transcript = fixture.console->transcript();
-  std::size_t frames = 0;
-  for (auto at = transcript.find("\x1b[2J"); at != std::string::npos;
-       at = transcript.find("\x1b[2J", at + 1)) {
-    ++frames;
-  }
-  EXPECT_EQ(frames, 2u);  // the first frame and the one after the arrow
+  EXPECT_EQ(fixture.transcript().clearScreens(), 2);  // the first frame and the one after the arrow
 }
 
 TEST_F(GridBrowserTest, NineAndEnterEndTheBrowserInEveryViewingMode) {
   fixture.openTable(numberedTable(2));
   for (const std::string mode : {"", "insert rows", "delete column"}) {
-    for (const std::string key : {"9", "\r"}) {
-      SCOPED_TRACE("mode '" + mode + "' key " + (key == "9" ? "9" : "Enter"));
+    for (const std::string key : {"9", "<enter>"}) {
+      SCOPED_TRACE("mode '" + mode + "' key " + key);
       fixture.state.editMode = mode;
       Session& s = browse(key);
       EXPECT_EQ(s.state.editMode, mode);
@@ -117,25 +105,25 @@ TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
   for (const std::string mode : {"i copy row", "i insert row"}) {
     SCOPED_TRACE(mode);
     fixture.state.editMode = mode;
-    Session& s = browse("\r9");
-    EXPECT_EQ(s.state.editMode, mode);       // left set for the caller
-    EXPECT_THROW(browse("\r"), ProgramEnd);  // Enter alone never ends it
+    Session& s = browse("<enter> 9");
+    EXPECT_EQ(s.state.editMode, mode);            // left set for the caller
+    EXPECT_THROW(browse("<enter>"), ProgramEnd);  // Enter alone never ends it
   }
 }
 
 TEST_F(GridBrowserTest, LetterCommandsOnlyRedrawInViewOnlyModes) {
   fixture.openTable(numberedTable(2));
   fixture.state.editMode = "delete rows";
-  Session& s = browse("fFcChHvV9");
-  EXPECT_EQ(fixture.console->transcript().find("enter the word"), std::string::npos);
-  EXPECT_EQ(fixture.console->transcript().find("more info at"), std::string::npos);
+  Session& s = browse("f F c C h H v V 9");
+  EXPECT_FALSE(fixture.transcript().contains("enter the word"));
+  EXPECT_FALSE(fixture.transcript().contains("more info at"));
   EXPECT_EQ(s.state.cursorRow, 1);
 }
 
 TEST_F(GridBrowserTest, UpperCaseLettersActLikeLowerCase) {
   fixture.openTable(numberedTable(2));
-  browse("H\r9");
-  EXPECT_NE(fixture.console->transcript().find("more info at: "), std::string::npos);
+  browse("H <enter> 9");
+  EXPECT_TRUE(fixture.transcript().contains("more info at: "));
 }
 
 TEST_F(GridBrowserTest, PagingAndLineJumpStayWithinTheTable) {
@@ -146,19 +134,23 @@ TEST_F(GridBrowserTest, PagingAndLineJumpStayWithinTheTable) {
     int row;
   };
   const Case cases[] = {
-      {1, "+", 16},        {1, kPageDown + kPageDown, 31},
-      {30, kPageDown, 40},                    // stops at the last row
-      {20, "-", 5},        {10, kPageUp, 1},  // stops at row 1
-      {5, "7\n", 20},                         // an empty line means the next page
-      {5, "70\n", 20},     {35, "7\n", 40},
-      {5, "7-4\n", 1},                        // below 1
-      {5, "7999\n", 40},                      // beyond the table
-      {5, "712abc\n", 12}, {5, "72.6\n", 3},  // rounded
+      {1, "+", 16},
+      {1, "<pgdn> <pgdn>", 31},
+      {30, "<pgdn>", 40},  // stops at the last row
+      {20, "-", 5},
+      {10, "<pgup>", 1},     // stops at row 1
+      {5, "7 <enter>", 20},  // an empty line means the next page
+      {5, "7 0<enter>", 20},
+      {35, "7 <enter>", 40},
+      {5, "7 -4<enter>", 1},    // below 1
+      {5, "7 999<enter>", 40},  // beyond the table
+      {5, "7 12abc<enter>", 12},
+      {5, "7 2.6<enter>", 3},  // rounded
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     fixture.state.cursorRow = c.from;
-    Session& s = browse(c.keys + "9");
+    Session& s = browse(c.keys + " 9");
     EXPECT_EQ(s.state.cursorRow, c.row);
   }
 }
@@ -166,32 +158,24 @@ TEST_F(GridBrowserTest, PagingAndLineJumpStayWithinTheTable) {
 TEST_F(GridBrowserTest, ExpandCancelAndPinChangeColumnWidths) {
   fixture.openTable(numberedTable(2));
   // Pin column 1 after one expand (14), then widen the others twice more (18).
-  Session& s = browse(
-      "5855"
-      "9");
+  Session& s = browse("5 8 5 5 9");
   EXPECT_EQ(s.state.columnWidth, 18);
   EXPECT_EQ(s.state.columnWidths[0].maxWidthCap, 14);
-  std::string screen = fixture.console->lastScreen();
+  std::string screen = fixture.transcript().lastScreen();
   EXPECT_NE(screen.find("|C1(A) Date    |C2(B) Task        |"), std::string::npos);
   EXPECT_NE(screen.find("<8>max-width(c1)      <f>find"), std::string::npos);
 
   // Cancel-expand narrows the pinned column with the others; it stays pinned.
   fixture.state.columnWidth = 12;
-  Session& cancelled = browse(
-      "58556"
-      "9");
+  Session& cancelled = browse("5 8 5 5 6 9");
   EXPECT_EQ(cancelled.state.columnWidth, 12);
-  screen = fixture.console->lastScreen();
+  screen = fixture.transcript().lastScreen();
   EXPECT_NE(screen.find("|C1(A) Date  |C2(B) Task  |"), std::string::npos);
   EXPECT_NE(screen.find("(c1)"), std::string::npos);
 
   // Moving to an unpinned column drops the mark; a new start drops the pins, not the width.
-  const int widened = browse(
-                          "585"
-                          "1"
-                          "9")
-                          .state.columnWidth;
-  EXPECT_EQ(fixture.console->lastScreen().find("(c1)"), std::string::npos);
+  const int widened = browse("5 8 5 1 9").state.columnWidth;
+  EXPECT_EQ(fixture.transcript().lastScreen().find("(c1)"), std::string::npos);
   fixture.carry();
   Session& again = browse("9");
   EXPECT_EQ(again.state.columnWidth, widened);
@@ -202,17 +186,14 @@ TEST_F(GridBrowserTest, FindListsEveryMatchingCellOnce) {
   fixture.openTable(
       {{"Date", "Task", "Note"}, {"x", "task list", "TASK TASK"}, {"y", "other", "none"}});
   fixture.state.cursorRow = 3;
-  Session& s = browse(kRight +
-                      "ftask\n"
-                      "x"
-                      "9");
-  const std::string& transcript = fixture.console->transcript();
-  EXPECT_NE(transcript.find("-------------------------------\n"
-                            "row : column      1 : 2     Task\n"),
-            std::string::npos);
-  EXPECT_NE(transcript.find("row : column      2 : 2     task list\n"), std::string::npos);
-  EXPECT_NE(transcript.find("row : column      2 : 3     TASK TASK\n"), std::string::npos);
-  EXPECT_EQ(transcript.find("row : column      3"), std::string::npos);
+  Session& s = browse("<right> f task<enter> x 9");
+  const auto transcript = fixture.transcript();
+  EXPECT_TRUE(transcript.containsInOrder(
+      {"-------------------------------\n"
+       "row : column      1 : 2     Task\n",
+       "row : column      2 : 2     task list\n", "row : column      2 : 3     TASK TASK\n"}));
+  EXPECT_EQ(transcript.count("row : column "), 3);  // each match once
+  EXPECT_FALSE(transcript.contains("row : column      3"));
   EXPECT_EQ(s.state.cursorRow, 3);
   EXPECT_EQ(s.state.savedRow, 3);
   EXPECT_EQ(s.state.cursorColumn, 1);  // a find shows the first column again
@@ -220,8 +201,8 @@ TEST_F(GridBrowserTest, FindListsEveryMatchingCellOnce) {
 
 TEST_F(GridBrowserTest, EmptyFindListsNothing) {
   fixture.openTable(numberedTable(2));
-  browse("f\nx9");
-  EXPECT_EQ(fixture.console->transcript().find("row : column"), std::string::npos);
+  browse("f <enter> x 9");
+  EXPECT_FALSE(fixture.transcript().contains("row : column"));
 }
 
 TEST_F(GridBrowserTest, CalendarDayJumpsToTodayInsideThisYearsCalendar) {
@@ -234,23 +215,20 @@ TEST_F(GridBrowserTest, CalendarDayJumpsToTodayInsideThisYearsCalendar) {
                         {"2024.01.05  ", "Fri"},
                         {"2024.01.06  ", "Saturday"}};
   fixture.openTable(rows);
-  Session& s = browse("c9");
+  Session& s = browse("c 9");
   EXPECT_EQ(s.state.cursorRow, 7);
   EXPECT_EQ(s.state.savedRow, 1);
 
   fixture.clock.set({2025, 1, 6, 12, 0, 0});  // no calendar for 2025: the cursor stays
   fixture.state.cursorRow = 2;
-  Session& other = browse("c9");
+  Session& other = browse("c 9");
   EXPECT_EQ(other.state.cursorRow, 2);
 }
 
 TEST_F(GridBrowserTest, SmallConsolesShowOnlyHeaderAndFooter) {
   fixture.openTable(numberedTable(30));
-  Session& s = browse(
-      "+"
-      "9",
-      {40, 9});
-  const std::string screen = fixture.console->lastScreen();
+  Session& s = browse("+ 9", {40, 9});
+  const std::string screen = fixture.transcript().lastScreen();
   EXPECT_EQ(screen.find("      1|"), std::string::npos);
   EXPECT_EQ(screen.substr(0, screen.find('\n')), "       |C1(A) Date  |C2(B) Task  |C3(C)");
   EXPECT_EQ(s.state.cursorRow, 2);  // a page is at least one row
@@ -258,8 +236,7 @@ TEST_F(GridBrowserTest, SmallConsolesShowOnlyHeaderAndFooter) {
 
 TEST_F(GridBrowserTest, EveryKeyWorksOnAnEmptyTable) {
   fixture.openTable({});
-  Session& s = browse("1" + kRight + "3" + kDown + "+" + kPageDown + "-24" + "5" + "8" + "6" +
-                      "7\n" + "f\nx" + "c" + "hx" + "v" + "9");
+  Session& s = browse("1 <right> 3 <down> + <pgdn> - 2 4 5 8 6 7<enter> f<enter> x c h x v 9");
   EXPECT_EQ(s.state.rowCount, 0);
   EXPECT_EQ(s.state.cursorColumn, 1);
 }
@@ -274,7 +251,7 @@ TEST_F(GridBrowserTest, FrameShowsAsManyRowsAsTheConsoleAllows) {
     SCOPED_TRACE(c.rows);
     fixture.state.cursorRow = 10;
     browse("9", c.size);
-    const std::string screen = fixture.console->lastScreen();
+    const std::string screen = fixture.transcript().lastScreen();
     EXPECT_NE(screen.find("     10|"), std::string::npos);
     EXPECT_NE(screen.find(std::to_string(10 + c.rows - 1) + "|day"), std::string::npos);
     EXPECT_EQ(screen.find(std::to_string(10 + c.rows) + "|day"), std::string::npos);

@@ -6,16 +6,16 @@
 #include <csignal>
 #include <string>
 
-#include "model/table_session.h"
 #include "platform/files.h"
 #include "support/file_size_limit.h"
+#include "support/flow_fixture.h"
 
 namespace vorkal {
 namespace {
 
 using testing::FileSizeLimit;
 using testing::fileText;
-using testing::TableSession;
+using testing::FlowFixture;
 using testing::writeFile;
 
 TEST(ExportCsv, WritesTheLoadedTableBack) {
@@ -36,41 +36,45 @@ TEST(ExportCsv, WritesTheLoadedTableBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TableSession t;
-    t.load(c.table);
-    const int rows = ExportCsv(t.table(), "out.csv").lines;
+    FlowFixture fixture;
+    fixture.start("");
+    fixture.loadTable(c.table);
+    const int rows = ExportCsv(fixture.workTable(), "out.csv").lines;
     EXPECT_EQ(fileText("out.csv"), c.exported);
     EXPECT_EQ(rows, static_cast<int>(std::count(c.exported.begin(), c.exported.end(), '\n')));
   }
 }
 
 TEST(ExportCsv, TargetThatIsADirectoryIsLeftWhole) {
-  TableSession t("x");
-  t.load("a;b\r\n");
+  FlowFixture fixture;
+  fixture.start("x");
+  fixture.loadTable("a;b\r\n");
   makeDirectory("out.csv");
   writeFile("out.csv/keep.txt", "kept");
-  EXPECT_NE(ExportCsv(t.table(), "out.csv").failure, "");
+  EXPECT_NE(ExportCsv(fixture.workTable(), "out.csv").failure, "");
   EXPECT_EQ(fileText("out.csv/keep.txt"), "kept");
 }
 
 TEST(ExportCsv, TargetInAMissingDirectoryIsNotWritten) {
-  TableSession t("x");
-  t.load("a;b\r\n");
-  EXPECT_NE(ExportCsv(t.table(), "missing/out.csv").failure, "");
+  FlowFixture fixture;
+  fixture.start("x");
+  fixture.loadTable("a;b\r\n");
+  EXPECT_NE(ExportCsv(fixture.workTable(), "missing/out.csv").failure, "");
   EXPECT_FALSE(fileExists("missing/out.csv"));
 }
 
 // Makes every file write beyond `bytes` fail, as on a full disk, while it lives.
 TEST(ExportCsv, FullDiskLeavesTheOldTargetWhole) {
-  TableSession t("x");
+  FlowFixture fixture;
+  fixture.start("x");
   std::string table;
   for (int i = 0; i < 20'000; ++i) table += "row " + std::to_string(i) + ";some text\r\n";
-  t.load(table);
+  fixture.loadTable(table);
   writeFile("out.csv", "old\r\n");
   ExportResult result;
   {
     FileSizeLimit limit(64 * 1024);
-    result = ExportCsv(t.table(), "out.csv");
+    result = ExportCsv(fixture.workTable(), "out.csv");
   }
   EXPECT_NE(result.failure, "");
   EXPECT_EQ(fileText("out.csv"), "old\r\n");

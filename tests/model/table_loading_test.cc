@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "model/table_session.h"
+#include "editing/load_table.h"
 #include "platform/files.h"
+#include "support/flow_fixture.h"
 
 namespace vorkal {
 namespace {
 
 using testing::fileText;
-using testing::TableSession;
-using testing::workTableRows;
+using testing::FlowFixture;
+using testing::readWorkTable;
 using testing::writeFile;
 
 TEST(LoadTable, CutsFieldsIntoRowsOfTheLastLinesFieldCount) {
@@ -54,16 +55,18 @@ TEST(LoadTable, CutsFieldsIntoRowsOfTheLastLinesFieldCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TableSession t;
-    t.load(c.table);
-    EXPECT_EQ(t.s.state.columnCount, c.columnCount);
-    EXPECT_EQ(workTableRows(c.columnCount), c.rows);
+    FlowFixture fixture;
+    Session& s = fixture.start("");
+    fixture.loadTable(c.table);
+    EXPECT_EQ(s.state.columnCount, c.columnCount);
+    EXPECT_EQ(readWorkTable(c.columnCount), c.rows);
   }
 }
 
 TEST(LoadTable, WritesFieldFileItsCopyAndOneItemPerLine) {
-  TableSession t;
-  t.load("a;\"b\"\r\n\r\n");
+  FlowFixture fixture;
+  fixture.start("");
+  fixture.loadTable("a;\"b\"\r\n\r\n");
   const std::string fields = "1,1,\"a\"\r\n1,2,\"'b'\"\r\n2,1,\"\"\r\n";
   EXPECT_EQ(fileText(kFieldFile), fields);
   EXPECT_EQ(fileText(kFieldCopyFile), fields);
@@ -73,47 +76,50 @@ TEST(LoadTable, WritesFieldFileItsCopyAndOneItemPerLine) {
 TEST(LoadTable, EmptyOrMissingTableGivesEmptyWorkTable) {
   for (const bool exists : {true, false}) {
     SCOPED_TRACE(exists ? "empty file" : "missing file");
-    TableSession t;
+    FlowFixture fixture;
+    Session& s = fixture.start("");
     writeFile(WorkTable::kFile, "\"left over\"\r\n");
     if (exists) writeFile("t.csv", "");
-    t.s.state.chosenTable = "t.csv";
-    LoadTable(t.s);
-    EXPECT_EQ(t.s.state.columnCount, 0);
-    EXPECT_TRUE(t.s.state.columnNames.empty());
+    s.state.chosenTable = "t.csv";
+    LoadTable(s);
+    EXPECT_EQ(s.state.columnCount, 0);
+    EXPECT_TRUE(s.state.columnNames.empty());
     EXPECT_TRUE(fileExists(WorkTable::kFile));
     EXPECT_EQ(fileText(WorkTable::kFile), "");
-    EXPECT_EQ(t.console.transcript(), "");
+    EXPECT_EQ(fixture.transcript().text(), "");
   }
 }
 
 TEST(LoadTable, SetsTheOpenTablesState) {
-  TableSession t({}, {100, 30});
+  FlowFixture fixture;
+  Session& s = fixture.start("", {100, 30});
   writeFile("Plan.CSV", "a;b\r\n");
-  t.s.state.chosenTable = "Plan.CSV";
-  t.s.state.columnNames = {"old", "names", "of", "another", "table"};
-  t.s.state.columnWidths = {{9, 9}};
-  LoadTable(t.s);
-  EXPECT_EQ(t.s.state.tableName, "plan.csv");
-  EXPECT_EQ(t.s.state.consoleColumns, 100);
-  EXPECT_EQ(t.s.state.consoleRows, 30);
-  EXPECT_EQ(t.s.state.rowNumberWidth, 7);
-  EXPECT_EQ(t.s.state.columnNames, std::vector<std::string>(2));
-  ASSERT_EQ(t.s.state.columnWidths.size(), 2u);
-  EXPECT_EQ(t.s.state.columnWidths[0].width, 0);
-  EXPECT_EQ(t.s.state.columnWidths[0].maxWidthCap, 0);
+  s.state.chosenTable = "Plan.CSV";
+  s.state.columnNames = {"old", "names", "of", "another", "table"};
+  s.state.columnWidths = {{9, 9}};
+  LoadTable(s);
+  EXPECT_EQ(s.state.tableName, "plan.csv");
+  EXPECT_EQ(s.state.consoleColumns, 100);
+  EXPECT_EQ(s.state.consoleRows, 30);
+  EXPECT_EQ(s.state.rowNumberWidth, 7);
+  EXPECT_EQ(s.state.columnNames, std::vector<std::string>(2));
+  ASSERT_EQ(s.state.columnWidths.size(), 2u);
+  EXPECT_EQ(s.state.columnWidths[0].width, 0);
+  EXPECT_EQ(s.state.columnWidths[0].maxWidthCap, 0);
 }
 
 TEST(LoadTable, FindsTheTableFileWhateverTheCaseOfItsName) {
-  TableSession t;
+  FlowFixture fixture;
+  Session& s = fixture.start("");
   writeFile("Plan.csv", "x;y\r\n");
-  t.s.state.chosenTable = "PLAN.CSV";
-  LoadTable(t.s);
-  EXPECT_EQ(t.s.state.tableName, "plan.csv");
-  EXPECT_EQ(workTableRows(2), (std::vector<Row>{{"x", "y"}}));
+  s.state.chosenTable = "PLAN.CSV";
+  LoadTable(s);
+  EXPECT_EQ(s.state.tableName, "plan.csv");
+  EXPECT_EQ(readWorkTable(2), (std::vector<Row>{{"x", "y"}}));
 }
 
 TEST(ResolveTableFile, PrefersTheExactNameThenAnyCase) {
-  TableSession t;
+  testing::ScopedWorkDir dir;
   writeFile("plan.csv", "");
   writeFile("PLAN.csv", "");
   writeFile("Notes.csv", "");
@@ -135,47 +141,51 @@ TEST(ResolveTableFile, PrefersTheExactNameThenAnyCase) {
 }
 
 TEST(LoadTable, LongFieldKeepsTheFollowingCellsInTheirColumns) {
-  TableSession t;
-  t.load("h1;h2;h3\r\n" + std::string(kItemLimit + 1000, 'x') + ";b;c\r\nd;e;f\r\n");
-  ASSERT_EQ(t.s.state.columnCount, 3);
+  FlowFixture fixture;
+  Session& s = fixture.start("");
+  fixture.loadTable("h1;h2;h3\r\n" + std::string(kItemLimit + 1000, 'x') + ";b;c\r\nd;e;f\r\n");
+  ASSERT_EQ(s.state.columnCount, 3);
   const std::vector<Row> expected = {
       {"h1", "h2", "h3"}, {std::string(kItemLimit, 'x'), "b", "c"}, {"d", "e", "f"}};
-  EXPECT_EQ(workTableRows(3), expected);
+  EXPECT_EQ(readWorkTable(3), expected);
 }
 
 TEST(LoadTable, LoadsAFiveMegabyteLine) {
-  TableSession t;
-  t.load("a;b;c\r\na;" + std::string(5'000'000, 'y') + ";z\r\n");
-  ASSERT_EQ(t.s.state.columnCount, 3);
+  FlowFixture fixture;
+  Session& s = fixture.start("");
+  fixture.loadTable("a;b;c\r\na;" + std::string(5'000'000, 'y') + ";z\r\n");
+  ASSERT_EQ(s.state.columnCount, 3);
   const std::vector<Row> expected = {{"a", "b", "c"}, {"a", std::string(kItemLimit, 'y'), "z"}};
-  EXPECT_EQ(workTableRows(3), expected);
+  EXPECT_EQ(readWorkTable(3), expected);
 }
 
 TEST(LoadTable, LoadsALineOfFiftyThousandFields) {
   constexpr int kFields = 50'000;
   std::string line;
   for (int i = 1; i <= kFields; ++i) line += (i > 1 ? ";c" : "c") + std::to_string(i);
-  TableSession t;
-  t.load(line + "\r\n" + line + "\r\n");
-  ASSERT_EQ(t.s.state.columnCount, kFields);
-  EXPECT_EQ(t.s.state.columnNames.size(), static_cast<std::size_t>(kFields));
-  const auto rows = workTableRows(kFields);
+  FlowFixture fixture;
+  Session& s = fixture.start("");
+  fixture.loadTable(line + "\r\n" + line + "\r\n");
+  ASSERT_EQ(s.state.columnCount, kFields);
+  EXPECT_EQ(s.state.columnNames.size(), static_cast<std::size_t>(kFields));
+  const auto rows = readWorkTable(kFields);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][0], "c1");
   EXPECT_EQ(rows[1][kFields - 1], "c50000");
 }
 
 TEST(LoadTable, WorkFileThatCannotBeWrittenShowsWhyAndLoadsEmpty) {
-  TableSession t("x");
+  FlowFixture fixture;
+  Session& s = fixture.start("x");
   // A directory in the field file's place cannot be replaced by the new field file.
   makeDirectory(std::string(kFieldFile) + "/inside");
   writeFile(WorkTable::kFile, "\"another table\"\r\n");
-  t.s.state.columnCount = 1;  // still set from the other table
-  t.s.state.columnNames = {"another"};
-  t.load("a;b\r\n");
-  EXPECT_NE(t.console.transcript().find("could not be written"), std::string::npos);
-  EXPECT_EQ(t.s.state.columnCount, 0);
-  EXPECT_TRUE(t.s.state.columnNames.empty());
+  s.state.columnCount = 1;  // still set from the other table
+  s.state.columnNames = {"another"};
+  fixture.loadTable("a;b\r\n");
+  EXPECT_TRUE(fixture.transcript().contains("could not be written"));
+  EXPECT_EQ(s.state.columnCount, 0);
+  EXPECT_TRUE(s.state.columnNames.empty());
   EXPECT_EQ(fileText(WorkTable::kFile), "");
   EXPECT_EQ(fileText("t.csv"), "a;b\r\n");
 }

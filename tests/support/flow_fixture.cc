@@ -1,5 +1,8 @@
 #include "support/flow_fixture.h"
 
+#include "editing/load_table.h"
+#include "support/program_end_of.h"
+
 namespace vorkal::testing {
 
 void writeWorkTable(const std::vector<Row>& rows) {
@@ -18,23 +21,22 @@ std::vector<Row> readWorkTable(int columnCount) {
   return rows;
 }
 
-FlowFixture::FlowFixture() {
+FlowFixture::FlowFixture(std::string programName) : invocationName(std::move(programName)) {}
+
+Session& FlowFixture::start(const std::string& script, ConsoleSize size) {
+  console = std::make_unique<ScriptedConsole>(script, size);
+  session = std::make_unique<Session>(Session{state, *console, processes, clock, invocationName});
+  return *session;
+}
+
+void FlowFixture::openTable(const std::vector<Row>& rows, const std::string& tableName) {
+  writeWorkTable(rows);
   state.codePage = "1250";
   state.rowNumberWidth = 7;
   state.columnWidth = 12;
   state.defaultColumnWidth = 12;
   state.workDir = dir.path();
   state.siteAddress = "www.test";
-}
-
-Session& FlowFixture::start(const std::string& script, ConsoleSize size) {
-  console = std::make_unique<ScriptedConsole>(script, size);
-  session = std::make_unique<Session>(Session{state, *console, processes, clock, "www.test"});
-  return *session;
-}
-
-void FlowFixture::openTable(const std::vector<Row>& rows, const std::string& tableName) {
-  writeWorkTable(rows);
   state.columnCount = rows.empty() ? 0 : static_cast<int>(rows.front().size());
   state.tableName = tableName;
   table.reset();
@@ -43,6 +45,18 @@ void FlowFixture::openTable(const std::vector<Row>& rows, const std::string& tab
 WorkTable& FlowFixture::workTable() {
   if (!table) table = std::make_unique<WorkTable>(state.columnCount);
   return *table;
+}
+
+void FlowFixture::loadTable(const std::string& bytes, const std::string& fileName) {
+  writeFile(fileName, bytes);
+  session->state.chosenTable = fileName;
+  LoadTable(*session);
+  table = std::make_unique<WorkTable>(session->state.columnCount);
+}
+
+int FlowFixture::run(const std::function<void(Session&)>& operation) {
+  const auto end = programEndOf([&] { operation(*session); });
+  return end ? end->exitCode : kReturned;
 }
 
 }  // namespace vorkal::testing

@@ -29,10 +29,4 @@ std::string ScriptedConsole::readTypedLine() {
   return line;
 }
 
-std::string ScriptedConsole::lastScreen() const {
-  const auto clear = transcript_.rfind(kClear);
-  if (clear == std::string::npos) return transcript_;
-  return transcript_.substr(clear + std::string(kClear).size());
-}
-
 }  // namespace vorkal::testing

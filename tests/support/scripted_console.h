@@ -4,12 +4,14 @@
 
 #include "platform/console.h"
 #include "platform/input_script.h"
+#include "support/transcript.h"
 
 namespace vorkal::testing {
 
-/// A console for flow tests: keys and typed lines come from a script (every byte a key,
-/// lines up to "\n"; "\x1b[A" and the like decode to extended keys), and everything
-/// printed goes into a transcript. A clear screen is written as "\x1b[2J\x1b[H". When the
+/// A console for flow tests: keys and typed lines come from a script of the bytes a
+/// terminal sends (write it with keys(); every byte is a key, escape sequences decode to
+/// extended keys, typed lines end at CR or LF), and everything printed goes into a
+/// transcript (read it with Transcript), a clear screen as Transcript::kClear. When the
 /// script runs out, ProgramEnd{3} is thrown, as with piped input.
 class ScriptedConsole : public Console {
  public:
@@ -22,18 +24,13 @@ class ScriptedConsole : public Console {
 
   /// Everything printed so far.
   const std::string& transcript() const { return transcript_; }
-  /// What was printed since the last clear screen.
-  std::string lastScreen() const;
   int codePage() const { return codePage_; }
   void setSize(ConsoleSize size) { size_ = size; }
 
  protected:
   std::string readTypedLine() override;
   void writeBytes(std::string_view bytes) override { transcript_ += bytes; }
-  void clearDevice() override { transcript_ += kClear; }
-
- public:
-  static constexpr const char* kClear = "\x1b[2J\x1b[H";
+  void clearDevice() override { transcript_ += Transcript::kClear; }
 
  private:
   std::string script_;

@@ -7,38 +7,26 @@
 
 #include "core/text.h"
 #include "platform/files.h"
-#include "platform/program_end.h"
-#include "support/fakes.h"
-#include "support/program_end_of.h"
-#include "support/scripted_console.h"
-#include "support/temp_dir.h"
+#include "support/flow_fixture.h"
 
 namespace vorkal {
 namespace {
 
-using testing::FixedClock;
-using testing::RecordingProcesses;
+using testing::FlowFixture;
 using testing::ScopedWorkDir;
-using testing::ScriptedConsole;
 
-// A session in a fresh working directory that sorts "in.txt" into "out.txt".
-struct SortRun {
-  ScopedWorkDir dir;
-  ScriptedConsole console{""};
-  RecordingProcesses processes;
-  FixedClock clock;
-  Session session{{}, console, processes, clock, "www.test"};
-
-  std::vector<std::string> sort(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    testing::writeFile("in.txt", text);
-    session.state.sortInput = "in.txt";
-    session.state.sortOutput = "out.txt";
-    SortListing(session);
-    return readLines("out.txt");
-  }
-};
+// Sorts `lines`, written to "in.txt", into "out.txt" in a new session of `fixture`;
+// returns the lines of "out.txt".
+std::vector<std::string> sortLines(FlowFixture& fixture, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  testing::writeFile("in.txt", text);
+  Session& s = fixture.start("");
+  s.state.sortInput = "in.txt";
+  s.state.sortOutput = "out.txt";
+  SortListing(s);
+  return readLines("out.txt");
+}
 
 // Short lines from a small alphabet, so that duplicates, blank lines, case variants and
 // beginnings of other lines all occur.
@@ -119,12 +107,12 @@ TEST(ListingSort, ChunksAndProgressLinesFollowTheInputLength) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    SortRun run;
+    FlowFixture fixture;
     testing::writeFile("file_03_9.txt", "left from an earlier sort\r\n");
     const auto input = sampleLines(c.lines);
 
-    EXPECT_EQ(run.sort(input), expectedOrder(input));
-    EXPECT_EQ(run.console.transcript(), c.progress);
+    EXPECT_EQ(sortLines(fixture, input), expectedOrder(input));
+    EXPECT_EQ(fixture.transcript().text(), c.progress);
     for (std::size_t k = 0; k < c.chunkLines.size(); ++k) {
       const std::string chunk = chunkFileName(static_cast<int>(k + 1));
       EXPECT_EQ(countLines(chunk), c.chunkLines[k]) << chunk;
@@ -137,36 +125,34 @@ TEST(ListingSort, ChunksAndProgressLinesFollowTheInputLength) {
 }
 
 TEST(ListingSort, FoldsCaseIntoAdjacentEqualLines) {
-  SortRun run;
-  run.sort({"B.csv", "a.csv", "a.CSV"});
+  FlowFixture fixture;
+  sortLines(fixture, {"B.csv", "a.csv", "a.CSV"});
   EXPECT_EQ(testing::fileText("out.txt"), "a.csv\r\na.csv\r\nb.csv\r\n");
 }
 
 TEST(ListingSort, ReplacesEarlierOutput) {
-  SortRun run;
+  FlowFixture fixture;
   testing::writeFile("out.txt", "old\r\nlines\r\nhere\r\n");
-  EXPECT_EQ(run.sort({"x"}), std::vector<std::string>{"x"});
+  EXPECT_EQ(sortLines(fixture, {"x"}), std::vector<std::string>{"x"});
 }
 
 TEST(ListingSort, EmptyInputNameEndsTheProgramSilently) {
-  SortRun run;
-  run.session.state.sortOutput = "out.txt";
-  const auto end = testing::programEndOf([&] { SortListing(run.session); });
-  ASSERT_TRUE(end) << "the sort went on without an input";
-  EXPECT_EQ(end->exitCode, 0);
-  EXPECT_EQ(run.console.transcript(), "");
+  FlowFixture fixture;
+  fixture.start("").state.sortOutput = "out.txt";
+  EXPECT_EQ(fixture.run(SortListing), 0) << "the sort went on without an input";
+  EXPECT_EQ(fixture.transcript().text(), "");
   EXPECT_FALSE(fileExists("out.txt"));
 }
 
 // 201 chunks: the first pass merges 200 of them, its result becomes chunk 1 and chunk 201
 // becomes chunk 2, and a second pass of two finishes the sort.
 TEST(ListingSort, MoreChunksThanOnePassCanOpenTakeASecondPass) {
-  SortRun run;
+  FlowFixture fixture;
   const auto input = sampleLines(400001);
 
-  EXPECT_EQ(run.sort(input), expectedOrder(input));
+  EXPECT_EQ(sortLines(fixture, input), expectedOrder(input));
 
-  const std::string& transcript = run.console.transcript();
+  const std::string transcript = fixture.transcript().text();
   EXPECT_EQ(std::count(transcript.begin(), transcript.end(), '\n'), 200);
   EXPECT_TRUE(transcript.ends_with(" file_03_200.txt  400000/ 400001\n"));
   EXPECT_EQ(countLines("file_03_1.txt"), 400000);

@@ -8,19 +8,13 @@
 
 #include "editing/load_table.h"
 #include "platform/files.h"
-#include "platform/program_end.h"
-#include "support/fakes.h"
-#include "support/program_end_of.h"
-#include "support/scripted_console.h"
-#include "support/temp_dir.h"
+#include "support/flow_fixture.h"
 
 namespace vorkal {
 namespace {
 
-using testing::FixedClock;
-using testing::RecordingProcesses;
-using testing::ScopedWorkDir;
-using testing::ScriptedConsole;
+using testing::FlowFixture;
+using testing::keys;
 
 const std::string kCreationMenu =
     "---------------------------\n"
@@ -33,7 +27,6 @@ const std::string kClosingMenu =
     "<1> repeat\n"
     "<2> exit, continue\n";
 
-// Table creation in a fresh working directory.
 // Gives a file the modification time 2024-03-15 09:05 local time.
 void setModifiedAt20240315At0905(const std::string& path) {
   std::tm local{};
@@ -46,24 +39,6 @@ void setModifiedAt20240315At0905(const std::string& path) {
   const auto system = std::chrono::system_clock::from_time_t(std::mktime(&local));
   std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(system));
 }
-
-struct CreationRun {
-  ScopedWorkDir dir;
-  ScriptedConsole console;
-  RecordingProcesses processes;
-  FixedClock clock;
-  Session session;
-
-  explicit CreationRun(std::string script)
-      : console(std::move(script)), session{{}, console, processes, clock, "www.test"} {}
-
-  /// Runs the creation; the exit code when the program ends, -1 when it returns.
-  int run() {
-    const auto end = testing::programEndOf([&] { CreateTable(session); });
-    return end ? end->exitCode : -1;
-  }
-  const std::string& transcript() const { return console.transcript(); }
-};
 
 TEST(NewTable, FileNameIsTheTrimmedLowerCaseNameWithCsvAdded) {
   struct Case {
@@ -96,30 +71,31 @@ TEST(NewTable, ListingEntryShowsDateTimeSizeAndName) {
 }
 
 TEST(NewTable, WritesHeaderAndOneBlankRow) {
-  CreationRun creation("1Plan\n3\nDate\nTask;Note\n\n2");
+  FlowFixture fixture;
+  Session& s = fixture.start(keys("1 Plan<enter> 3<enter> Date<enter> Task;Note<enter> <enter> 2"));
 
-  EXPECT_EQ(creation.run(), -1);
+  EXPECT_EQ(fixture.run(CreateTable), FlowFixture::kReturned);
 
   EXPECT_EQ(testing::fileText("plan.csv"), "Date;Task,Note; \r\n ; ; \r\n");
-  EXPECT_EQ(creation.transcript(), "\n" + kCreationMenu +
-                                       "---------------------------\n"
-                                       "new table name (without .csv extension) = ? Plan\n"
-                                       "\n"
-                                       "new table = plan.csv\n"
-                                       "\n"
-                                       "number of columns = ? 3\n"
-                                       "\n"
-                                       " 1 column name = ? Date\n"
-                                       " 2 column name = ? Task;Note\n"
-                                       " 3 column name = ? \n" +
-                                       kClosingMenu);
+  EXPECT_EQ(fixture.transcript().text(), "\n" + kCreationMenu +
+                                             "---------------------------\n"
+                                             "new table name (without .csv extension) = ? Plan\n"
+                                             "\n"
+                                             "new table = plan.csv\n"
+                                             "\n"
+                                             "number of columns = ? 3\n"
+                                             "\n"
+                                             " 1 column name = ? Date\n"
+                                             " 2 column name = ? Task;Note\n"
+                                             " 3 column name = ? \n" +
+                                             kClosingMenu);
   auto files = listFiles(".");
   EXPECT_EQ(files, std::vector<std::string>{"plan.csv"}) << "no temporary file is left";
 
   // The new table opens with its columns and its one blank row.
-  creation.session.state.chosenTable = "plan.csv";
-  LoadTable(creation.session);
-  EXPECT_EQ(creation.session.state.columnCount, 3);
+  s.state.chosenTable = "plan.csv";
+  LoadTable(s);
+  EXPECT_EQ(s.state.columnCount, 3);
   EXPECT_EQ(testing::fileText("wrk_01.txt"),
             "\"Date\"\r\n\"Task,Note\"\r\n\" \"\r\n\" \"\r\n\" \"\r\n\" \"\r\n");
 }
@@ -135,35 +111,36 @@ TEST(NewTable, OneColumnTakesTheTypedTextOfItsAnswer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
-    CreationRun creation("1one\n1\n" + c.answer + "\n2");
+    FlowFixture fixture;
+    fixture.start(keys("1 one<enter> 1<enter>") + c.answer + keys("<enter> 2"));
 
-    EXPECT_EQ(creation.run(), -1);
+    EXPECT_EQ(fixture.run(CreateTable), FlowFixture::kReturned);
 
     EXPECT_EQ(testing::fileText("one.csv"), c.text);
   }
 }
 
 TEST(NewTable, ExistingTableStaysUnlessReplaceIsChosen) {
-  for (const std::string key : {"1", "\r", "x", "\x1b[A"}) {
+  for (const std::string key : {"1", "<enter>", "x", "<up>"}) {
     SCOPED_TRACE(key);
-    CreationRun creation("1plan\n" + key + "8");
+    FlowFixture fixture;
+    fixture.start(keys("1 plan<enter> " + key + " 8"));
     testing::writeFile("plan.csv", "old\r\n");
     setModifiedAt20240315At0905("plan.csv");
 
-    EXPECT_EQ(creation.run(), -1);
+    EXPECT_EQ(fixture.run(CreateTable), FlowFixture::kReturned);
 
     EXPECT_EQ(testing::fileText("plan.csv"), "old\r\n");
     EXPECT_TRUE(
-        creation.transcript().ends_with("new table name (without .csv extension) = ? plan\n"
-                                        "2024-03-15  09:05  5 plan.csv\n"
-                                        "\n"
-                                        "---------------------------\n"
-                                        "table already exists\n"
-                                        "\n"
-                                        "<1> or <Enter> exit\n"
-                                        "<2> delete table and create new\n" +
-                                        kCreationMenu))
-        << creation.transcript();
+        fixture.transcript().endsWith("new table name (without .csv extension) = ? plan\n"
+                                      "2024-03-15  09:05  5 plan.csv\n"
+                                      "\n"
+                                      "---------------------------\n"
+                                      "table already exists\n"
+                                      "\n"
+                                      "<1> or <Enter> exit\n"
+                                      "<2> delete table and create new\n" +
+                                      kCreationMenu));
   }
 }
 
@@ -174,44 +151,46 @@ TEST(NewTable, ReplacingNeedsAValidColumnCount) {
     std::string shown;
   };
   const Case cases[] = {
-      {"0\n", "old\r\n", "number of columns is wrong\n"},
-      {"-4\n", "old\r\n", "number of columns is wrong\n"},
-      {"many\n", "old\r\n", "number of columns is wrong\n"},
-      {"1\nFresh\n", "Fresh\r\n \r\n", " 1 column name = ? Fresh\n"},
+      {"0<enter>", "old\r\n", "number of columns is wrong\n"},
+      {"-4<enter>", "old\r\n", "number of columns is wrong\n"},
+      {"many<enter>", "old\r\n", "number of columns is wrong\n"},
+      {"1<enter> Fresh<enter>", "Fresh\r\n \r\n", " 1 column name = ? Fresh\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answers);
-    CreationRun creation("1plan\n2" + c.answers + "2");
+    FlowFixture fixture;
+    fixture.start(keys("1 plan<enter> 2 " + c.answers + " 2"));
     testing::writeFile("plan.csv", "old\r\n");
 
-    EXPECT_EQ(creation.run(), -1);
+    EXPECT_EQ(fixture.run(CreateTable), FlowFixture::kReturned);
 
     EXPECT_EQ(testing::fileText("plan.csv"), c.text);
-    EXPECT_TRUE(creation.transcript().ends_with(c.shown + kClosingMenu)) << creation.transcript();
+    EXPECT_TRUE(fixture.transcript().endsWith(c.shown + kClosingMenu));
   }
 }
 
 TEST(NewTable, WrongNameWritesNothingAndOffersToRepeat) {
   for (const std::string name : {"", "   ", ".", "..", "a/b", "\"../escape\""}) {
     SCOPED_TRACE(name);
-    CreationRun creation("1" + name + "\nx18");
+    FlowFixture fixture;
+    fixture.start(keys("1") + name + keys("<enter> x 1 8"));
 
-    EXPECT_EQ(creation.run(), -1);
+    EXPECT_EQ(fixture.run(CreateTable), FlowFixture::kReturned);
 
     EXPECT_TRUE(listFiles(".").empty());
-    EXPECT_TRUE(creation.transcript().ends_with("new table name (without .csv extension) = ? " +
-                                                name + "\ntable name is wrong\n" + kClosingMenu +
-                                                kCreationMenu))
-        << creation.transcript();
+    EXPECT_TRUE(fixture.transcript().endsWith("new table name (without .csv extension) = ? " +
+                                              name + "\ntable name is wrong\n" + kClosingMenu +
+                                              kCreationMenu));
   }
 }
 
 TEST(NewTable, WriteFailureIsReported) {
-  CreationRun creation("1" + std::string(300, 'n') + "\n1\nName\n2");
+  FlowFixture fixture;
+  fixture.start(keys("1") + std::string(300, 'n') + keys("<enter> 1<enter> Name<enter> 2"));
 
-  EXPECT_EQ(creation.run(), -1);
+  EXPECT_EQ(fixture.run(CreateTable), FlowFixture::kReturned);
 
-  const std::string& transcript = creation.transcript();
+  const std::string transcript = fixture.transcript().text();
   const auto reported = transcript.find("\ntable could not be written: ");
   ASSERT_NE(reported, std::string::npos) << transcript;
   EXPECT_TRUE(transcript.ends_with(kClosingMenu));
@@ -221,11 +200,12 @@ TEST(NewTable, WriteFailureIsReported) {
 }
 
 TEST(NewTable, ExitLeavesAtOnce) {
-  CreationRun creation("x8");
+  FlowFixture fixture;
+  fixture.start(keys("x 8"));
 
-  EXPECT_EQ(creation.run(), -1);
+  EXPECT_EQ(fixture.run(CreateTable), FlowFixture::kReturned);
 
-  EXPECT_EQ(creation.transcript(), "\n" + kCreationMenu);
+  EXPECT_EQ(fixture.transcript().text(), "\n" + kCreationMenu);
 }
 
 }  // namespace

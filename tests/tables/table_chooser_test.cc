@@ -5,19 +5,13 @@
 #include <algorithm>
 
 #include "platform/files.h"
-#include "platform/program_end.h"
-#include "support/fakes.h"
-#include "support/program_end_of.h"
-#include "support/scripted_console.h"
-#include "support/temp_dir.h"
+#include "support/flow_fixture.h"
 
 namespace vorkal {
 namespace {
 
-using testing::FixedClock;
-using testing::RecordingProcesses;
-using testing::ScopedWorkDir;
-using testing::ScriptedConsole;
+using testing::FlowFixture;
+using testing::keys;
 
 const std::string kMenu =
     "---------------------------\n"
@@ -26,28 +20,17 @@ const std::string kMenu =
     "<3> table/file selection\n"
     "<8> exit\n";
 const std::string kStepPrompt = "<...> any key to continue,  <3> print all remaining,  <8> exit\n";
+const std::string kClear(testing::Transcript::kClear);
 
-// The chooser in a fresh working directory that holds the given files.
-struct ChooserRun {
-  ScopedWorkDir dir;
-  ScriptedConsole console;
-  RecordingProcesses processes;
-  FixedClock clock;
-  Session session;
-
-  ChooserRun(const std::vector<std::string>& files, std::string script)
-      : console(std::move(script)), session{{}, console, processes, clock, "www.test"} {
-    for (const auto& file : files) testing::writeFile(file, "Name\r\n \r\n");
-    session.state.listExtension = "csv";
-  }
-
-  /// Runs the chooser; the exit code when it ends the program, -1 when it returns.
-  int run() {
-    const auto end = testing::programEndOf([&] { ChooseTable(session); });
-    return end ? end->exitCode : -1;
-  }
-  const std::string& transcript() const { return console.transcript(); }
-};
+// Puts `files` in the fixture's working directory and starts a session for the chooser of
+// *.csv tables on the key script `script` (see keys()).
+Session& startChooser(FlowFixture& fixture, const std::vector<std::string>& files,
+                      const std::string& script) {
+  for (const auto& file : files) testing::writeFile(file, "Name\r\n \r\n");
+  Session& s = fixture.start(keys(script));
+  s.state.listExtension = "csv";
+  return s;
+}
 
 std::vector<std::string> fiveTables() {
   return {"a.csv", "b.csv", "c.csv", "d.csv", "e.csv"};
@@ -86,21 +69,22 @@ TEST(TableChooser, EntryNumbersEndInColumnNine) {
 }
 
 TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {
-  ChooserRun chooser({"Plan.CSV", "agenda.csv", "notes.txt", "archive.csv.bak"},
-                     "13"
-                     "2\n");
+  FlowFixture fixture;
+  Session& s = startChooser(fixture, {"Plan.CSV", "agenda.csv", "notes.txt", "archive.csv.bak"},
+                            "1 3 2<enter>");
   ASSERT_TRUE(makeDirectory("old.csv"));
 
-  EXPECT_EQ(chooser.run(), -1);
+  EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
 
-  EXPECT_EQ(chooser.session.state.chosenTable, "plan.csv");
-  EXPECT_EQ(chooser.transcript(), kMenu +
-                                      "        1  agenda.csv\n"
-                                      "        2  plan.csv\n" +
-                                      kMenu +
-                                      "---------------------------\n"
-                                      "selected table/file number = ? 2\n"
-                                      "---------------------------\n");
+  EXPECT_EQ(s.state.chosenTable, "plan.csv");
+  EXPECT_EQ(s.state.chosenFile, "Plan.CSV");
+  EXPECT_EQ(fixture.transcript().text(), kMenu +
+                                             "        1  agenda.csv\n"
+                                             "        2  plan.csv\n" +
+                                             kMenu +
+                                             "---------------------------\n"
+                                             "selected table/file number = ? 2\n"
+                                             "---------------------------\n");
   auto listed = readLines("f_03.txt");
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"Plan.CSV", "agenda.csv"}));
@@ -108,17 +92,30 @@ TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {
   EXPECT_EQ(testing::fileText("f_05.txt"), "agenda.csv\r\nplan.csv\r\n");
 }
 
+// Regression: "Data.csv" and "data.csv" are both listed as data.csv, and both entries
+// opened the same file.
+TEST(TableChooser, EntriesThatReadAlikeOpenTheirOwnFiles) {
+  for (const int number : {1, 2}) {
+    SCOPED_TRACE(number);
+    FlowFixture fixture;
+    Session& s =
+        startChooser(fixture, {"Data.csv", "data.csv"}, "3 " + std::to_string(number) + "<enter>");
+    EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+    EXPECT_EQ(s.state.chosenTable, "data.csv");
+    EXPECT_EQ(s.state.chosenFile, number == 1 ? "data.csv" : "Data.csv");
+  }
+}
+
 TEST(TableChooser, TwoDigitNumbersKeepTheNamesAligned) {
   std::vector<std::string> tables;
   for (int k = 1; k <= 12; ++k)
     tables.push_back("t" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".csv");
-  ChooserRun chooser(tables, "18");
+  FlowFixture fixture;
+  startChooser(fixture, tables, "1 8");
 
-  chooser.run();
+  fixture.run(ChooseTable);
 
-  EXPECT_NE(chooser.transcript().find("        9  t09.csv\n       10  t10.csv\n"),
-            std::string::npos)
-      << chooser.transcript();
+  EXPECT_TRUE(fixture.transcript().contains("        9  t09.csv\n       10  t10.csv\n"));
 }
 
 TEST(TableChooser, StepListingShowsEntriesFromTheStartOneByOne) {
@@ -132,7 +129,7 @@ TEST(TableChooser, StepListingShowsEntriesFromTheStartOneByOne) {
   };
   const Case cases[] = {
       {"3", "3", entry(3, "c.csv") + entryLine(4, "d.csv") + "\n" + entryLine(5, "e.csv") + "\n"},
-      {"3", "x\r\x1b[B", entry(3, "c.csv") + entry(4, "d.csv") + entry(5, "e.csv")},
+      {"3", "x <enter> <down>", entry(3, "c.csv") + entry(4, "d.csv") + entry(5, "e.csv")},
       {"4", "8", entry(4, "d.csv")},
       {"5", "3", entry(5, "e.csv")},
       {"0", "8", entry(1, "a.csv")},
@@ -142,48 +139,52 @@ TEST(TableChooser, StepListingShowsEntriesFromTheStartOneByOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start + " then " + c.keys);
-    ChooserRun chooser(fiveTables(), "2" + c.start + "\n" + c.keys + "8");
+    FlowFixture fixture;
+    startChooser(fixture, fiveTables(), "2 " + c.start + "<enter> " + c.keys + " 8");
 
-    EXPECT_EQ(chooser.run(), -1);
+    EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
 
+    const std::string transcript = fixture.transcript().text();
     const std::string asked = "table/file entry start = ? " + c.start + "\n";
-    const auto at = chooser.transcript().find(asked);
+    const auto at = transcript.find(asked);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(chooser.transcript().substr(at + asked.size()),
-              c.shown + kMenu + ScriptedConsole::kClear);
+    EXPECT_EQ(transcript.substr(at + asked.size()), c.shown + kMenu + kClear);
   }
 }
 
 TEST(TableChooser, SelectionOutOfRangeBringsTheMenuBack) {
   for (const std::string answer : {"0", "3", "-1", "two", ""}) {
     SCOPED_TRACE(answer);
-    ChooserRun chooser({"a.csv", "b.csv"}, "3" + answer + "\n");
-    chooser.session.state.chosenTable = "kept.csv";
+    FlowFixture fixture;
+    Session& s = startChooser(fixture, {"a.csv", "b.csv"}, "3 " + answer + "<enter>");
+    s.state.chosenTable = "kept.csv";
 
-    EXPECT_EQ(chooser.run(), 3);  // the script ran out at the menu
+    EXPECT_EQ(fixture.run(ChooseTable), 3);  // the script ran out at the menu
 
-    EXPECT_EQ(chooser.session.state.chosenTable, "kept.csv");
-    EXPECT_TRUE(chooser.transcript().ends_with("selected table/file number = ? " + answer +
-                                               "\n---------------------------\n" + kMenu));
+    EXPECT_EQ(s.state.chosenTable, "kept.csv");
+    EXPECT_TRUE(fixture.transcript().endsWith("selected table/file number = ? " + answer +
+                                              "\n---------------------------\n" + kMenu));
   }
 }
 
 TEST(TableChooser, ExitClearsTheScreenAndTheChoice) {
-  ChooserRun chooser({"a.csv"}, "x\r8");
-  chooser.session.state.chosenTable = "old.csv";
+  FlowFixture fixture;
+  Session& s = startChooser(fixture, {"a.csv"}, "x <enter> 8");
+  s.state.chosenTable = "old.csv";
 
-  EXPECT_EQ(chooser.run(), -1);
+  EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
 
-  EXPECT_EQ(chooser.session.state.chosenTable, "");
-  EXPECT_EQ(chooser.transcript(), kMenu + ScriptedConsole::kClear);
+  EXPECT_EQ(s.state.chosenTable, "");
+  EXPECT_EQ(fixture.transcript().text(), kMenu + kClear);
 }
 
 TEST(TableChooser, NoTableFileEndsTheProgramOnAnyKey) {
-  ChooserRun chooser({"notes.txt", "plan.csv.bak"}, "\x1b[A");
+  FlowFixture fixture;
+  startChooser(fixture, {"notes.txt", "plan.csv.bak"}, "<up>");
 
-  EXPECT_EQ(chooser.run(), 0);
+  EXPECT_EQ(fixture.run(ChooseTable), 0);
 
-  EXPECT_EQ(chooser.transcript(),
+  EXPECT_EQ(fixture.transcript().text(),
             "---------------------------\n"
             "There are no *.CSV files in this directory\n"
             "\n"
@@ -193,12 +194,13 @@ TEST(TableChooser, NoTableFileEndsTheProgramOnAnyKey) {
 
 TEST(TableChooser, ListingWithoutTheExtensionTextEndsTheProgramOnAnyKey) {
   // The listing matches the extension in any case, the entry list only in lower case.
-  ChooserRun chooser({"plan.csv"}, "q");
-  chooser.session.state.listExtension = "CSV";
+  FlowFixture fixture;
+  Session& s = startChooser(fixture, {"plan.csv"}, "q");
+  s.state.listExtension = "CSV";
 
-  EXPECT_EQ(chooser.run(), 0);
+  EXPECT_EQ(fixture.run(ChooseTable), 0);
 
-  EXPECT_EQ(chooser.transcript(),
+  EXPECT_EQ(fixture.transcript().text(),
             "---------------------------\n"
             "in this directory no *.CSV files\n"
             "any key to continue and end\n");

@@ -1,0 +1,140 @@
+// Words of a line, their word forms and the names of their pages.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "wordmill/safe_name.h"
+#include "wordmill/unicode_text.h"
+#include "wordmill/word_splitter.h"
+
+namespace vorkal::wordmill {
+namespace {
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  for (const auto& span : splitWords(line)) {
+    words.push_back(line.substr(span.begin, span.end - span.begin));
+  }
+  return words;
+}
+
+TEST(WordSplitter, FindsRunsOfLettersAndDigitsInEveryScript) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"ascii with punctuation", "Hello, world! a1b2 -- x_y", {"Hello", "world", "a1b2", "x", "y"}},
+      {"latin letters with marks", "Ćao, životě i Straße.", {"Ćao", "životě", "i", "Straße"}},
+      {"cyrillic and han", "Жизнь 中 文字", {"Жизнь", "中", "文字"}},
+      {"a combining mark continues a word but starts none",
+       "cafe\xCC\x81 \xCC\x81x",
+       {"cafe\xCC\x81", "x"}},
+      {"devanagari vowel signs stay inside the word", "नमस्ते दुनिया", {"नमस्ते", "दुनिया"}},
+      {"arabic digits and letters", "سلام ١٢٣", {"سلام", "١٢٣"}},
+      {"symbols, replacement character and no-break space separate",
+       "a\xC2\xA0"
+       "b\xEF\xBF\xBD"
+       "c\xE2\x82\xAC"
+       "d",
+       {"a", "b", "c", "d"}},
+      {"nothing but separators", " .,;- ", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(wordsOf(c.line), c.words);
+  }
+}
+
+TEST(FoldWord, GivesOneFormWhateverTheCase) {
+  const struct {
+    std::vector<std::string> spellings;
+    std::string form;
+  } cases[] = {
+      {{"Hello", "HELLO", "hello"}, "hello"},
+      {{"Ćao", "ĆAO", "ćao"}, "ćao"},
+      {{"Straße", "STRASSE", "strasse"}, "strasse"},
+      {{"Жизнь", "ЖИЗНЬ", "жизнь"}, "жизнь"},
+      {{"中"}, "中"},
+      {{"cafe\xCC\x81", "CAFÉ", "café"}, "café"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& spelling : c.spellings) {
+      SCOPED_TRACE(spelling);
+      EXPECT_EQ(foldWord(spelling), c.form);
+    }
+  }
+}
+
+TEST(ToValidUtf8, ReplacesEveryByteThatIsNotUtf8) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string text;
+    bool replaced;
+  } cases[] = {
+      {"valid text stays", "ab \xC4\x86 \xE4\xB8\xAD", "ab \xC4\x86 \xE4\xB8\xAD", false},
+      {"a code page byte",
+       "a\xE8"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b",
+       true},
+      {"a cut sequence at the end", "a\xE4\xB8", "a\xEF\xBF\xBD\xEF\xBF\xBD", true},
+      {"an encoded surrogate", "\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto valid = toValidUtf8(c.bytes);
+    EXPECT_EQ(valid.text, c.text);
+    EXPECT_EQ(valid.replaced, c.replaced);
+  }
+}
+
+TEST(SafeName, KeepsPlainLettersAndEncodesTheRest) {
+  const struct {
+    std::string word;
+    std::string name;
+  } cases[] = {
+      {"hello", "hello"}, {"a1b2", "a1b2"},       {"ćao", "_0107ao"},
+      {"ж", "_0436"},     {"中", "_4e2d"},        {"\xF0\x9F\x98\x80", "__01f600"},
+      {"Ab", "_0041b"},   {"_0107", "_005f0107"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(safeNameOf(c.word), c.name);
+  }
+}
+
+TEST(SafeName, GivesDifferentWordsDifferentShortNames) {
+  const std::string longWord(300, 'a');
+  const std::vector<std::string> words = {
+      "a",
+      "_0061",
+      "ab",
+      "\xC4\x87"
+      "ao",
+      "\xC4\x86"
+      "ao",
+      "\xD0\xB6",
+      longWord,
+      longWord + "b",
+      std::string(120, 'a'),
+      std::string(121, 'a'),
+      std::string(60, '\xE4') /* not a word form, still named */};
+  std::set<std::string> names;
+  for (const auto& word : words) {
+    const std::string name = safeNameOf(word);
+    SCOPED_TRACE(word.substr(0, 20));
+    EXPECT_LE(name.size(), 120u);
+    EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-"), std::string::npos);
+    EXPECT_EQ(safeNameOf(word), name);
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), words.size());
+}
+
+}  // namespace
+}  // namespace vorkal::wordmill

@@ -1,0 +1,13 @@
+// wordmill_index: the word index of the pages in "htm_in", written into "htm_out". Started
+// in its working directory under the name "zez." + site name, whose site the search links
+// of the index are limited to.
+#include <iostream>
+
+#include "wordmill/index_run.h"
+#include "wordmill/start_name.h"
+
+int main(int argc, char** argv) {
+  vorkal::wordmill::IndexRun run;
+  run.startName = vorkal::wordmill::programNameOf(argc > 0 ? argv[0] : "");
+  return vorkal::wordmill::runWordIndex(run, std::cout, std::cerr);
+}

@@ -1,0 +1,89 @@
+#include "wordmill/output_folder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace vorkal::wordmill {
+
+namespace fs = std::filesystem;
+
+OutputFolder::OutputFolder(std::string directory)
+    : final_((fs::path(directory) / "htm_out").string()),
+      staging_((fs::path(directory) / "htm_out.new").string()),
+      previous_((fs::path(directory) / "htm_out.old").string()) {
+  std::error_code error;
+  if (!fs::exists(final_, error) && fs::is_directory(previous_, error)) {
+    fs::rename(previous_, final_, error);
+  }
+  fs::remove_all(staging_, error);
+  if (!fs::create_directory(staging_, error)) {
+    fail("cannot make " + staging_ + ": " + (error ? error.message() : "it exists"));
+  }
+}
+
+OutputFolder::~OutputFolder() {
+  if (committed_) return;
+  std::error_code ignored;
+  fs::remove_all(staging_, ignored);
+}
+
+void OutputFolder::fail(const std::string& what) {
+  if (error_.empty()) error_ = what;
+}
+
+bool OutputFolder::put(const std::string& name, std::string_view content, const char* mode) {
+  if (!error_.empty()) return false;
+  const std::string path = staging_ + "/" + name;
+  std::FILE* file = std::fopen(path.c_str(), mode);
+  if (!file) {
+    fail("cannot write " + path + ": " + std::strerror(errno));
+    return false;
+  }
+  const bool wrote = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  const int writeError = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!wrote || !closed) {
+    fail("cannot write " + path + ": " + std::strerror(wrote ? errno : writeError));
+    return false;
+  }
+  return true;
+}
+
+bool OutputFolder::write(const std::string& name, std::string_view content) {
+  const bool done = put(name, content, "wb");
+  if (done) ++filesWritten_;
+  return done;
+}
+
+bool OutputFolder::append(const std::string& name, std::string_view content) {
+  return put(name, content, "ab");
+}
+
+bool OutputFolder::commit() {
+  if (!error_.empty()) return false;
+  std::error_code error;
+  fs::remove_all(previous_, error);
+  const bool hadPrevious = fs::exists(final_, error);
+  if (hadPrevious) {
+    fs::rename(final_, previous_, error);
+    if (error) {
+      fail("cannot move " + final_ + " aside: " + error.message());
+      return false;
+    }
+  }
+  fs::rename(staging_, final_, error);
+  if (error) {
+    fail("cannot put " + staging_ + " in place of " + final_ + ": " + error.message());
+    std::error_code ignored;
+    if (hadPrevious) fs::rename(previous_, final_, ignored);
+    return false;
+  }
+  committed_ = true;
+  fs::remove_all(previous_, error);
+  return true;
+}
+
+}  // namespace vorkal::wordmill

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace vorkal::wordmill {
+
+/// Where one word stands in a line: bytes [begin, end).
+struct WordSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+/// The words of a line of valid UTF-8 text. A word is a run of letters (of any script) and
+/// decimal digits; combining marks continue a word (the vowel signs of many scripts are
+/// marks) but never start one. Everything else separates words.
+std::vector<WordSpan> splitWords(std::string_view validLine);
+
+}  // namespace vorkal::wordmill
