@@ -98,9 +98,9 @@ std::string prepareInput() {
   return {};
 }
 
-// The word-index program: the last "wordmill_*" program of the working directory by name,
-// as listed in kProgramListing; empty when there is none.
-std::string findIndexProgram() {
+}  // namespace
+
+std::string FindIndexProgram() {
   std::vector<std::string> programs;
   for (auto& name : listFiles(".")) {
     if (name.starts_with("wordmill_") && isExecutableFile(name)) programs.push_back(name);
@@ -111,6 +111,8 @@ std::string findIndexProgram() {
   for (const auto& line : readLines(kProgramListing)) program = std::string(trimSpaces(line));
   return program;
 }
+
+namespace {
 
 // Copies the program to its start name, beside it and into the index directory, and starts
 // that copy there. The failure reason, or an empty text.
@@ -182,7 +184,7 @@ void IndexHandOff(Session& s, int columnCount) {
     return;
   }
 
-  const std::string program = findIndexProgram();
+  const std::string program = FindIndexProgram();
   console.printLine(program);
   if (auto notStarted = startIndexProgram(s, program); !notStarted.empty()) {
     console.printLine("The word-index program was not started: " + notStarted);

@@ -26,6 +26,11 @@ std::string indexPageName(int rowNumber);
 /// form (see siteNameForm) + the system's program ending.
 std::string indexStartName(const std::string& siteAddress);
 
+/// Lists the working directory's word-index programs (files named "wordmill_*" that can be
+/// run), sorted by name, into "exe_files.txt" and returns the last one read back from it;
+/// empty when there is none.
+std::string FindIndexProgram();
+
 /// Hands the open table to the word-index program: the table converted to UTF-8, one page
 /// per row and one for the calendar into kIndexInput (emptied first), then the program
 /// (the last of the working directory's "wordmill_*" programs, listed in "exe_files.txt")
