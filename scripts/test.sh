@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs the build tools on a fresh Debian machine.
+# In CI (CI set), or with --sanitize, the whole suite runs a second time under
+# AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,7 +9,17 @@ bash scripts/install-deps.sh
 bash scripts/check-layers.sh
 bash scripts/check-platform.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
-cd build
-ctest --output-on-failure -j "$(nproc)"
+run_suite() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+  (cd "$dir" && ctest --output-on-failure -j "$(nproc)")
+}
+
+run_suite build
+if [ -n "${CI:-}" ] || [ "${1:-}" = "--sanitize" ]; then
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  run_suite build-sanitize -DVORKAL_SANITIZE=ON
+fi

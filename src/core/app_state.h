@@ -20,6 +20,7 @@ struct AppState {
   std::string codePage;  ///< "1250" to "1258" or "54936"; empty before the selection
   std::string listExtension;
   std::string chosenTable;
+  std::string chosenFile;  ///< the file `chosenTable` opens, its case kept; empty: look it up
 
   // The open table.
   std::string tableName;

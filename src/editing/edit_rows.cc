@@ -1,9 +1,12 @@
 #include "editing/edit_rows.h"
 
+#include <limits>
+
 #include "core/key_menu_loop.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
+#include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
 #include "model/export_csv.h"
@@ -33,8 +36,10 @@ void InsertRows(Session& s, WorkTable& table) {
 
   const int rowsBefore = table.rowCount();
   const int under = std::min(st.savedRow, rowsBefore);
-  const std::string failure = table.replaceRows(under + 1, 0, [count](WorkTableWriter& out) {
-    for (int i = 0; i < count; ++i) out.writeEmptyRow();
+  // No more rows than a table can number; a full disk stops the writing at once.
+  const int insert = std::min(count, std::numeric_limits<int>::max() - rowsBefore);
+  const std::string failure = table.replaceRows(under + 1, 0, [insert](WorkTableWriter& out) {
+    for (int i = 0; i < insert && !out.failed(); ++i) out.writeEmptyRow();
   });
   if (!failure.empty()) {
     ReportWriteFailure(s, failure);
@@ -46,16 +51,6 @@ void InsertRows(Session& s, WorkTable& table) {
   st.cursorColumn = 1;
   st.editMode.clear();
   GridBrowser(s, table);
-}
-
-std::string ShowCalendarDeletionRefusal(Session& s) {
-  s.console.printLine();
-  s.console.printLine("---------------------------------------------------");
-  s.console.printLine("The area of deleted records is inside the calendar!");
-  s.console.printLine("You can delete calendar records with the appropriate menu.");
-  s.console.printLine();
-  s.console.printLine("<...> any key to continue, no records will be deleted");
-  return s.console.readKey();
 }
 
 void DeleteRows(Session& s, WorkTable& table) {

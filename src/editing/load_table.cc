@@ -23,7 +23,9 @@ void LoadTable(Session& s) {
   state.consoleRows = size.rows;
   state.rowNumberWidth = 7;
 
-  const LoadResult loaded = LoadTableFile(resolveTableFile(state.chosenTable));
+  const std::string file =
+      state.chosenFile.empty() ? resolveTableFile(state.chosenTable) : state.chosenFile;
+  const LoadResult loaded = LoadTableFile(file);
   if (!loaded.failure.empty()) ReportWriteFailure(s, loaded.failure);
   setColumnCount(state, loaded.columnCount);
 }

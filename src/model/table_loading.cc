@@ -58,16 +58,23 @@ std::string fieldFileLine(int line, int field, std::string_view text) {
   return std::to_string(line) + "," + std::to_string(field) + "," + quotedItem(cell);
 }
 
-std::string resolveTableFile(const std::string& chosen) {
-  if (chosen.empty() || fileExists(chosen)) return chosen;
+std::string resolveTableFile(const std::string& chosen, int duplicate) {
+  if (chosen.empty()) return chosen;
   const std::string wanted = lowerAscii(chosen);
-  std::vector<std::string> matches;
+  std::vector<std::string> others;
+  bool exact = false;
   for (const auto& name : listFiles(".")) {
-    if (lowerAscii(name) == wanted) matches.push_back(name);
+    if (name == chosen) {
+      exact = true;
+    } else if (lowerAscii(name) == wanted) {
+      others.push_back(name);
+    }
   }
-  if (matches.empty()) return chosen;
-  // Several names may differ only in case; the same one is taken every time.
-  return *std::min_element(matches.begin(), matches.end());
+  std::sort(others.begin(), others.end());
+  if (exact) others.insert(others.begin(), chosen);
+  if (others.empty()) return chosen;
+  return others[static_cast<std::size_t>(
+      std::clamp(duplicate, 0, static_cast<int>(others.size()) - 1))];
 }
 
 LoadResult LoadTableFile(const std::string& tablePath) {

@@ -21,9 +21,11 @@ struct LoadResult {
 /// passes for the new table; the table file itself is never written.
 LoadResult LoadTableFile(const std::string& tablePath);
 
-/// The name of the table file `chosen` in the current directory: `chosen` itself when it
-/// exists, else a file whose name equals it without regard to case, else `chosen`.
-std::string resolveTableFile(const std::string& chosen);
+/// The file in the current directory that the table name `chosen` stands for. Names that
+/// differ from it only in case are candidates too: `chosen` itself first when it exists,
+/// then the others in byte order; `duplicate` picks among them (0 the first), so that
+/// listed entries that read alike each open their own file. `chosen` when nothing matches.
+std::string resolveTableFile(const std::string& chosen, int duplicate = 0);
 
 /// One line of the field file: the line and field numbers and the field's text as an
 /// item, with every double quote turned into an apostrophe.

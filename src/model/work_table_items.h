@@ -81,6 +81,8 @@ class WorkTableWriter {
   /// Bytes written so far.
   std::uint64_t bytesWritten() const { return bytesWritten_; }
   int columnCount() const { return columnCount_; }
+  /// True after a failure; what is written from then on is dropped.
+  bool failed() const { return !error().empty(); }
   /// Finishes the file; false, with the reason in error(), when it could not be written.
   bool commit();
   const std::string& error() const { return error_.empty() ? file_.error() : error_; }

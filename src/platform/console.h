@@ -22,8 +22,6 @@ class Console {
   /// Waits for the next key: one character, "\r" for Enter, or character 255 and a scan
   /// code for a cursor or function key. Throws ProgramEnd{3} when the input has ended.
   virtual std::string readKey() = 0;
-  /// True exactly when the key last read is the extended key with this scan code.
-  virtual bool keyHeld(int scanCode) const = 0;
   /// Reads one typed line with echo, without its line end; the cursor then stands at the
   /// start of the next line. Throws ProgramEnd{3} at the end of the input.
   std::string readLine();

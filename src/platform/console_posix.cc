@@ -146,12 +146,7 @@ std::string PosixConsole::readKey() {
   flush();
   std::string key = terminal_ ? readTerminalKey() : script_->nextKey();
   if (key.size() > 1 && key[0] != keys::kExtendedPrefix) key = fromTerminalText(key);
-  lastKey_ = key;
   return key;
-}
-
-bool PosixConsole::keyHeld(int scanCode) const {
-  return keys::isExtended(lastKey_, scanCode);
 }
 
 std::string PosixConsole::readTerminalLine() {

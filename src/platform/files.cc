@@ -79,7 +79,8 @@ void AtomicFileWriter::fail(const std::string& what) {
 }
 
 void AtomicFileWriter::write(std::string_view bytes) {
-  if (!file_ || bytes.empty()) return;
+  // After the first failure nothing more is written: the file will not be committed.
+  if (!file_ || bytes.empty() || !error_.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     fail("cannot write " + target_);
   }

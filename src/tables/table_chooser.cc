@@ -4,6 +4,7 @@
 
 #include "core/key_menu_loop.h"
 #include "core/text.h"
+#include "model/table_loading.h"
 #include "platform/files.h"
 #include "tables/listing_sort.h"
 
@@ -91,11 +92,20 @@ void stepListing(Console& console) {
   }
 }
 
-std::string entryAt(int wanted) {
+struct Entry {
+  std::string name;
+  int duplicate = 0;  ///< how many earlier entries read the same
+};
+
+Entry entryAt(int wanted) {
   LineReader entries(kEntries);
-  std::string entry;
-  for (int number = 1; entries.next(entry); ++number) {
-    if (number == wanted) return entry;
+  std::string line;
+  std::vector<std::string> earlier;
+  for (int number = 1; entries.next(line); ++number) {
+    if (number == wanted) {
+      return {line, static_cast<int>(std::count(earlier.begin(), earlier.end(), line))};
+    }
+    earlier.push_back(line);
   }
   return {};
 }
@@ -107,7 +117,10 @@ bool selectEntry(Session& s, int count) {
   const int number = promptNumber(console, "selected table/file number = ");
   console.printLine(kSeparator);
   if (number < 1 || number > count) return false;
-  s.state.chosenTable = entryAt(number);
+  const Entry entry = entryAt(number);
+  s.state.chosenTable = entry.name;
+  // Names that differ only in case are listed alike; each entry still opens its own file.
+  s.state.chosenFile = resolveTableFile(entry.name, entry.duplicate);
   return true;
 }
 
@@ -148,6 +161,7 @@ void ChooseTable(Session& s) {
     if (key == "3") return selectEntry(s, count) ? MenuResult::leave : MenuResult::reprint;
     if (key == "8") {
       s.state.chosenTable.clear();
+      s.state.chosenFile.clear();
       console.clearScreen();
       return MenuResult::leave;
     }

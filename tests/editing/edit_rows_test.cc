@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -65,6 +66,37 @@ TEST(InsertRows, BeyondTheTableAppendsAndOpensOnTheFormerLastRow) {
             (std::vector<std::string>{"Name", "r2", "r3", "r4", "r5", "", ""}));
   EXPECT_EQ(s.state.savedRow, 5);
   EXPECT_EQ(s.state.cursorRow, 5);
+}
+
+// Regression: a row number at the top of the integer range overflowed when the rows were
+// placed under it.
+TEST(InsertRows, HugeRowNumbersAppendWithoutOverflow) {
+  for (const std::string line : {"2147483647", "99999999999"}) {
+    SCOPED_TRACE(line);
+    FlowFixture fixture;
+    fixture.openTable(numberedTable(3));
+    Session& s = fixture.start(keys(viewThenAnswer(line + "<enter> 1<enter>")));
+    InsertRows(s, fixture.workTable());
+    EXPECT_EQ(firstCells(readWorkTable(2)), (std::vector<std::string>{"Name", "r2", "r3", ""}));
+    EXPECT_EQ(s.state.rowCount, 4);
+    EXPECT_EQ(s.state.cursorRow, 3);
+  }
+}
+
+// Regression: a huge count kept writing after the disk was full, and reported it only
+// minutes later.
+TEST(InsertRows, AHugeCountStopsAtTheFullDiskAndChangesNothing) {
+  FlowFixture fixture;
+  fixture.openTable(numberedTable(3));
+  const std::string before = fileText("wrk_01.txt");
+  Session& s = fixture.start(keys(viewThenAnswer("1<enter> 99999999999<enter> x")));
+  {
+    const testing::FileSizeLimit fullDisk(1 << 20);
+    InsertRows(s, fixture.workTable());
+  }
+  EXPECT_EQ(fileText("wrk_01.txt"), before);
+  EXPECT_TRUE(fixture.transcript().contains("The file could not be written"));
+  EXPECT_EQ(fixture.workTable().rowCount(), 3);
 }
 
 TEST(InsertRows, ZeroOrNoCountChangesNothing) {

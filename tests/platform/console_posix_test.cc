@@ -101,14 +101,11 @@ TEST(PosixConsole, TypedTextAndKeysArriveInTheChosenCodePage) {
   }
 }
 
-TEST(PosixConsole, ExtendedKeysAreHeldWhileTheyAreTheLastKey) {
+TEST(PosixConsole, ExtendedKeysArriveAsTwoCharacterKeys) {
   ScriptedStdio stdio("\x1b[Bq\n");
   PosixConsole console;
   EXPECT_EQ(console.readKey(), keys::extended(keys::kDown));
-  EXPECT_TRUE(console.keyHeld(keys::kDown));
-  EXPECT_FALSE(console.keyHeld(keys::kUp));
   EXPECT_EQ(console.readKey(), "q");
-  EXPECT_FALSE(console.keyHeld(keys::kDown));
   EXPECT_EQ(console.readKey(), "\r");
   const auto end = testing::programEndOf([&] { console.readKey(); });
   ASSERT_TRUE(end) << "the input did not end";

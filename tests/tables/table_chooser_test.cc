@@ -77,6 +77,7 @@ TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {
   EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
 
   EXPECT_EQ(s.state.chosenTable, "plan.csv");
+  EXPECT_EQ(s.state.chosenFile, "Plan.CSV");
   EXPECT_EQ(fixture.transcript().text(), kMenu +
                                              "        1  agenda.csv\n"
                                              "        2  plan.csv\n" +
@@ -89,6 +90,20 @@ TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {
   EXPECT_EQ(listed, (std::vector<std::string>{"Plan.CSV", "agenda.csv"}));
   EXPECT_EQ(testing::fileText("f_04.txt"), "agenda.csv\r\nplan.csv\r\n");
   EXPECT_EQ(testing::fileText("f_05.txt"), "agenda.csv\r\nplan.csv\r\n");
+}
+
+// Regression: "Data.csv" and "data.csv" are both listed as data.csv, and both entries
+// opened the same file.
+TEST(TableChooser, EntriesThatReadAlikeOpenTheirOwnFiles) {
+  for (const int number : {1, 2}) {
+    SCOPED_TRACE(number);
+    FlowFixture fixture;
+    Session& s =
+        startChooser(fixture, {"Data.csv", "data.csv"}, "3 " + std::to_string(number) + "<enter>");
+    EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+    EXPECT_EQ(s.state.chosenTable, "data.csv");
+    EXPECT_EQ(s.state.chosenFile, number == 1 ? "data.csv" : "Data.csv");
+  }
 }
 
 TEST(TableChooser, TwoDigitNumbersKeepTheNamesAligned) {
