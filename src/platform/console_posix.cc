@@ -5,9 +5,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 
 #include "platform/code_page.h"
 #include "platform/environment.h"
@@ -42,10 +42,9 @@ void writeAll(int fd, std::string_view bytes) {
   }
 }
 
-std::optional<int> positiveNumber(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  const int value = std::atoi(text->c_str());
-  return value > 0 ? std::optional(value) : std::nullopt;
+std::optional<int> sizeSetting(const char* name, int limit) {
+  const auto text = environmentVariable(name);
+  return text ? consoleDimension(*text, limit) : std::nullopt;
 }
 
 }  // namespace
@@ -206,12 +205,13 @@ ConsoleSize PosixConsole::size() const {
   winsize window{};
   for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO}) {
     if (::ioctl(fd, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
-      return ConsoleSize{window.ws_col, window.ws_row};
+      return ConsoleSize{std::min<int>(window.ws_col, kMaxConsoleColumns),
+                         std::min<int>(window.ws_row, kMaxConsoleRows)};
     }
   }
   ConsoleSize size;
-  if (const auto columns = positiveNumber(environmentVariable("COLUMNS"))) size.columns = *columns;
-  if (const auto rows = positiveNumber(environmentVariable("LINES"))) size.rows = *rows;
+  if (const auto columns = sizeSetting("COLUMNS", kMaxConsoleColumns)) size.columns = *columns;
+  if (const auto rows = sizeSetting("LINES", kMaxConsoleRows)) size.rows = *rows;
   return size;
 }
 

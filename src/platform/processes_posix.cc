@@ -100,8 +100,9 @@ bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
       (void)::write(report[1], &failed, 1);
       ::_exit(kCannotStart);
     }
-    const int input = ::open("/dev/null", O_RDONLY);
-    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    // Close-on-exec: the program keeps only the copies on its standard streams.
+    const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (input >= 0) ::dup2(input, STDIN_FILENO);
     if (log >= 0) {
       ::dup2(log, STDOUT_FILENO);
