@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/environment.h"
+#include "platform/signals_posix.h"
 
 extern char** environ;
 
@@ -57,6 +58,7 @@ int spawnAndWait(const std::vector<std::string>& argv, bool quiet) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   }
+  ForegroundProgramGuard waitingForIt;
   pid_t child = 0;
   const int error =
       ::posix_spawnp(&child, program.c_str(), &actions, nullptr, pointers.data(), environ);
