@@ -93,10 +93,7 @@ bool repeatCreation(Console& console) {
 std::string newTableFileName(std::string_view typedName) {
   const std::string name(trimSpaces(lowerAscii(typedName)));
   // The name must stay a plain file of the working directory.
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
-    return {};
-  }
+  if (!isPlainFileName(name)) return {};
   return name + ".csv";
 }
 
