@@ -23,7 +23,6 @@ PROGRAM = "www.bench"  # the site rule wants "www." in the program's name
 # First screens, code page 1250 typed as a number, the main menu's chooser, its typed entry 1.
 START = b"11" b"3" b"1\n"
 OPEN_TABLE = START + b"1" b"3" b"1\n"
-NOT_BUILT = "not on main yet"
 
 
 class ProgramRun:
@@ -202,7 +201,7 @@ class Bench:
     def remove_backups(self):
         # A row deletion first saves the table as "f_<time stamp>.csv".
         for name in os.listdir(self.table_dir):
-            if name.startswith("f_") and name.endswith(".csv"):
+            if name.startswith("f_") and name.endswith((".csv", ".htm")):
                 os.remove(os.path.join(self.table_dir, name))
 
     def reload_table(self):
@@ -230,6 +229,33 @@ class Bench:
         self.record("edit commit, row %d" % row, times, baseline,
                     "dd bs=1M conv=fsync of wrk_01.txt", peaks, 1.5)
 
+    def save_scenario(self):
+        times, baseline, peaks = [], [], []
+        pages = os.path.join(self.table_dir, "htm_out")
+        for _ in range(self.runs):
+            run = self.program()
+            run.send(OPEN_TABLE + b"\n")
+            run.await_text(b"<9> save/copy, indexing, end")
+            started = time.perf_counter()
+            run.send(b"9")  # the table file and its page
+            run.await_text(b"lines = ")
+            times.append(time.perf_counter() - started)
+            _, peak = run.finish()
+            peaks.append(peak)
+            written = ["wrk_02.txt"] + [
+                name for name in os.listdir(self.table_dir)
+                if name.startswith("f_") and name.endswith((".csv", ".htm"))]
+            if os.path.isdir(pages):
+                written += [os.path.join("htm_out", name) for name in os.listdir(pages)]
+            copies = " && ".join("dd if='%s' of=dd_copy.tmp bs=1M conv=fsync" % name
+                                 for name in written)
+            baseline.append(timed(copies, self.table_dir))
+            os.remove(os.path.join(self.table_dir, "dd_copy.tmp"))
+            self.remove_backups()
+            shutil.rmtree(pages, ignore_errors=True)
+        self.record("save (table file and page)", times, baseline,
+                    "dd conv=fsync of every file it writes", peaks, 2.0)
+
     def sort_scenario(self):
         times, baseline, peaks = [], [], []
         for _ in range(self.runs):
@@ -244,6 +270,10 @@ class Bench:
                     "LC_ALL=C sort of the listing", peaks, 2.0)
 
     def micro(self):
+        self.micro_results = {}
+        if not os.path.exists(os.path.join(self.build, "vorkal_bench")):
+            self.skip("frame far / frame near", "no vorkal_bench in the build")
+            return
         out = subprocess.run(
             [os.path.join(self.build, "vorkal_bench"), "--benchmark_format=json",
              "--benchmark_repetitions=%d" % max(self.runs, 3),
@@ -282,9 +312,9 @@ class Bench:
         self.edit_scenario()
         self.rewrite_scenario("calendar (2025 appended)", b"\n25", b"calendar for year = ",
                               b"2025\n")
-        self.skip("save", NOT_BUILT)
+        self.save_scenario()
         self.sort_scenario()
-        self.skip("index hand-off 100000 / 10000 rows", NOT_BUILT)
+        self.skip("index hand-off 100000 / 10000 rows", "not measured yet")
         self.print_table()
 
     def print_table(self):
