@@ -5,7 +5,7 @@
 // ROWS lines (the column names included) of COLUMNS ";"-separated fields: short notes of
 // words with letters of the code page (1250, 1252 or 65001), some of them several document
 // lines joined by the two-space line-break mark, and a calendar of 2024 (its marker row and
-// one date row per day) in the middle of the table. Lines end with CR LF.
+// one date row per day) a quarter down the table. Lines end with CR LF.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
   }
   TableMaker maker(columns, codePage, out);
   maker.header();
-  const long calendarAt = rows / 2;
+  const long calendarAt = rows / 4;
   for (long row = 2; row <= rows; ++row) {
     if (row == calendarAt && rows - row > 400) {
       row += maker.calendar() - 1;

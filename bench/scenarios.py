@@ -216,8 +216,9 @@ class Bench:
         stamp = os.path.join(self.table_dir, "editor_ended.txt")
         for _ in range(self.runs):
             run = self.program()
-            # Jump to the row, Enter to the editing loop, "1" edits the cell.
-            run.send(OPEN_TABLE + b"7%d\n" % row + b"\n1")
+            # Jump to the row, Enter to the editing loop, "1" edits the cell; a key for a
+            # notice before the editor, if one comes, or else one more frame.
+            run.send(OPEN_TABLE + b"7%d\n" % row + b"\n1x")
             ended, peak = run.finish()
             with open(stamp) as f:
                 editor_ended = float(f.read())
