@@ -7,6 +7,8 @@ namespace vorkal {
 
 /// The number the system gives this program's process.
 int currentProcessId();
+/// True when a process with this number is running (or stopped) on the machine.
+bool processIsRunning(int processId);
 
 /// Outside programs, always started from an argument vector.
 class Processes {
