@@ -10,6 +10,10 @@ int currentProcessId();
 /// True when a process with this number is running (or stopped) on the machine.
 bool processIsRunning(int processId);
 
+/// The ending that program files carry on this system ("" here, ".exe" where programs
+/// carry it).
+const char* executableSuffix();
+
 /// Outside programs, always started from an argument vector.
 class Processes {
  public:
