@@ -6,11 +6,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "platform/byte_scan.h"
-#include "platform/processes.h"
+#include "platform/temporary_files.h"
 
 namespace vorkal {
 
@@ -46,12 +45,9 @@ constexpr std::size_t kWriteBuffer = 1 << 18;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
-    : target_(std::move(target)), durability_(durability) {
-  const fs::path targetPath(target_);
-  std::random_device random;
-  const auto suffix = std::to_string(currentProcessId()) + "_" + std::to_string(random() % 1000000);
-  temporary_ = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".tmp" + suffix))
-                   .string();
+    : target_(std::move(target)), temporary_(temporaryNameFor(target_)), durability_(durability) {
+  // Remembered before it exists: a signal that ends the program meanwhile removes it.
+  pendingEntry_ = rememberPendingTemporary(temporary_);
   file_ = openFile(temporary_, "wb");
   if (!file_) {
     fail("cannot create " + target_);
@@ -67,6 +63,7 @@ AtomicFileWriter::~AtomicFileWriter() {
     std::error_code ignored;
     fs::remove(temporary_, ignored);
   }
+  forgetPendingTemporary(pendingEntry_);
 }
 
 void AtomicFileWriter::fail(const std::string& what) {
