@@ -148,9 +148,9 @@ void CellEditor(Session& s, WorkTable& table) {
   const int column = st.cursorColumn;
   if (column >= 1 && column <= static_cast<int>(row.size())) {
     std::string& cell = row[static_cast<std::size_t>(column - 1)];
-    if (const std::string failure = prepareEditorFile(s, cell); !failure.empty()) {
-      reportCellUnchanged(s.console, "The cell document could not be prepared: " + failure + ".",
-                          writeFailureHint(failure));
+    if (const std::string unprepared = prepareEditorFile(s, cell); !unprepared.empty()) {
+      reportCellUnchanged(s.console, "The cell document could not be prepared: " + unprepared + ".",
+                          writeFailureHint(unprepared));
     } else if (const auto edited = EditorLoop(s, true)) {
       if (standing.lastMarker > 0 && st.cursorRow >= standing.lastMarker &&
           startsWithYear(*edited)) {

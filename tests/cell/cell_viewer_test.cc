@@ -28,7 +28,7 @@ class CellViewerTest : public ::testing::Test {
 
   // Views the cell at (row, column) on the key script `script` (see keys()).
   Session& view(int row, int column, const std::string& script) {
-    Session& s = fixture.start(keys(script), {40, 25});
+    Session& s = fixture.start(keys(script));
     s.state.rowCount = 6;
     s.state.columnNames = {"Date", "Note", "More"};
     s.state.cursorRow = row;
@@ -44,12 +44,12 @@ class CellViewerTest : public ::testing::Test {
 TEST_F(CellViewerTest, ShowsTheDocumentUnderAHeaderThatMarksTheEdges) {
   view(2, 1, "q");
   EXPECT_TRUE(fixture.transcript().contains(
-      "\n" + std::string(39, '=') +
+      "\n" + std::string(79, '=') +
       "\n"
       "line =  2     column =  1   Date          |<--\n"
       "\n"
       "plain\n" +
-      std::string(39, '-') +
+      std::string(79, '-') +
       "\n"
       "<arrow/1>right  <arrow/2>left  <arrow/3>down  <arrow/4>up\n"
       "<Enter> edit, <b> browser, <...> any other key to continue\n"));

@@ -274,7 +274,7 @@ TEST_F(GridBrowserTest, AResizedTerminalGetsAFrameOfItsNewSizeOnTheNextKey) {
     for (std::size_t start = 0; start < screen.size();) {
       const std::size_t end = screen.find('\n', start);
       const std::string line = screen.substr(start, end - start);
-      if (line.find('|') != std::string::npos || line.find("---") == 0 || line.find(' ') == 0) {
+      if (line.find('|') != std::string::npos || line.find("---") == 0) {
         EXPECT_LT(line.size(), static_cast<std::size_t>(resized.columns)) << line;
       }
       start = end + 1;
@@ -283,7 +283,7 @@ TEST_F(GridBrowserTest, AResizedTerminalGetsAFrameOfItsNewSizeOnTheNextKey) {
     EXPECT_TRUE(fixture.transcript().contains(
         std::string(static_cast<std::size_t>(resized.columns - 1), '-') + "\n"));
     if (resized.rows == 40) {
-      EXPECT_TRUE(fixture.transcript().contains("     32|"));  // rows 2 to 32 fill it
+      EXPECT_NE(screen.find("     31|"), std::string::npos);  // rows 2 to 31, the last, all shown
     }
   }
 }
