@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing (needs root).
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libutf8proc-dev)
+packages=(g++ cmake make libgtest-dev libutf8proc-dev wget)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -3,6 +3,7 @@
 #include "cell/cell_document.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
+#include "core/convert_file.h"
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "model/calendar.h"
@@ -11,8 +12,6 @@
 
 namespace vorkal {
 namespace {
-
-constexpr const char* kUtf8 = "65001";
 
 void waitForKey(Console& console, const std::string& prompt) {
   console.printLine(prompt);
@@ -73,7 +72,7 @@ std::string prepareEditorFile(Session& s, const std::string& cellText) {
   std::string failure = writeCellDocumentFile(cellText, kDocument);
   if (!failure.empty()) return failure;
   CopyCellFile(kDocument, kDocumentCopy);
-  if (!ConvertFile(s, s.state.codePage, kUtf8, kDocument, kEditorFile)) {
+  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) {
     return std::string("convertcp could not convert ") + kDocument + " to UTF-8";
   }
   CopyCellFile(kEditorFile, kDocument);
@@ -116,7 +115,7 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
     std::size_t size = readCellDocument(kDocument).size();
     if (size <= kCellDocumentLimit) {
       CopyCellFile(kDocument, kEditorFile);
-      if (!ConvertFile(s, kUtf8, s.state.codePage, kEditorFile, kEditedInCodePage)) {
+      if (!ConvertFile(s, kUtf8CodePage, s.state.codePage, kEditorFile, kEditedInCodePage)) {
         reportCellUnchanged(s.console, "The edited text could not be converted (convertcp).");
         return std::nullopt;
       }

@@ -12,7 +12,8 @@
 
 namespace vorkal {
 
-/// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened.
+/// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened. Programs
+/// started later do not inherit it.
 std::FILE* openFile(const std::string& path, const char* mode);
 /// Goes to byte `offset` of an open file (also beyond 2 GiB); false on failure.
 bool seekFile(std::FILE* file, std::uint64_t offset);
@@ -98,11 +99,17 @@ WriteFailureCause writeFailureCause(std::string_view reason);
 /// Copies a file over `target` (atomically). Returns the failure reason, or an empty text.
 std::string copyFile(const std::string& source, const std::string& target);
 
+/// Copies a program over `target` (atomically) with the permissions of `source`, so that
+/// the copy can be run. Returns the failure reason, or an empty text.
+std::string copyProgram(const std::string& source, const std::string& target);
+
 /// The whole content of a file; nullopt when it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
 bool fileExists(const std::string& path);
 bool isDirectory(const std::string& path);
+/// True for a regular file that may be run as a program.
+bool isExecutableFile(const std::string& path);
 /// Removes a file; a missing file is not an error.
 void removeFile(const std::string& path);
 /// Makes a directory (and its parents) when missing; false when it cannot be made.
