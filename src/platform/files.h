@@ -75,6 +75,7 @@ class AtomicFileWriter {
   std::FILE* file_ = nullptr;
   std::string error_;
   bool committed_ = false;
+  int pendingEntry_ = -1;  ///< see rememberPendingTemporary
 };
 
 /// Writes `content` to `path` through an AtomicFileWriter. Returns the failure reason, or
