@@ -118,12 +118,23 @@ void WorkTableWriter::flush() {
 }
 
 void WorkTableWriter::writeItem(std::string_view text) {
+  refuseLongItem(text);
   appendQuoted(text);
   endLine();
   ++itemsWritten_;
 }
 
+void WorkTableWriter::refuseLongItem(std::string_view text) {
+  // The reader keeps kItemLimit bytes of an item; a longer one would come back cut.
+  if (text.size() > kItemLimit && error_.empty()) {
+    error_ = "a cell of " + std::to_string(text.size()) + " bytes, more than the " +
+             std::to_string(kItemLimit) + " a cell holds";
+  }
+}
+
 void WorkTableWriter::writeItemPair(std::string_view first, std::string_view second) {
+  refuseLongItem(first);
+  refuseLongItem(second);
   appendQuoted(first);
   pending_.push_back(',');
   appendQuoted(second);

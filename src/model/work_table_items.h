@@ -67,7 +67,8 @@ class WorkTableReader {
 
 /// Writes a work table file of rows of `columnCount` items, whole or not at all (see
 /// AtomicFileWriter). A row of another size, or items that do not fill their last row, make
-/// the file fail instead of shifting every later cell into another column.
+/// the file fail instead of shifting every later cell into another column; an item longer
+/// than kItemLimit makes it fail instead of being read back cut.
 class WorkTableWriter {
  public:
   /// `durability` says whether commit() waits for the disk (see AtomicFileWriter).
@@ -103,6 +104,7 @@ class WorkTableWriter {
   void appendQuoted(std::string_view text);
   void endLine();
   void flush();
+  void refuseLongItem(std::string_view text);
 
   AtomicFileWriter file_;
   int columnCount_;

@@ -223,4 +223,23 @@ std::optional<std::uintmax_t> fileSize(const std::string& path) {
   return size;
 }
 
+WriteFailureCause writeFailureCause(std::string_view reason) {
+  const auto endsWithErrorOf = [reason](int code) {
+    const std::string text = std::string(": ") + std::strerror(code);
+    return reason.size() >= text.size() && reason.substr(reason.size() - text.size()) == text;
+  };
+  int noSpace[] = {ENOSPC, EFBIG,
+#ifdef EDQUOT
+                   EDQUOT
+#endif
+  };
+  for (int code : noSpace) {
+    if (endsWithErrorOf(code)) return WriteFailureCause::noSpace;
+  }
+  for (int code : {EACCES, EPERM, EROFS}) {
+    if (endsWithErrorOf(code)) return WriteFailureCause::notWritable;
+  }
+  return WriteFailureCause::other;
+}
+
 }  // namespace vorkal
