@@ -1,11 +1,12 @@
 // make_table: writes a large table file for the benchmarks, the same bytes on every run.
 //
-//   make_table ROWS COLUMNS CODEPAGE OUT
+//   make_table ROWS COLUMNS CODEPAGE OUT [--no-calendar]
 //
 // ROWS lines (the column names included) of COLUMNS ";"-separated fields: short notes of
 // words with letters of the code page (1250, 1252 or 65001), some of them several document
 // lines joined by the two-space line-break mark, and a calendar of 2024 (its marker row and
-// one date row per day) a quarter down the table. Lines end with CR LF.
+// one date row per day) a quarter down the table unless --no-calendar is given (the index
+// hand-off makes one page per row only above a calendar). Lines end with CR LF.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -170,8 +171,9 @@ class TableMaker {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: make_table ROWS COLUMNS CODEPAGE OUT\n");
+  const bool withCalendar = argc != 6 || std::string_view(argv[5]) != "--no-calendar";
+  if (argc != 5 && withCalendar) {
+    std::fprintf(stderr, "usage: make_table ROWS COLUMNS CODEPAGE OUT [--no-calendar]\n");
     return 2;
   }
   const long rows = std::atol(argv[1]);
@@ -190,7 +192,7 @@ int main(int argc, char** argv) {
   maker.header();
   const long calendarAt = rows / 4;
   for (long row = 2; row <= rows; ++row) {
-    if (row == calendarAt && rows - row > 400) {
+    if (withCalendar && row == calendarAt && rows - row > 400) {
       row += maker.calendar() - 1;
     } else {
       maker.noteRow();

@@ -6,7 +6,7 @@ byte a key, typed lines end at a line feed) on a generated table, a few times, a
 median. Its baseline runs in the same pass on the same files, so that the ratio holds on a
 busy machine. Peak memory is the largest resident set of the program in the scenario's runs.
 
-    python3 bench/scenarios.py --build build-release [--rows 1000000] [--runs 3]
+    python3 bench/scenarios.py --build build-release [--rows 1000000] [--runs 3] [--only open,save]
 """
 
 import argparse
@@ -23,16 +23,22 @@ PROGRAM = "www.bench"  # the site rule wants "www." in the program's name
 # First screens, code page 1250 typed as a number, the main menu's chooser, its typed entry 1.
 START = b"11" b"3" b"1\n"
 OPEN_TABLE = START + b"1" b"3" b"1\n"
+HAND_OFF_ROWS = (100000, 10000)
+SCENARIOS = ("open", "frame", "insert", "delete", "edit", "calendar", "save", "sort", "hand-off")
 
 
 class ProgramRun:
-    """One run of the program on piped input; its output is read as it comes."""
+    """One run of the program on piped input; its output is read as it comes.
 
-    def __init__(self, directory, env):
+    The program runs under peak_rss, which writes its own peak memory (see bench/peak_rss.cc).
+    """
+
+    def __init__(self, directory, env, launcher):
+        self.peak_file = os.path.join(directory, "peak_rss.tmp")
         self.started = time.perf_counter()
         self.process = subprocess.Popen(
-            ["./" + PROGRAM], cwd=directory, env=env, stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            [launcher, self.peak_file, "./" + PROGRAM], cwd=directory, env=env,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.output = bytearray()
         self.changed = threading.Condition()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -72,13 +78,15 @@ class ProgramRun:
             self.process.stdin.close()
         except BrokenPipeError:
             pass
-        _, status, usage = os.wait4(self.process.pid, 0)
+        self.process.wait()
         ended = time.perf_counter()
-        self.process.returncode = os.waitstatus_to_exitcode(status)
         self.reader.join()
         if self.process.returncode != 3:  # 3: the input ended, as every scenario ends
             raise RuntimeError("the program ended with status %d" % self.process.returncode)
-        return ended, usage.ru_maxrss
+        with open(self.peak_file) as f:
+            peak = int(f.read())
+        os.remove(self.peak_file)
+        return ended, peak
 
 
 def timed(command, cwd):
@@ -96,7 +104,11 @@ class Bench:
         self.work = os.path.abspath(args.work or os.path.join(self.build, "bench-work"))
         self.table_dir = os.path.join(self.work, "table")
         self.listing_dir = os.path.join(self.work, "listing")
+        self.hand_off_dirs = {rows: os.path.join(self.work, "hand_off_%d" % rows)
+                              for rows in HAND_OFF_ROWS}
+        self.only = set(args.only.split(",")) if args.only else None
         self.results = []
+        self.micro_results = {}
 
     # --- set-up ---------------------------------------------------------------------------
 
@@ -113,6 +125,12 @@ class Bench:
             script.write("#!/bin/sh\nprintf 'edited  in the benchmark\\n' > \"$1\"\n"
                          "date +%s.%N > editor_ended.txt\n")
         os.chmod(editor, 0o755)
+        # Start-up wants a word-index program; the hand-off starts it detached. A stand-in
+        # that ends at once keeps the index work out of the measured runs.
+        index_program = os.path.join(directory, "wordmill_bench")
+        with open(index_program, "w") as script:
+            script.write("#!/bin/sh\nexit 0\n")
+        os.chmod(index_program, 0o755)
 
     def env(self, directory):
         return {
@@ -133,6 +151,14 @@ class Bench:
         self.install(self.table_dir)
         subprocess.run([os.path.join(self.build, "make_table"), str(self.rows), "4", "1250",
                         os.path.join(self.table_dir, "bench.csv")], check=True)
+        for rows, directory in self.hand_off_dirs.items():
+            if self.wanted("hand-off"):
+                self.install(directory)
+                subprocess.run([os.path.join(self.build, "make_table"), str(rows), "4", "1250",
+                                os.path.join(directory, "bench.csv"), "--no-calendar"],
+                               check=True)
+        if not self.wanted("sort"):
+            return
         self.install(self.listing_dir)
         names = 400001
         print("making %d table names for the listing sort ..." % names, file=sys.stderr)
@@ -146,7 +172,7 @@ class Bench:
 
     def program(self, directory=None):
         directory = directory or self.table_dir
-        return ProgramRun(directory, self.env(directory))
+        return ProgramRun(directory, self.env(directory), os.path.join(self.build, "peak_rss"))
 
     def record(self, name, times, baseline_times, baseline_name, peaks, goal):
         median = statistics.median(times) if times else None
@@ -270,6 +296,42 @@ class Bench:
         self.record("listing sort, 400001 names (chooser)", times, baseline,
                     "LC_ALL=C sort of the listing", peaks, 2.0)
 
+    def hand_off_once(self, directory):
+        """One hand-off of the table in `directory`; returns (seconds, peak RSS in KiB)."""
+        for name in os.listdir(directory):
+            if name.startswith("f_") and name.endswith((".csv", ".htm")):
+                os.remove(os.path.join(directory, name))
+        run = self.program(directory)
+        # Leave the grid, save (key 9), a key after its result, then the indexing entry.
+        run.send(OPEN_TABLE + b"\n")
+        run.await_text(b"<9> save/copy, indexing, end")
+        run.send(b"9")
+        run.await_text(b"lines = ")
+        run.send(b"x")
+        run.await_text(b"<3> indexing table, end of program")
+        started = time.perf_counter()
+        run.send(b"3")
+        run.await_text(b"any key to continue and end")
+        seconds = time.perf_counter() - started
+        _, peak = run.finish()
+        return seconds, peak
+
+    def hand_off_scenario(self):
+        large, small = HAND_OFF_ROWS
+        times, baseline, peaks = [], [], []
+        for _ in range(self.runs):
+            seconds, peak = self.hand_off_once(self.hand_off_dirs[large])
+            times.append(seconds)
+            peaks.append(peak)
+            seconds, peak = self.hand_off_once(self.hand_off_dirs[small])
+            baseline.append(seconds)
+            peaks.append(peak)
+        self.record("index hand-off, %d rows" % large, times, baseline,
+                    "the same hand-off of %d rows" % small, peaks, 12.0)
+
+    def wanted(self, scenario):
+        return self.only is None or scenario in self.only
+
     def micro(self):
         self.micro_results = {}
         if not os.path.exists(os.path.join(self.build, "vorkal_bench")):
@@ -299,23 +361,32 @@ class Bench:
     def run(self):
         self.prepare()
         self.reload_table()
-        self.open_scenario()
-        self.micro()
+        if self.wanted("open"):
+            self.open_scenario()
+        if self.wanted("frame"):
+            self.micro()
         # A row near the end; the rewrites change the table by a row or a cell per run, so
         # they do not reload it in between.
         far = b"%d\n" % (self.rows - 10)
         # Enter leaves the grid; the edit menu; a key after its notice; Enter ends the look
         # at the table; the first prompt; the clock runs from the answer to the last one.
-        self.rewrite_scenario("row insert near the end", b"\n21x\n" + far,
-                              b"rows insert = ", b"1\n")
-        self.rewrite_scenario("row delete near the end", b"\n22x\n" + far,
-                              b"deletion = ", b"%d\n" % (self.rows - 10))
-        self.edit_scenario()
-        self.rewrite_scenario("calendar (2025 appended)", b"\n25", b"calendar for year = ",
-                              b"2025\n")
-        self.save_scenario()
-        self.sort_scenario()
-        self.skip("index hand-off 100000 / 10000 rows", "not measured yet")
+        if self.wanted("insert"):
+            self.rewrite_scenario("row insert near the end", b"\n21x\n" + far,
+                                  b"rows insert = ", b"1\n")
+        if self.wanted("delete"):
+            self.rewrite_scenario("row delete near the end", b"\n22x\n" + far,
+                                  b"deletion = ", b"%d\n" % (self.rows - 10))
+        if self.wanted("edit"):
+            self.edit_scenario()
+        if self.wanted("calendar"):
+            self.rewrite_scenario("calendar (2025 appended)", b"\n25", b"calendar for year = ",
+                                  b"2025\n")
+        if self.wanted("save"):
+            self.save_scenario()
+        if self.wanted("sort"):
+            self.sort_scenario()
+        if self.wanted("hand-off"):
+            self.hand_off_scenario()
         self.print_table()
 
     def print_table(self):
@@ -348,6 +419,7 @@ def main():
     parser.add_argument("--rows", type=int, default=1000000)
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--work", help="where the tables go (default BUILD/bench-work)")
+    parser.add_argument("--only", help="a comma-separated choice of " + ", ".join(SCENARIOS))
     Bench(parser.parse_args()).run()
 
 

@@ -1,5 +1,6 @@
 #include "cell/cell_document.h"
 
+#include "cell/cell_files.h"
 #include "core/text.h"
 #include "platform/files.h"
 
@@ -58,7 +59,7 @@ std::vector<std::string> readDocumentLines(const std::string& path) {
 std::string writeCellDocumentFile(std::string_view cellText, const std::string& path) {
   std::string content;
   for (const std::string& line : cellDocumentLines(cellText)) content += line + "\r\n";
-  return writeFileAtomically(path, content);
+  return writeFileAtomically(path, content, kCellFileDurability);
 }
 
 bool writeCellDocument(std::string_view cellText, const std::string& path) {

@@ -19,7 +19,8 @@ std::string encodeCellDocument(const std::vector<std::string>& lines);
 std::vector<std::string> readDocumentLines(const std::string& path);
 
 /// Writes the document lines of a cell text to `path`, each ended by CR LF, replacing the
-/// file atomically; false when the file could not be written (it is then unchanged).
+/// file atomically as a scratch file (kCellFileDurability); false when the file could not
+/// be written (it is then unchanged).
 bool writeCellDocument(std::string_view cellText, const std::string& path);
 /// writeCellDocument, returning why the file could not be written (empty on success).
 std::string writeCellDocumentFile(std::string_view cellText, const std::string& path);

@@ -78,11 +78,11 @@ std::string prepareEditorFile(Session& s, const std::string& cellText) {
   CopyCellFile(kEditorFile, kDocument);
   CellPageRenderer();
   if (fileExists(kRenderedText)) {
-    failure = copyFile(kRenderedText, kDocument);
+    failure = copyFile(kRenderedText, kDocument, kCellFileDurability);
   } else {
-    failure = writeFileAtomically(kDocument, "  \r\n");
+    failure = writeFileAtomically(kDocument, "  \r\n", kCellFileDurability);
   }
-  if (failure.empty()) failure = copyFile(kDocument, kEditorFile);
+  if (failure.empty()) failure = copyFile(kDocument, kEditorFile, kCellFileDurability);
   return failure;
 }
 
@@ -100,7 +100,8 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
   using namespace cellfiles;
   for (;;) {
     if (!runEditorOnce(s)) return std::nullopt;
-    if (const std::string failure = copyFile(kEditorFile, kDocument); !failure.empty()) {
+    if (const std::string failure = copyFile(kEditorFile, kDocument, kCellFileDurability);
+        !failure.empty()) {
       reportCellUnchanged(s.console,
                           "The edited text could not be read back: " + failure +
                               ". It is still in \"" + kEditorFile + "\".",

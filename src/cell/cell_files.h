@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/files.h"
+
 namespace vorkal {
 
 /// The files through which a cell document travels.
@@ -13,6 +15,10 @@ inline constexpr const char* kEditedInCodePage = "cell.edit.out.txt";
 inline constexpr const char* kRenderedText = "cell.edit_indent.txt";
 inline constexpr const char* kRenderedPage = "cell.edit_indent.htm";
 }  // namespace cellfiles
+
+/// The cell files are scratch copies, made again from the table for every cell that is
+/// shown or edited: none of them waits for the disk.
+inline constexpr Durability kCellFileDurability = Durability::noFlush;
 
 /// Copies `source` over `target`; false when it could not.
 bool CopyCellFile(const std::string& source, const std::string& target);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cell/cell_document.h"
+#include "cell/cell_files.h"
 #include "core/text.h"
 #include "page/html_page.h"
 #include "platform/files.h"
@@ -253,10 +254,10 @@ void CellPageRenderer(const std::string& documentFile, const std::string& textFi
   removeFile(pageFile);
   const RenderedDocument rendered = renderCellDocument(readDocumentLines(documentFile));
   // Callers look for the text file; a failed write leaves it missing, which they handle.
-  AtomicFileWriter text(textFile);
+  AtomicFileWriter text(textFile, kCellFileDurability);
   for (const auto& line : rendered.textLines) text.writeLine(line);
   text.commit();
-  HtmlPageWriter page(pageFile);
+  HtmlPageWriter page(pageFile, kCellFileDurability);
   for (const auto& line : rendered.pageLines) page.line(line);
   page.commit();
 }

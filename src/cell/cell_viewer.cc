@@ -76,7 +76,8 @@ void showDocument(Session& s, const std::string& cellText) {
 std::optional<std::string> editShownDocument(Session& s) {
   using namespace cellfiles;
   CopyCellFile(kDocument, kDocumentCopy);
-  if (const std::string failure = copyFile(kDocument, kEditorFile); !failure.empty()) {
+  if (const std::string failure = copyFile(kDocument, kEditorFile, kCellFileDurability);
+      !failure.empty()) {
     s.console.printLine("The cell document could not be prepared: " + failure + ".");
     if (const std::string hint = writeFailureHint(failure); !hint.empty()) {
       s.console.printLine(hint);

@@ -30,19 +30,26 @@ std::string joinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The row pages are made again from the table by every hand-off: none of them waits for the
+// disk (a flush per page made a hand-off of many rows take hours).
+constexpr Durability kPageDurability = Durability::noFlush;
+
 // Renders a document as a page and puts it, as `indexPageName(rowNumber)`, beside the table
 // and into the index program's input. Returns the failure reason, or an empty text.
 std::string makePage(const std::vector<std::string>& document, int rowNumber) {
   using namespace cellfiles;
-  if (auto failure = writeFileAtomically(kDocument, joinLines(document)); !failure.empty()) {
+  if (auto failure = writeFileAtomically(kDocument, joinLines(document), kCellFileDurability);
+      !failure.empty()) {
     return failure;
   }
   CopyCellFile(kDocument, kDocumentCopy);
   CellPageRenderer();
   if (!fileExists(kRenderedPage)) return std::string("cannot write ") + kRenderedPage;
   const std::string page = indexPageName(rowNumber);
-  if (auto failure = copyFile(kRenderedPage, page); !failure.empty()) return failure;
-  return copyFile(page, std::string(kIndexInput) + "/" + page);
+  if (auto failure = copyFile(kRenderedPage, page, kPageDurability); !failure.empty()) {
+    return failure;
+  }
+  return copyFile(page, std::string(kIndexInput) + "/" + page, kPageDurability);
 }
 
 bool restIsBlank(const Row& row) {

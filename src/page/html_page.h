@@ -31,7 +31,8 @@ std::string linkFirstAddress(const std::string& line, std::string_view scheme);
 /// Writes a page whole or not at all (see AtomicFileWriter), line by line.
 class HtmlPageWriter {
  public:
-  explicit HtmlPageWriter(std::string path) : file_(std::move(path)) {}
+  explicit HtmlPageWriter(std::string path, Durability durability = Durability::onDisk)
+      : file_(std::move(path), durability) {}
 
   /// Writes `text` and CR LF.
   void line(std::string_view text) { file_.writeLine(text); }

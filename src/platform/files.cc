@@ -105,6 +105,8 @@ bool AtomicFileWriter::commit() {
     file_ = nullptr;
   }
   if (!error_.empty()) return false;
+  // A directory in the way stays, so that the rename fails and says so.
+  if (durability_ == Durability::noFlush && !isDirectory(target_)) removeFile(target_);
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     fail("cannot replace " + target_);
     return false;
@@ -113,8 +115,9 @@ bool AtomicFileWriter::commit() {
   return true;
 }
 
-std::string writeFileAtomically(const std::string& path, std::string_view content) {
-  AtomicFileWriter writer(path);
+std::string writeFileAtomically(const std::string& path, std::string_view content,
+                                Durability durability) {
+  AtomicFileWriter writer(path, durability);
   writer.write(content);
   return writer.commit() ? std::string() : writer.error();
 }

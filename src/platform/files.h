@@ -50,7 +50,10 @@ std::vector<std::string> readLines(const std::string& path);
 /// Whether a written file must be on the disk before it takes its target's place (onDisk),
 /// or may stay in the system's cache (noFlush: a work file that can always be made again,
 /// or one whose bytes reach the disk through a durable copy). Either is renamed into place
-/// whole.
+/// whole. A noFlush file first removes the old target: renaming over a file makes some file
+/// systems (ext4) start writing the new file's data out at once, which is the very wait
+/// that noFlush avoids; the moment without the file costs nothing for a file that is made
+/// again.
 enum class Durability { onDisk, noFlush };
 
 /// Writes a file under a temporary name beside its target and renames it over the target
@@ -93,7 +96,8 @@ class AtomicFileWriter {
 
 /// Writes `content` to `path` through an AtomicFileWriter. Returns the failure reason, or
 /// an empty text on success.
-std::string writeFileAtomically(const std::string& path, std::string_view content);
+std::string writeFileAtomically(const std::string& path, std::string_view content,
+                                Durability durability = Durability::onDisk);
 
 /// Appends `length` bytes of `source` from byte `offset` to `out`; the failure reason, or an
 /// empty text (a source shorter than asked is a failure).
