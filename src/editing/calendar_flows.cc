@@ -7,9 +7,9 @@
 #include "core/write_failure.h"
 #include "editing/edit_rows.h"
 #include "grid/grid_browser.h"
+#include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
-#include "model/export_csv.h"
 
 namespace vorkal {
 namespace {
@@ -74,12 +74,7 @@ void DeleteCalendarRows(Session& s, WorkTable& table) {
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
-  // No deletion without its backup.
-  const ExportResult backup = ExportCsv(table, st.archiveName);
-  if (!backup.failure.empty()) {
-    ReportWriteFailure(s, backup.failure);
-    return;
-  }
+  if (!WriteBackup(s, table)) return;  // no deletion without its backup
   console.printLine();
   int start = promptNumber(console, "line number to start deletion (line > 1) = ");
   int end = promptNumber(console, "line number to end   deletion = ");
@@ -103,14 +98,7 @@ void DeleteCalendarRows(Session& s, WorkTable& table) {
     console.readKey();
     return;
   }
-  const int rowsRead = table.rowCount();
-  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
-    return;
-  }
-  st.rowCount = rowsRead - (end - start + 1);
-  st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
+  if (!DeleteRowRange(s, table, start, end)) return;
   st.editMode.clear();
   GridBrowser(s, table);
 }

@@ -9,7 +9,6 @@
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
-#include "model/export_csv.h"
 
 namespace vorkal {
 
@@ -59,12 +58,7 @@ void DeleteRows(Session& s, WorkTable& table) {
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
-  // No deletion without its backup.
-  const ExportResult backup = ExportCsv(table, st.archiveName);
-  if (!backup.failure.empty()) {
-    ReportWriteFailure(s, backup.failure);
-    return;
-  }
+  if (!WriteBackup(s, table)) return;  // no deletion without its backup
   s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
   s.console.printLine();
   int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
@@ -77,14 +71,7 @@ void DeleteRows(Session& s, WorkTable& table) {
     ShowCalendarDeletionRefusal(s);
     return;
   }
-  const int rowsRead = table.rowCount();
-  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
-    return;
-  }
-  st.rowCount = rowsRead - (end - start + 1);
-  st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
+  if (!DeleteRowRange(s, table, start, end)) return;
   st.editMode.clear();
   GridBrowser(s, table);
 }
