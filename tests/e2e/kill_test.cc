@@ -1,5 +1,6 @@
 // The built program killed with SIGKILL at random moments while it rewrites a table of
-// 100,000 rows: the work table is always the whole old or the whole new table, a backup
+// 100,000 rows (rows inserted and deleted, a cell edited, a calendar added, a column
+// inserted): the work table is always the whole old or the whole new table, a backup
 // is absent or complete, and the next start leaves no temporary file behind.
 //
 // VORKAL_KILL_RUNS sets the number of kills, spread over the operations (20 by default; the
@@ -45,6 +46,9 @@ const std::vector<Operation>& operations() {
       {"row deletion", keys("<enter> 2 2 x <enter> 50000<enter> 50100<enter>"),
        "You finish viewing with the <Enter> key."},
       {"cell edit", keys("<down> <right> <enter> 1"), "EDITED\n"},
+      {"calendar", keys("<enter> 2 5 2025<enter>"), "calendar for year = 2025\n"},
+      {"column insertion", keys("<enter> 2 4 3 x <enter> 2<enter> Extra<enter>"),
+       "name for newly inserted column = Extra\n"},
   };
   return all;
 }
