@@ -112,16 +112,17 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
 }
 
 // Acts on the key of a view; false when the viewer ends.
+// The key is the view's own: a key read by a wait inside the edit (a too large document)
+// does not move the viewer.
 bool moveOrStay(Session& s, const std::string& key) {
   AppState& st = s.state;
-  const Console& console = s.console;
-  if (key == "1" || console.keyHeld(keys::kRight)) {
+  if (key == "1" || keys::held(key, keys::kRight)) {
     st.cursorColumn = std::min(st.cursorColumn + 1, st.columnCount);
-  } else if (key == "2" || console.keyHeld(keys::kLeft)) {
+  } else if (key == "2" || keys::held(key, keys::kLeft)) {
     st.cursorColumn = std::max(st.cursorColumn - 1, 1);
-  } else if (key == "3" || console.keyHeld(keys::kDown)) {
+  } else if (key == "3" || keys::held(key, keys::kDown)) {
     st.cursorRow = std::min(st.cursorRow + 1, st.rowCount);
-  } else if (key == "4" || console.keyHeld(keys::kUp)) {
+  } else if (key == "4" || keys::held(key, keys::kUp)) {
     st.cursorRow = std::max(st.cursorRow - 1, 2);
   } else if (key == "b" || key == "B") {
     s.processes.openFileManager(st.workDir);

@@ -35,6 +35,10 @@ int promptNumber(Console& console, const std::string& prompt) {
   return typedNumber(promptLine(console, prompt));
 }
 
+int promptRoundedNumber(Console& console, const std::string& prompt) {
+  return typedRoundedNumber(promptLine(console, prompt));
+}
+
 std::string promptText(Console& console, const std::string& prompt) {
   return typedText(promptLine(console, prompt));
 }

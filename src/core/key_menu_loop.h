@@ -25,6 +25,8 @@ void KeyMenuLoop(Console& console, const std::vector<std::string>& lines,
 std::string promptLine(Console& console, const std::string& prompt);
 /// Prompts and reads a typed number (see typedNumber).
 int promptNumber(Console& console, const std::string& prompt);
+/// Prompts and reads a typed row number of the grid (see typedRoundedNumber).
+int promptRoundedNumber(Console& console, const std::string& prompt);
 /// Prompts and reads a typed text (see typedText).
 std::string promptText(Console& console, const std::string& prompt);
 

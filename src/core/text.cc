@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -66,6 +67,21 @@ double numericValue(std::string_view text) {
 }
 
 int typedNumber(std::string_view line) {
+  std::size_t i = line.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  const bool negative = line[i] == '-';
+  if (line[i] == '+' || line[i] == '-') ++i;
+  // Accumulated negatively, so that the lowest integer needs no special case.
+  long long value = 0;
+  constexpr long long kLowest = std::numeric_limits<int>::min();
+  for (; i < line.size() && isDigit(line[i]); ++i) {
+    value = std::max(value * 10 - (line[i] - '0'), kLowest);
+  }
+  if (!negative) return static_cast<int>(std::min(-value, 0LL + std::numeric_limits<int>::max()));
+  return static_cast<int>(value);
+}
+
+int typedRoundedNumber(std::string_view line) {
   const double value = std::nearbyint(numericValue(line));
   constexpr double kHighest = std::numeric_limits<int>::max();
   constexpr double kLowest = std::numeric_limits<int>::min();

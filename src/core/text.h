@@ -19,10 +19,14 @@ inline bool contains(std::string_view text, std::string_view part) {
 /// introduced by "e" or "d" in either case); 0 when there is none.
 double numericValue(std::string_view text);
 
-/// A typed number: the numeric value of the line rounded to the nearest whole number (a
-/// half to the even neighbour), held within the range of a 32-bit integer; 0 when the line
-/// does not begin with a number.
+/// A typed number: the integer at the start of the line, after leading spaces (an optional
+/// sign and digits; "1.6" is 1), held within the range of a 32-bit integer; 0 when the line
+/// does not begin with one.
 int typedNumber(std::string_view line);
+/// A typed row number of the grid: the numeric value of the line rounded to the nearest
+/// whole number (a half to the even neighbour), held within the range of a 32-bit integer;
+/// 0 when the line does not begin with a number.
+int typedRoundedNumber(std::string_view line);
 /// A typed text: the first comma-separated item of the line with spaces removed at both
 /// ends; an item that begins with a double quote runs to the closing quote, without the
 /// quotes, commas included.

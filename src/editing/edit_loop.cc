@@ -3,6 +3,8 @@
 #include "cell/cell_editor.h"
 #include "cell/cell_viewer.h"
 #include "core/key_menu_loop.h"
+#include "editing/calendar_flows.h"
+#include "editing/columns.h"
 #include "editing/edit_rows.h"
 #include "editing/load_table.h"
 #include "grid/grid_browser.h"
@@ -88,8 +90,12 @@ void EditMenu(Session& s, WorkTable& table) {
     s.state.cursorRow = s.state.savedRow;
     GridBrowser(s, table);
     console.clearScreen();
-  } else if (key == "4" || key == "5" || key == "6") {
-    // Table structure and the calendar's menus come here.
+  } else if (key == "4") {
+    TableStructureMenu(s, table);
+  } else if (key == "5") {
+    CreateCalendar(s, table);
+  } else if (key == "6") {
+    DeleteCalendarRows(s, table);
   } else {
     runLoopKey(s, table, key);
   }

@@ -6,6 +6,7 @@
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
+#include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
 #include "model/export_csv.h"
@@ -50,16 +51,6 @@ void InsertRows(Session& s, WorkTable& table) {
   st.cursorColumn = 1;
   st.editMode.clear();
   GridBrowser(s, table);
-}
-
-std::string ShowCalendarDeletionRefusal(Session& s) {
-  s.console.printLine();
-  s.console.printLine("---------------------------------------------------");
-  s.console.printLine("The area of deleted records is inside the calendar!");
-  s.console.printLine("You can delete calendar records with the appropriate menu.");
-  s.console.printLine();
-  s.console.printLine("<...> any key to continue, no records will be deleted");
-  return s.console.readKey();
 }
 
 void DeleteRows(Session& s, WorkTable& table) {

@@ -20,7 +20,4 @@ void InsertRows(Session& session, WorkTable& table);
 /// the calendar's marker row or date rows.
 void DeleteRows(Session& session, WorkTable& table);
 
-/// Prints the refusal of a deletion inside the calendar and waits for a key; returns it.
-std::string ShowCalendarDeletionRefusal(Session& session);
-
 }  // namespace vorkal

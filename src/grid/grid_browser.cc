@@ -10,6 +10,8 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "grid/grid_layout.h"
+#include "grid/row_commands.h"
+#include "grid/row_deletion.h"
 #include "model/work_table.h"
 #include "platform/keys.h"
 
@@ -31,7 +33,7 @@ enum class Then { proceed, proceedClearingKey, redraw, end };
 
 class Browser {
  public:
-  Browser(Session& s, WorkTable& table) : s_(s), table_(table) {}
+  Browser(Session& s, WorkTable& table) : s_(s), table_(table), rows_(s, table) {}
 
   void run();
 
@@ -51,17 +53,32 @@ class Browser {
   void calendarDay();
   void help();
   void nothing() {}
+  void moveUp() { passOn(rows_.moveUp()); }
+  void moveDown() { passOn(rows_.moveDown()); }
+  void copyBelow() { passOn(rows_.copyBelow()); }
+  void copyToTop() { passOn(rows_.copyToTop()); }
+  void openCopy() { rows_.openCopy(); }
+  void chooseRowToCopy() { passOn(rows_.chooseRowToCopy()); }
+  void choosePlace() { passOn(rows_.choosePlace()); }
+  void deleteRows() { passOn(DeleteRowsFromGrid(s_, table_)); }
+  void backup() { BackupFromGrid(s_, table_); }
 
  private:
   void start();
   void drawFrame();
   int pageSize() const;
   void waitForAnyKey();
+  /// Takes the key that a command's wait kept: "9" then ends the browser.
+  void passOn(const std::string& kept) {
+    if (!kept.empty()) key_ = kept;
+  }
 
   Session& s_;
   WorkTable& table_;
-  std::string key_;  ///< the key being handled; a command may pass on a key it waited for
-  bool rowMark_ = false;
+  std::string event_;  ///< the key event being handled; the held-key tests look at it
+  std::string key_;    ///< its text for the key tests: cleared by a command, or replaced by
+                       ///< the "9" that a command's wait passes on
+  RowCommands rows_;
 };
 
 // The modes in which a command works.
@@ -75,18 +92,17 @@ struct Command {
   Then then;
 };
 
-// The commands in the order their tests are made. Row commands that change the table
-// (move, copy, insert, delete, backup) have their places here and do nothing yet.
+// The commands in the order their tests are made.
 constexpr std::array<Command, 24> kCommands{{
     {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed},
-    {{"q"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
-    {{"a"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
-    {{"i"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
-    {{"\r"}, 0, In::copyRowStep, &Browser::nothing, Then::redraw},
-    {{"\r"}, 0, In::insertRowStep, &Browser::nothing, Then::redraw},
-    {{"d"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
-    {{"="}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
-    {{"*"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
+    {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw},
+    {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw},
+    {{"i"}, 0, In::normalBrowsing, &Browser::openCopy, Then::redraw},
+    {{"\r"}, 0, In::copyRowStep, &Browser::chooseRowToCopy, Then::redraw},
+    {{"\r"}, 0, In::insertRowStep, &Browser::choosePlace, Then::redraw},
+    {{"d"}, 0, In::normalBrowsing, &Browser::deleteRows, Then::redraw},
+    {{"="}, 0, In::normalBrowsing, &Browser::copyBelow, Then::redraw},
+    {{"*"}, 0, In::normalBrowsing, &Browser::copyToTop, Then::redraw},
     {{"f"}, 0, In::normalBrowsing, &Browser::find, Then::redraw},
     {{"1"}, keys::kRight, In::anyMode, &Browser::columnRight, Then::proceedClearingKey},
     {{"2"}, keys::kLeft, In::anyMode, &Browser::columnLeft, Then::proceedClearingKey},
@@ -99,7 +115,7 @@ constexpr std::array<Command, 24> kCommands{{
     {{"+"}, keys::kPageDown, In::anyMode, &Browser::pageForward, Then::redraw},
     {{"-"}, keys::kPageUp, In::anyMode, &Browser::pageBack, Then::redraw},
     {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw},
-    {{"b"}, 0, In::normalBrowsing, &Browser::nothing, Then::redraw},
+    {{"b"}, 0, In::normalBrowsing, &Browser::backup, Then::redraw},
     {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw},
     {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end},
 }};
@@ -109,12 +125,13 @@ std::string commandKey(const std::string& key) {
   return key.size() == 1 ? lowerAscii(key) : key;
 }
 
-bool selects(const Command& command, const std::string& key, const Console& console) {
+bool selects(const Command& command, const std::string& key, const std::string& event) {
   for (const auto text : command.keys) {
     if (!text.empty() && key == text) return true;
   }
-  // A held key fires whatever key arrived, even after an earlier command cleared it.
-  return command.heldScanCode != 0 && console.keyHeld(command.heldScanCode);
+  // A held key fires even after an earlier command cleared the key text: the event being
+  // handled is still that key.
+  return command.heldScanCode != 0 && keys::held(event, command.heldScanCode);
 }
 
 bool allowedIn(const Command& command, Mode mode) {
@@ -159,8 +176,9 @@ void Browser::drawFrame() {
     window.push_back(row);
   }
   s_.console.clearScreen();
-  for (const auto& line : frameLines(st, window, rowMark_)) s_.console.printLine(line);
-  rowMark_ = false;
+  for (const auto& line : frameLines(st, window, rows_.takeRowMark())) {
+    s_.console.printLine(line);
+  }
 }
 
 void Browser::run() {
@@ -169,11 +187,12 @@ void Browser::run() {
   // A "9" that a command's wait passed on ends the browser before the next frame.
   while (key_ != "9") {
     drawFrame();
-    key_ = commandKey(s_.console.readKey());
+    event_ = commandKey(s_.console.readKey());
+    key_ = event_;
     const Mode mode = modeOf(s_.state.editMode);
     Then then = Then::redraw;
     for (const Command& command : kCommands) {
-      if (!allowedIn(command, mode) || !selects(command, key_, s_.console)) continue;
+      if (!allowedIn(command, mode) || !selects(command, key_, event_)) continue;
       (this->*command.action)();
       then = command.then;
       if (then == Then::proceedClearingKey) key_.clear();
@@ -229,7 +248,7 @@ void Browser::lineJump() {
   AppState& st = s_.state;
   const int oldRow = st.cursorRow;
   s_.console.printLine();
-  int row = promptNumber(s_.console, "line jump, line number = ");
+  int row = promptRoundedNumber(s_.console, "line jump, line number = ");
   if (row > st.rowCount) row = st.rowCount;
   if (row == 0) row = std::min(oldRow + pageSize(), st.rowCount);
   st.cursorRow = std::max(row, 1);

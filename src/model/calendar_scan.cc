@@ -14,6 +14,9 @@ CalendarStanding calendarStanding(WorkTable& table, int number) {
       standing.lastMarker = current;
       if (current <= number) standing.latestMarker = current;
     }
+    if (standing.firstMarker > 0 && current <= number && startsWithYear(row.front())) {
+      standing.datePrefix = row.front() + (row.size() > 1 ? row[1] : std::string());
+    }
     if (current == number) {
       standing.cells = row;
       standing.isMarker = standing.latestMarker == number;

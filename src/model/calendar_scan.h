@@ -12,6 +12,10 @@ struct CalendarStanding {
   bool isMarker = false;   ///< the row is a marker row
   bool isDateRow = false;  ///< a marker row stands above the row and the row starts with a year
   Row cells;               ///< the row's cells; empty when the table has no such row
+  /// Cells 1 and 2, joined, of the nearest row at or above the row, from the first marker
+  /// down, that starts with a year: the date and weekday of the day the row is filed
+  /// under. Empty when there is none.
+  std::string datePrefix;
 
   /// Marker rows and date rows are the fixed rows of a calendar.
   bool isFixed() const { return isMarker || isDateRow; }

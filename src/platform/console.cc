@@ -1,9 +1,21 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 namespace vorkal {
 
 namespace {
 constexpr int kZoneWidth = 14;
+}
+
+std::optional<int> consoleDimension(std::string_view text, int limit) {
+  std::size_t i = text.find_first_not_of(' ');
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = std::min<long long>(value * 10 + (text[i] - '0'), limit);
+  }
+  if (value <= 0) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 std::string consoleNumber(long long value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,14 @@ struct ConsoleSize {
   int columns = 80;
   int rows = 25;
 };
+
+/// The largest console the program draws for; a larger terminal or setting counts as this.
+constexpr int kMaxConsoleColumns = 1000;
+constexpr int kMaxConsoleRows = 1000;
+
+/// A console dimension written as text (COLUMNS, LINES): a whole number after optional
+/// blanks, clamped to `limit`; nullopt when the text holds no number above 0.
+std::optional<int> consoleDimension(std::string_view text, int limit);
 
 /// The text console: key input, typed lines, and output that keeps track of the output
 /// column, so that print zones and numbers follow the program's console conventions.
@@ -22,8 +31,6 @@ class Console {
   /// Waits for the next key: one character, "\r" for Enter, or character 255 and a scan
   /// code for a cursor or function key. Throws ProgramEnd{3} when the input has ended.
   virtual std::string readKey() = 0;
-  /// True exactly when the key last read is the extended key with this scan code.
-  virtual bool keyHeld(int scanCode) const = 0;
   /// Reads one typed line with echo, without its line end; the cursor then stands at the
   /// start of the next line. Throws ProgramEnd{3} at the end of the input.
   std::string readLine();

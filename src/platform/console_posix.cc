@@ -5,9 +5,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 
 #include "platform/code_page.h"
 #include "platform/environment.h"
@@ -15,6 +15,7 @@
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "platform/program_end.h"
+#include "platform/signals_posix.h"
 
 namespace vorkal {
 
@@ -24,14 +25,21 @@ constexpr int kUtf8 = 65001;
 // How long the rest of an escape sequence may take before Escape counts as a key alone.
 constexpr int kEscapeWaitMilliseconds = 50;
 
-// The terminal's own settings, restored by the signal handler as well as by the destructor.
+// The terminal's own settings, restored by the signal handlers as well as by the destructor.
 termios savedSettings;
 volatile std::sig_atomic_t haveSavedSettings = 0;
+// The console's raw mode, taken again by the signal handlers after a stop while it is held.
+termios rawSettings;
+volatile std::sig_atomic_t rawHeld = 0;
 
-void restoreOnSignal(int signalNumber) {
+// Gives the terminal back from a signal handler.
+void restoreSavedSettings() {
   if (haveSavedSettings) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
+}
+
+// Takes the terminal again from a signal handler, when the console held it raw.
+void retakeRawSettings() {
+  if (rawHeld) ::tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
 }
 
 void writeAll(int fd, std::string_view bytes) {
@@ -42,38 +50,40 @@ void writeAll(int fd, std::string_view bytes) {
   }
 }
 
-std::optional<int> positiveNumber(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  const int value = std::atoi(text->c_str());
-  return value > 0 ? std::optional(value) : std::nullopt;
+std::optional<int> sizeSetting(const char* name, int limit) {
+  const auto text = environmentVariable(name);
+  return text ? consoleDimension(*text, limit) : std::nullopt;
 }
 
 }  // namespace
 
 struct PosixConsole::Terminal {
-  termios raw{};
-
   Terminal() {
     ::tcgetattr(STDIN_FILENO, &savedSettings);
     haveSavedSettings = 1;
-    raw = savedSettings;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      // A signal the program was started to ignore (nohup, a shell's trap) stays ignored.
-      if (std::signal(signalNumber, restoreOnSignal) == SIG_IGN) {
-        std::signal(signalNumber, SIG_IGN);
-      }
-    }
+    rawSettings = savedSettings;
+    rawSettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    rawSettings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    rawSettings.c_cc[VMIN] = 1;
+    rawSettings.c_cc[VTIME] = 0;
+    setTerminalSignalHooks({restoreSavedSettings, retakeRawSettings});
     enterRaw();
   }
   // Keys left unread at the end are dropped, so that they do not reach the shell.
-  ~Terminal() { ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings); }
+  ~Terminal() {
+    rawHeld = 0;
+    setTerminalSignalHooks({});
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedSettings);
+  }
   // Switching modes keeps what was typed ahead: a fast typist's keys are not lost.
-  void enterRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &raw); }
-  void leaveRaw() { ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings); }
+  void enterRaw() {
+    rawHeld = 1;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &rawSettings);
+  }
+  void leaveRaw() {
+    rawHeld = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+  }
 };
 
 PosixConsole::PosixConsole() {
@@ -146,12 +156,7 @@ std::string PosixConsole::readKey() {
   flush();
   std::string key = terminal_ ? readTerminalKey() : script_->nextKey();
   if (key.size() > 1 && key[0] != keys::kExtendedPrefix) key = fromTerminalText(key);
-  lastKey_ = key;
   return key;
-}
-
-bool PosixConsole::keyHeld(int scanCode) const {
-  return keys::isExtended(lastKey_, scanCode);
 }
 
 std::string PosixConsole::readTerminalLine() {
@@ -211,12 +216,13 @@ ConsoleSize PosixConsole::size() const {
   winsize window{};
   for (int fd : {STDOUT_FILENO, STDIN_FILENO, STDERR_FILENO}) {
     if (::ioctl(fd, TIOCGWINSZ, &window) == 0 && window.ws_col > 0 && window.ws_row > 0) {
-      return ConsoleSize{window.ws_col, window.ws_row};
+      return ConsoleSize{std::min<int>(window.ws_col, kMaxConsoleColumns),
+                         std::min<int>(window.ws_row, kMaxConsoleRows)};
     }
   }
   ConsoleSize size;
-  if (const auto columns = positiveNumber(environmentVariable("COLUMNS"))) size.columns = *columns;
-  if (const auto rows = positiveNumber(environmentVariable("LINES"))) size.rows = *rows;
+  if (const auto columns = sizeSetting("COLUMNS", kMaxConsoleColumns)) size.columns = *columns;
+  if (const auto rows = sizeSetting("LINES", kMaxConsoleRows)) size.rows = *rows;
   return size;
 }
 

@@ -21,7 +21,6 @@ class PosixConsole : public Console {
   PosixConsole& operator=(const PosixConsole&) = delete;
 
   std::string readKey() override;
-  bool keyHeld(int scanCode) const override;
   ConsoleSize size() const override;
   void setCodePage(int codePage) override { codePage_ = codePage; }
   void suspend() override;
@@ -48,7 +47,6 @@ class PosixConsole : public Console {
   std::unique_ptr<InputScript> script_;
   std::string pending_;  ///< bytes read from the terminal and not yet decoded
   std::string output_;
-  std::string lastKey_;
   int codePage_ = 0;
 };
 

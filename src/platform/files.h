@@ -12,7 +12,8 @@
 
 namespace vorkal {
 
-/// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened.
+/// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened. Programs
+/// started later do not inherit it.
 std::FILE* openFile(const std::string& path, const char* mode);
 /// Goes to byte `offset` of an open file (also beyond 2 GiB); false on failure.
 bool seekFile(std::FILE* file, std::uint64_t offset);

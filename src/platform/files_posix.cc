@@ -1,13 +1,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/files.h"
 
 namespace vorkal {
 
 std::FILE* openFile(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+  // Close-on-exec ("e"): the editor, the file manager and detached programs must not
+  // inherit the work table or a pending temporary file.
+  return std::fopen(path.c_str(), (std::string(mode) + "e").c_str());
 }
 
 bool seekFile(std::FILE* file, std::uint64_t offset) {

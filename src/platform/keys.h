@@ -37,5 +37,12 @@ inline bool isExtended(const std::string& key, int scanCode) {
          static_cast<unsigned char>(key[1]) == scanCode;
 }
 
+/// The held-key test: a terminal reports key events, not key states, so a cursor key counts
+/// as held exactly while the key event being handled is that key. Each handler asks with
+/// the key it holds, never with a key that a nested wait read since.
+inline bool held(const std::string& handledKey, int scanCode) {
+  return isExtended(handledKey, scanCode);
+}
+
 }  // namespace keys
 }  // namespace vorkal

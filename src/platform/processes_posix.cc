@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/environment.h"
+#include "platform/signals_posix.h"
 
 extern char** environ;
 
@@ -57,6 +58,7 @@ int spawnAndWait(const std::vector<std::string>& argv, bool quiet) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   }
+  ForegroundProgramGuard waitingForIt;
   pid_t child = 0;
   const int error =
       ::posix_spawnp(&child, program.c_str(), &actions, nullptr, pointers.data(), environ);
@@ -100,8 +102,9 @@ bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
       (void)::write(report[1], &failed, 1);
       ::_exit(kCannotStart);
     }
-    const int input = ::open("/dev/null", O_RDONLY);
-    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    // Close-on-exec: the program keeps only the copies on its standard streams.
+    const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (input >= 0) ::dup2(input, STDIN_FILENO);
     if (log >= 0) {
       ::dup2(log, STDOUT_FILENO);

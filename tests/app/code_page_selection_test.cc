@@ -43,6 +43,15 @@ TEST(CodePageSelection, SelectingANumberSetsTheCodePage) {
        " 4)" + std::string(11, ' ') + "Windows-1253\n     Greek\n" +
            "Windows codepage = Windows-1253\n",
        "1253", 1253},
+      // The leading integer of the line, not a rounded decimal.
+      {"1.6",
+       " 1)" + std::string(11, ' ') + "Windows-1250\n     " + kCentralEurope +
+           "\nWindows codepage = Windows-1250\n",
+       "1250", 1250},
+      {"1e1",
+       " 1)" + std::string(11, ' ') + "Windows-1250\n     " + kCentralEurope +
+           "\nWindows codepage = Windows-1250\n",
+       "1250", 1250},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);

@@ -108,6 +108,22 @@ TEST_F(CellViewerTest, EnterEditsTheCellAndTheNextViewShowsIt) {
   EXPECT_TRUE(fixture.transcript().contains("\nnew\ntext\n"));
 }
 
+// Regression: an arrow that answered the wait after a too large document moved the viewer
+// to another cell; the key of the view is Enter, which shows the same cell again.
+TEST_F(CellViewerTest, AnArrowAnsweringTheTooLargeWaitDoesNotMove) {
+  int edits = 0;
+  fixture.processes.onEdit = [&edits](const std::string& file) {
+    writeFile(file, ++edits == 1 ? std::string(4001, 'x') + "\r\n" : "fits\r\n");
+    return 0;
+  };
+  Session& s = view(3, 2, "<enter> <right> q");
+  EXPECT_EQ(edits, 2);
+  EXPECT_TRUE(fixture.transcript().contains("The document is too large."));
+  EXPECT_EQ(readWorkTable(3)[2][1], "fits  ");
+  EXPECT_EQ(s.state.cursorRow, 3);
+  EXPECT_EQ(s.state.cursorColumn, 2);
+}
+
 TEST_F(CellViewerTest, AYearInTheFirstCellBelowTheMarkerIsDropped) {
   fixture.processes.onEdit = [](const std::string& file) {
     writeFile(file, "2025 plans\r\n");

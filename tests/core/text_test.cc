@@ -9,36 +9,42 @@
 namespace vorkal {
 namespace {
 
-TEST(Text, TypedNumberIsTheLeadingNumberRounded) {
+TEST(Text, TypedNumbersTakeTheLeadingIntegerAndRowNumbersRound) {
   const struct {
     std::string line;
-    int want;
+    int integer;  // typedNumber
+    int rounded;  // typedRoundedNumber
   } cases[] = {
-      {"12abc", 12},
-      {"  7", 7},
-      {"", 0},
-      {"x", 0},
-      {"-3", -3},
-      {"2.5", 2},
-      {"3.5", 4},
-      {"-2.5", -2},
-      {"2.6", 3},
-      {"+4", 4},
-      {".6x", 1},
-      {"1e2", 100},
-      {"1d2", 100},
-      {"1e", 1},
-      {"7,8", 7},
-      {"\t7", 0},
-      {"99999999999", INT_MAX},
-      {"-99999999999", INT_MIN},
-      {"1e30", INT_MAX},
-      {std::string(400, '9'), INT_MAX},
-      {"-1e999", INT_MIN},
+      {"12abc", 12, 12},
+      {"  7", 7, 7},
+      {"", 0, 0},
+      {"x", 0, 0},
+      {"-3", -3, -3},
+      {"1.6", 1, 2},
+      {"1e1", 1, 10},
+      {"2.5", 2, 2},
+      {"3.5", 3, 4},
+      {"-2.5", -2, -2},
+      {"2.6", 2, 3},
+      {"+4", 4, 4},
+      {".6x", 0, 1},
+      {"1e2", 1, 100},
+      {"1d2", 1, 100},
+      {"1e", 1, 1},
+      {"7,8", 7, 7},
+      {"- 5", 0, 0},
+      {"\t7", 0, 0},
+      {"99999999999", INT_MAX, INT_MAX},
+      {"-99999999999", INT_MIN, INT_MIN},
+      {"-2147483648", INT_MIN, INT_MIN},
+      {"1e30", 1, INT_MAX},
+      {std::string(400, '9'), INT_MAX, INT_MAX},
+      {"-1e999", -1, INT_MIN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(typedNumber(c.line), c.want);
+    EXPECT_EQ(typedNumber(c.line), c.integer);
+    EXPECT_EQ(typedRoundedNumber(c.line), c.rounded);
   }
 }
 

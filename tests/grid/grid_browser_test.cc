@@ -105,9 +105,31 @@ TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
   for (const std::string mode : {"i copy row", "i insert row"}) {
     SCOPED_TRACE(mode);
     fixture.state.editMode = mode;
-    Session& s = browse("<enter> 9");
+    Session& s = browse("3 9");
     EXPECT_EQ(s.state.editMode, mode);            // left set for the caller
     EXPECT_THROW(browse("<enter>"), ProgramEnd);  // Enter alone never ends it
+  }
+}
+
+// Regression: the page keys tested the last key read anywhere, so the key that ended the
+// cell viewer also paged the grid after "v" returned.
+TEST_F(GridBrowserTest, AKeyThatEndsTheViewerDoesNotMoveTheGrid) {
+  fixture.openTable(numberedTable(39));
+  const struct {
+    int from;
+    std::string keys;
+    int row;
+  } cases[] = {
+      {1, "v <pgdn> 9", 2},  // the viewer raises row 1 to 2, and nothing more
+      {30, "v <pgup> 9", 30},
+      {30, "v <pgdn> + 9", 40},  // a page key of the grid itself still pages
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fixture.state.cursorRow = c.from;
+    Session& s = browse(c.keys);
+    EXPECT_EQ(s.state.cursorRow, c.row);
+    EXPECT_EQ(s.state.cursorColumn, 1);
   }
 }
 
@@ -146,6 +168,8 @@ TEST_F(GridBrowserTest, PagingAndLineJumpStayWithinTheTable) {
       {5, "7 999<enter>", 40},  // beyond the table
       {5, "7 12abc<enter>", 12},
       {5, "7 2.6<enter>", 3},  // rounded
+      {5, "7 1.6<enter>", 2},
+      {5, "7 1e1<enter>", 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);

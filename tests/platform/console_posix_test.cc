@@ -101,14 +101,11 @@ TEST(PosixConsole, TypedTextAndKeysArriveInTheChosenCodePage) {
   }
 }
 
-TEST(PosixConsole, ExtendedKeysAreHeldWhileTheyAreTheLastKey) {
+TEST(PosixConsole, ExtendedKeysArriveAsTwoCharacterKeys) {
   ScriptedStdio stdio("\x1b[Bq\n");
   PosixConsole console;
   EXPECT_EQ(console.readKey(), keys::extended(keys::kDown));
-  EXPECT_TRUE(console.keyHeld(keys::kDown));
-  EXPECT_FALSE(console.keyHeld(keys::kUp));
   EXPECT_EQ(console.readKey(), "q");
-  EXPECT_FALSE(console.keyHeld(keys::kDown));
   EXPECT_EQ(console.readKey(), "\r");
   const auto end = testing::programEndOf([&] { console.readKey(); });
   ASSERT_TRUE(end) << "the input did not end";
@@ -139,6 +136,11 @@ TEST(PosixConsole, SizeComesFromTheEnvironmentWithoutATerminal) {
   ::unsetenv("LINES");
   EXPECT_EQ(console.size().columns, 80);
   EXPECT_EQ(console.size().rows, 25);
+  // Values too large for any screen, or for an int, are clamped: no line of gigabytes.
+  ::setenv("COLUMNS", "99999999999", 1);
+  ::setenv("LINES", "2147483647", 1);
+  EXPECT_EQ(console.size().columns, kMaxConsoleColumns);
+  EXPECT_EQ(console.size().rows, kMaxConsoleRows);
   for (int i = 0; i < 2; ++i) {
     const char* name = i == 0 ? "COLUMNS" : "LINES";
     saved[i] ? ::setenv(name, savedText[i].c_str(), 1) : ::unsetenv(name);

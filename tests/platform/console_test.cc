@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/scripted_console.h"
@@ -74,6 +75,21 @@ TEST(Console, TracksTheColumnOfTheCurrentLine) {
   EXPECT_EQ(console.column(), 0);
   console.print("");
   EXPECT_EQ(console.column(), 0);
+}
+
+TEST(Console, DimensionOfASizeSetting) {
+  const struct {
+    const char* text;
+    std::optional<int> dimension;
+  } cases[] = {
+      {"80", 80},          {"1", 1},           {" 132", 132},        {"120x", 120},
+      {"1000", 1000},      {"1001", 1000},     {"2147483647", 1000}, {"99999999999", 1000},
+      {"0", std::nullopt}, {"", std::nullopt}, {"-5", std::nullopt}, {"wide", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(consoleDimension(c.text, 1000), c.dimension) << c.text;
+  }
+  EXPECT_EQ(consoleDimension("500", 300), 300);
 }
 
 TEST(Console, PrintZoneGapOfALine) {

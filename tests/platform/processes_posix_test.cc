@@ -5,10 +5,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "platform/byte_reader.h"
+#include "platform/files.h"
 #include "support/temp_dir.h"
 
 namespace vorkal {
@@ -104,6 +108,70 @@ TEST(PosixProcesses, StartsADetachedProgram) {
   EXPECT_FALSE(processes.startDetached({"/no/such/program"}, "wordmill", "wordmill.log"));
   EXPECT_FALSE(processes.startDetached({"wordmill_index"}, "no such dir", "wordmill.log"));
   EXPECT_FALSE(processes.startDetached({}, "wordmill", "wordmill.log"));
+}
+
+// The content of a file that another process writes, once it is there; waits, but not for ever.
+std::string awaitFile(const std::string& path) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!fs::exists(path) && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return fileText(path);
+}
+
+// The descriptors from 3 up in a listing of "ls -l /proc/self/fd" that lead into `directory`.
+std::vector<std::string> descriptorsInto(const std::string& listing, const std::string& directory) {
+  std::vector<std::string> found;
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const auto numberStart = line.rfind(' ', arrow - 1) + 1;
+    const int fd = std::stoi(line.substr(numberStart, arrow - numberStart));
+    const std::string target = line.substr(arrow + 4);
+    if (fd >= 3 && target.rfind(directory, 0) == 0) found.push_back(line.substr(numberStart));
+  }
+  return found;
+}
+
+TEST(PosixProcesses, StartedProgramsInheritNoOpenFiles) {
+  ScopedWorkDir workDir;
+  fs::create_directory("wordmill");
+  writeFile("wrk_01.txt", "a\r\n");
+  writeFile("table.csv", "a;b\r\n");
+  // Lists its own open descriptors, then puts the listing in place under the name it is given.
+  writeFile("lister", "#!/bin/sh\nls -l /proc/self/fd > '" + workDir.path() +
+                          "/listing.part'\nmv '" + workDir.path() + "/listing.part' \"$1\"\n");
+  fs::permissions("lister", fs::perms::owner_all);
+  const std::string lister = workDir.path() + "/lister";
+
+  PosixProcesses processes;
+  ScopedVariable visual("VISUAL", ("'" + lister + "'").c_str());
+  ScopedVariable manager("VORKAL_FILE_MANAGER", lister.c_str());
+  const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> starts = {
+      {"run",
+       [&](const std::string& out) {
+         processes.run({lister, out});
+       }},
+      {"editor", [&](const std::string& out) { processes.runEditor(out); }},
+      {"file manager", [&](const std::string& out) { processes.openFileManager(out); }},
+      {"detached",
+       [&](const std::string& out) {
+         processes.startDetached({lister, out}, "wordmill", "wordmill.log");
+       }},
+  };
+  LineReader workTable("wrk_01.txt");
+  ByteReader table("table.csv");
+  AtomicFileWriter pending("result.csv");
+  ASSERT_TRUE(workTable.isOpen() && table.isOpen());
+  for (const auto& [name, start] : starts) {
+    const std::string out = workDir.path() + "/fds " + name + ".txt";
+    start(out);
+    const std::string listing = awaitFile(out);
+    EXPECT_NE(listing, "") << name;
+    EXPECT_EQ(descriptorsInto(listing, workDir.path()), std::vector<std::string>{}) << name;
+  }
 }
 
 }  // namespace

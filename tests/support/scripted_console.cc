@@ -15,12 +15,7 @@ ScriptedConsole::ScriptedConsole(std::string script, ConsoleSize size)
       size_(size) {}
 
 std::string ScriptedConsole::readKey() {
-  lastKey_ = input_.nextKey();
-  return lastKey_;
-}
-
-bool ScriptedConsole::keyHeld(int scanCode) const {
-  return keys::isExtended(lastKey_, scanCode);
+  return input_.nextKey();
 }
 
 std::string ScriptedConsole::readTypedLine() {

@@ -18,7 +18,6 @@ class ScriptedConsole : public Console {
   explicit ScriptedConsole(std::string script, ConsoleSize size = {80, 25});
 
   std::string readKey() override;
-  bool keyHeld(int scanCode) const override;
   ConsoleSize size() const override { return size_; }
   void setCodePage(int codePage) override { codePage_ = codePage; }
 
@@ -35,7 +34,6 @@ class ScriptedConsole : public Console {
  private:
   std::string script_;
   InputScript input_;
-  std::string lastKey_;
   std::string transcript_;
   ConsoleSize size_;
   int codePage_ = 0;

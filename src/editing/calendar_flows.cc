@@ -1,0 +1,118 @@
+#include "editing/calendar_flows.h"
+
+#include <algorithm>
+
+#include "core/key_menu_loop.h"
+#include "core/time_stamp.h"
+#include "core/write_failure.h"
+#include "editing/edit_rows.h"
+#include "grid/grid_browser.h"
+#include "model/calendar.h"
+#include "model/calendar_scan.h"
+#include "model/export_csv.h"
+
+namespace vorkal {
+namespace {
+
+constexpr const char* kYearRule = "The calendar year selected must be greater than 2000.";
+constexpr const char* kColumnsRule =
+    "The table must have at least two (2) columns in order for the calendar to be added.";
+// Date cells hold a four-digit year.
+constexpr int kLastYear = 9999;
+
+void refuse(Console& console, const std::string& line) {
+  console.printLine(line);
+  console.printLine();
+  console.printLine("<...> any key to continue, main menu");
+  console.readKey();
+}
+
+}  // namespace
+
+void CreateCalendar(Session& s, WorkTable& table) {
+  AppState& st = s.state;
+  Console& console = s.console;
+  for (const char* line :
+       {"---------------------------", "", "The calendar will be added at the end of the table.",
+        kColumnsRule, kYearRule, ""}) {
+    console.printLine(line);
+  }
+  const int year = promptNumber(console, "calendar for year = ");
+  if (year <= 2000 || year > kLastYear) {
+    console.printLine();
+    console.printNumber(year);
+    console.printLine();
+    refuse(console, kYearRule);
+    return;
+  }
+  if (table.columnCount() < 2) {
+    console.printLine();
+    refuse(console, kColumnsRule);
+    return;
+  }
+  const int rowsBefore = table.rowCount();
+  const int columns = table.columnCount();
+  const std::string failure = table.replaceRows(
+      rowsBefore + 1, 0,
+      [year, columns](WorkTableWriter& out) { writeCalendarBlock(out, year, columns); });
+  if (!failure.empty()) {
+    ReportWriteFailure(s, failure);
+    return;
+  }
+  // The empty row, the marker row, then the empty row that opens January.
+  st.cursorRow = rowsBefore + 3;
+  st.rowCount = table.rowCount();
+  st.cursorColumn = 1;
+  st.editMode.clear();
+  GridBrowser(s, table);
+}
+
+void DeleteCalendarRows(Session& s, WorkTable& table) {
+  AppState& st = s.state;
+  Console& console = s.console;
+  ViewBeforeOperation(s, table, "delete calendar rows",
+                      {"The table is available for viewing before deleting.",
+                       "You finish viewing with the <Enter> key."});
+  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
+  // No deletion without its backup.
+  const ExportResult backup = ExportCsv(table, st.archiveName);
+  if (!backup.failure.empty()) {
+    ReportWriteFailure(s, backup.failure);
+    return;
+  }
+  console.printLine();
+  int start = promptNumber(console, "line number to start deletion (line > 1) = ");
+  int end = promptNumber(console, "line number to end   deletion = ");
+  if (end < start || start <= 1) return;
+  start = std::min(start, st.rowCount);
+  end = std::min(end, st.rowCount);
+
+  const int marker = calendarStanding(table, 1).firstMarker;
+  if (marker > 0 && start < marker) {
+    console.print(consoleNumber(marker));
+    console.zoneAdvance();
+    console.print(consoleNumber(start));
+    console.zoneAdvance();
+    console.printLine(consoleNumber(end));
+    console.printLine();
+    console.printLine(std::string(52, '-'));
+    console.printLine("The area of deleted records is outside the calendar!");
+    console.printLine("You can delete outside calendar records with the appropriate menu.");
+    console.printLine();
+    console.printLine("<...> any key to continue, no records will be deleted");
+    console.readKey();
+    return;
+  }
+  const int rowsRead = table.rowCount();
+  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
+  if (!failure.empty()) {
+    ReportWriteFailure(s, failure);
+    return;
+  }
+  st.rowCount = rowsRead - (end - start + 1);
+  st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
+  st.editMode.clear();
+  GridBrowser(s, table);
+}
+
+}  // namespace vorkal

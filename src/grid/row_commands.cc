@@ -1,0 +1,235 @@
+#include "grid/row_commands.h"
+
+#include <algorithm>
+
+#include "cell/cell_editor.h"
+#include "core/key_menu_loop.h"
+#include "core/text.h"
+#include "core/write_failure.h"
+#include "model/calendar.h"
+#include "model/calendar_scan.h"
+
+namespace vorkal {
+
+std::string keptKey(const std::string& key) {
+  return key == "9" ? key : std::string();
+}
+
+bool RowCommands::takeRowMark() {
+  const bool mark = rowMark_;
+  rowMark_ = false;
+  return mark;
+}
+
+std::string RowCommands::warn(bool copyToTopVariant) {
+  Console& console = s_.console;
+  console.printLine();
+  if (copyToTopVariant) {
+    console.printLine("-------------------------------");
+    console.printLine("Danger of duplication of dates.");
+    console.printLine("The line you edit/copy/move into the calendar must not start with a year.");
+    console.printLine("The line you edit/copy/move into the calendar must not mark the calendar.");
+  } else {
+    CalendarDangerNotice(console);
+  }
+  console.printLine();
+  console.printLine("<...> any key to continue");
+  return console.readKey();
+}
+
+bool RowCommands::insertAfter(int after, const Row& row) {
+  const std::string failure = table_.replaceRows(after + 1, 0, std::vector<Row>{row});
+  s_.state.rowCount = table_.rowCount();
+  if (failure.empty()) return true;
+  ReportWriteFailure(s_, failure);
+  return false;
+}
+
+bool RowCommands::exchange(int upper) {
+  Row first;
+  Row second;
+  if (!table_.readRow(upper, first) || !table_.readRow(upper + 1, second)) return false;
+  const std::string failure = table_.replaceRows(upper, 2, std::vector<Row>{second, first});
+  if (failure.empty()) return true;
+  ReportWriteFailure(s_, failure);
+  return false;
+}
+
+namespace {
+
+// The row the cursor goes to when a command on the column names sends it to row 2; a
+// table without data rows keeps it on its last row.
+int firstDataRow(const AppState& st) {
+  return std::max(std::min(2, st.rowCount), 1);
+}
+
+}  // namespace
+
+std::string RowCommands::moveUp() {
+  AppState& st = s_.state;
+  const int n = st.cursorRow;
+  rowMark_ = true;
+  st.savedRow = st.cursorRow = n - 1;
+  // The column names never move, and nothing moves above them.
+  if (n - 1 < 2) {
+    st.cursorRow = firstDataRow(st);
+    return {};
+  }
+  const CalendarStanding standing = calendarStanding(table_, n);
+  if (standing.cells.empty()) return {};
+  if (standing.isFixed()) return keptKey(warn());
+  if (exchange(n - 1)) st.cursorColumn = 1;
+  return {};
+}
+
+std::string RowCommands::moveDown() {
+  AppState& st = s_.state;
+  const int n = st.cursorRow;
+  rowMark_ = true;
+  st.savedRow = n;
+  st.cursorRow = n + 1;
+  if (n + 1 > st.rowCount) {
+    st.cursorRow = st.rowCount;
+    return {};
+  }
+  if (n == 1) {
+    st.cursorRow = 1;
+    return {};
+  }
+  const CalendarStanding standing = calendarStanding(table_, n);
+  if (standing.cells.empty()) return {};
+  Row below;
+  table_.readRow(n + 1, below);
+  // A row that starts with a year may not go below a marker row, nor past one.
+  const bool intoCalendar = standing.latestMarker > 0 || (!below.empty() && isMarkerRow(below[0]));
+  if (standing.isMarker || (intoCalendar && startsWithYear(standing.cells.front()))) {
+    return keptKey(warn());
+  }
+  if (exchange(n)) st.cursorColumn = 1;
+  return {};
+}
+
+std::string RowCommands::copyBelow() {
+  AppState& st = s_.state;
+  const int n = st.cursorRow;
+  if (n < 2) {
+    st.cursorRow = firstDataRow(st);
+    return {};
+  }
+  std::string kept;
+  const CalendarStanding standing = calendarStanding(table_, n);
+  if (standing.cells.empty()) return {};
+  if (standing.isFixed()) {
+    kept = keptKey(warn());
+  } else if (insertAfter(n, standing.cells)) {
+    st.cursorRow = n + 1;
+  }
+  st.cursorColumn = 1;
+  return kept;
+}
+
+std::string RowCommands::copyToTop() {
+  AppState& st = s_.state;
+  const int n = st.cursorRow;
+  if (n < 2) {
+    st.cursorRow = firstDataRow(st);
+    return {};
+  }
+  const CalendarStanding standing = calendarStanding(table_, n);
+  if (standing.cells.empty()) return {};
+  if (standing.isMarker) return keptKey(warn(true));
+  Row copy = standing.cells;
+  if (!standing.datePrefix.empty()) {
+    copy.front() = standing.datePrefix + "  " + std::string(trimSpaces(copy.front()));
+  }
+  if (insertAfter(1, copy)) {
+    st.savedRow = st.cursorRow = n + 1;
+    st.cursorColumn = 1;
+  }
+  return {};
+}
+
+void RowCommands::openCopy() {
+  AppState& st = s_.state;
+  Console& console = s_.console;
+  const int n = st.cursorRow;
+  st.savedRow = n;
+  const CalendarStanding standing = calendarStanding(table_, n);
+  if (standing.isMarker) {
+    warn();  // this wait hands no key on
+    st.editMode.clear();
+    return;
+  }
+  // Under a date row the command opens a row for a note at once.
+  if (standing.firstMarker > 0 && n > standing.firstMarker && !standing.cells.empty() &&
+      startsWithYear(standing.cells.front())) {
+    insertAfter(n, Row(static_cast<std::size_t>(table_.columnCount()), " "));
+    return;
+  }
+  console.printLine("First you select the line you are copying.");
+  console.printLine("The table is available for viewing before copying and inserting.");
+  console.printLine("You finish viewing with the <Enter> key.");
+  console.printLine();
+  console.printLine("<...> any key to continue");
+  console.readKey();
+  st.editMode = "i copy row";
+}
+
+std::string RowCommands::chooseRowToCopy() {
+  AppState& st = s_.state;
+  Console& console = s_.console;
+  console.printLine();
+  int r = promptRoundedNumber(console, "line number to be copied (line > 1) =");
+  if (r < 2) {
+    st.editMode.clear();
+    return {};
+  }
+  // A row beyond the table would copy nothing: the last row is meant.
+  r = std::max(std::min(r, st.rowCount), 1);
+  st.cursorRow = r;
+  if (calendarStanding(table_, r).isMarker) return keptKey(warn());
+  st.cursorColumn = 1;
+  console.printLine("Row" + consoleNumber(r) + " is copied and ready to insert.");
+  console.printLine("The copied row will be inserted for the (after) selected row in the table.");
+  console.printLine("The table is available for viewing before inserting.");
+  console.printLine("You finish viewing with <Enter>");
+  console.printLine();
+  console.printLine("<...> any key to continue");
+  const std::string kept = keptKey(console.readKey());
+  copiedRow_ = r;
+  st.editMode = "i insert row";
+  return kept;
+}
+
+std::string RowCommands::choosePlace() {
+  AppState& st = s_.state;
+  Console& console = s_.console;
+  const int r = copiedRow_;
+  Row copy;
+  // Without a chosen row (a browser entered in this step) there is nothing to insert.
+  if (!table_.readRow(r, copy)) {
+    st.editMode.clear();
+    return {};
+  }
+  st.cursorRow = r;
+  console.printLine();
+  console.printLine("Row " + consoleNumber(r) + " is copied and ready to insert.");
+  console.printLine("The copied row will be inserted after selected row in the table.");
+  console.printLine();
+  const int typed = promptRoundedNumber(console, "line number for (under) you insert = ");
+  st.savedRow = typed;
+  if (typed <= 0) {
+    st.editMode.clear();
+    return {};
+  }
+  const int t = std::min(typed, st.rowCount);
+  st.savedRow = st.cursorRow = t;
+  // A date row may not be copied into the calendar.
+  if (calendarStanding(table_, t).latestMarker > 0 && startsWithYear(copy.front())) {
+    return keptKey(warn());
+  }
+  if (insertAfter(t, copy)) st.editMode.clear();
+  return {};
+}
+
+}  // namespace vorkal

@@ -1,0 +1,89 @@
+#include "grid/row_deletion.h"
+
+#include <algorithm>
+
+#include "core/key_menu_loop.h"
+#include "core/time_stamp.h"
+#include "core/write_failure.h"
+#include "grid/grid_browser.h"
+#include "grid/row_commands.h"
+#include "model/calendar_scan.h"
+#include "model/export_csv.h"
+
+namespace vorkal {
+namespace {
+
+// Writes the backup under a new name; false, after telling the user, when it failed.
+bool writeBackup(Session& s, WorkTable& table) {
+  const ExportResult backup = ExportCsv(table, s.state.archiveName);
+  if (backup.failure.empty()) return true;
+  ReportWriteFailure(s, backup.failure);
+  return false;
+}
+
+}  // namespace
+
+void BackupFromGrid(Session& s, WorkTable& table) {
+  AppState& st = s.state;
+  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
+  s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  s.console.printLine();
+  s.console.printLine("<...> any key to continue");
+  s.console.readKey();
+  writeBackup(s, table);
+  st.cursorColumn = 1;
+}
+
+std::string ShowCalendarDeletionRefusal(Session& s) {
+  s.console.printLine();
+  s.console.printLine("---------------------------------------------------");
+  s.console.printLine("The area of deleted records is inside the calendar!");
+  s.console.printLine("You can delete calendar records with the appropriate menu.");
+  s.console.printLine();
+  s.console.printLine("<...> any key to continue, no records will be deleted");
+  return s.console.readKey();
+}
+
+std::string DeleteRowsFromGrid(Session& s, WorkTable& table) {
+  AppState& st = s.state;
+  Console& console = s.console;
+  st.editMode = "delete rows";
+  console.printLine("The table is available for viewing before deleting.");
+  console.printLine("You finish viewing with the <Enter> key.");
+  console.printLine();
+  console.printLine("<...> any key to continue");
+  console.readKey();
+  st.cursorRow = st.savedRow;
+  // A view-only grid: its letter commands, this one included, do nothing, so the nesting
+  // goes no deeper.
+  GridBrowser(s, table);
+
+  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
+  // No deletion without its backup.
+  if (!writeBackup(s, table)) {
+    st.editMode.clear();
+    return {};
+  }
+  console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  console.printLine();
+  int start = promptRoundedNumber(console, "line number to start deletion (line > 1) = ");
+  int end = promptRoundedNumber(console, "line number to end   deletion = ");
+  st.editMode.clear();
+  if (end < start || start <= 1 || end <= 1) return {};
+  start = std::min(start, st.rowCount);
+  end = std::min(end, st.rowCount);
+  if (rangeTouchesCalendar(table, start, end)) return keptKey(ShowCalendarDeletionRefusal(s));
+
+  const int rowsBefore = table.rowCount();
+  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
+  st.rowCount = table.rowCount();
+  if (!failure.empty()) {
+    ReportWriteFailure(s, failure);
+    return {};
+  }
+  st.rowCount = rowsBefore - (end - start + 1);
+  st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
+  return {};
+}
+
+}  // namespace vorkal

@@ -1,0 +1,111 @@
+#include "platform/signals_posix.h"
+
+#include <signal.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace vorkal {
+
+namespace {
+
+std::atomic<void (*)()> restoreTerminal{nullptr};
+std::atomic<void (*)()> retakeTerminal{nullptr};
+// Set while a program started in the foreground runs; the signal held meanwhile, or 0.
+volatile sig_atomic_t foregroundProgramRuns = 0;
+volatile sig_atomic_t heldSignal = 0;
+
+void setHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(signalNumber, &action, nullptr);
+}
+
+// Sends the signal to this process with its own handler not in the way.
+void raiseUnblocked(int signalNumber) {
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signalNumber);
+}
+
+// Ends the program by `signalNumber` after giving the terminal back. Async-signal-safe.
+[[noreturn]] void endBySignal(int signalNumber) {
+  if (auto restore = restoreTerminal.load()) restore();
+  setHandler(signalNumber, SIG_DFL);
+  raiseUnblocked(signalNumber);
+  ::_exit(128 + signalNumber);  // a signal whose default is not to end: end all the same
+}
+
+void onEndingSignal(int signalNumber) {
+  if (foregroundProgramRuns) {
+    // Ctrl-C and Ctrl-\ belong to the program in the foreground (the terminal sends them to
+    // it as well); a TERM or HUP meant for this program waits until that program returns.
+    if (signalNumber == SIGTERM || signalNumber == SIGHUP) heldSignal = signalNumber;
+    return;
+  }
+  endBySignal(signalNumber);
+}
+
+void retakeTerminalIfHeld() {
+  if (auto retake = retakeTerminal.load()) retake();
+}
+
+// Ctrl-Z: the terminal goes back to its own mode, the program stops as it would without a
+// handler, and once it continues (`fg`) it takes the terminal again.
+void onStop(int signalNumber) {
+  const int savedErrno = errno;
+  // A program in the foreground (the editor) has the terminal in its own mode: leave it.
+  const bool ownsTerminal = !foregroundProgramRuns;
+  if (ownsTerminal) {
+    if (auto restore = restoreTerminal.load()) restore();
+  }
+  setHandler(signalNumber, SIG_DFL);
+  raiseUnblocked(signalNumber);  // stops here until CONT
+  setHandler(signalNumber, onStop);
+  if (ownsTerminal) retakeTerminalIfHeld();
+  errno = savedErrno;
+}
+
+// Stopped some other way (SIGSTOP) and continued: the shell may have changed the terminal.
+void onContinue(int) {
+  const int savedErrno = errno;
+  if (!foregroundProgramRuns) retakeTerminalIfHeld();
+  errno = savedErrno;
+}
+
+bool startedIgnored(int signalNumber) {
+  struct sigaction current {};
+  ::sigaction(signalNumber, nullptr, &current);
+  return current.sa_handler == SIG_IGN;
+}
+
+}  // namespace
+
+void installProgramSignalHandlers() {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    if (!startedIgnored(signalNumber)) setHandler(signalNumber, onEndingSignal);
+  }
+  if (!startedIgnored(SIGTSTP)) setHandler(SIGTSTP, onStop);
+  setHandler(SIGCONT, onContinue);
+}
+
+void setTerminalSignalHooks(TerminalSignalHooks hooks) {
+  restoreTerminal = hooks.restore;
+  retakeTerminal = hooks.retake;
+}
+
+ForegroundProgramGuard::ForegroundProgramGuard() {
+  heldSignal = 0;
+  foregroundProgramRuns = 1;
+}
+
+ForegroundProgramGuard::~ForegroundProgramGuard() {
+  foregroundProgramRuns = 0;
+  if (heldSignal != 0) endBySignal(heldSignal);
+}
+
+}  // namespace vorkal

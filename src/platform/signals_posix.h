@@ -1,0 +1,34 @@
+#pragma once
+
+namespace vorkal {
+
+/// What a signal handler does to the terminal the console holds. Each function may make
+/// only async-signal-safe calls.
+struct TerminalSignalHooks {
+  void (*restore)() = nullptr;  ///< gives the terminal back in its own mode
+  void (*retake)() = nullptr;   ///< takes it again in the console's mode, if it was held so
+};
+
+/// Installs the program's signal handlers. INT, QUIT, TERM and HUP end the program: the
+/// terminal is restored and the signal ends it as it would have without a handler. TSTP
+/// (Ctrl-Z) gives the terminal back before the program stops, and the program takes it again
+/// when it continues (CONT, after `fg`). A signal the program was started to ignore (nohup,
+/// a shell's trap) stays ignored.
+void installProgramSignalHandlers();
+
+/// Sets what the handlers do to the console's terminal; {} when the console holds none.
+void setTerminalSignalHooks(TerminalSignalHooks hooks);
+
+/// For its life, the program waits for a program started in the foreground (the editor), as
+/// `system` does: INT and QUIT reach that program alone, and TERM and HUP are held until it
+/// returns, so that the terminal is not taken from under it. The guard's end then ends the
+/// program by the held signal.
+class ForegroundProgramGuard {
+ public:
+  ForegroundProgramGuard();
+  ~ForegroundProgramGuard();
+  ForegroundProgramGuard(const ForegroundProgramGuard&) = delete;
+  ForegroundProgramGuard& operator=(const ForegroundProgramGuard&) = delete;
+};
+
+}  // namespace vorkal

@@ -1,0 +1,172 @@
+#include "grid/row_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "grid/grid_browser.h"
+#include "support/flow_fixture.h"
+
+namespace vorkal {
+namespace {
+
+using testing::FlowFixture;
+using testing::keys;
+using testing::readWorkTable;
+
+constexpr const char* kMarker = "Calendar 2024 (do not delete, do not copy, do not modify)";
+
+// Column 3 names each row, so that a case can spell the table's order; a row of single
+// blanks shows as " ".
+std::vector<Row> tableWithCalendar() {
+  return {{"Name", "Note", "1"},        {"alpha", "a", "2"},
+          {"beta", "b", "3"},           {"", "", "4"},
+          {"2030 plan", "c", "5"},  // starts with a year, above the calendar
+          {kMarker, "", "6"},           {"", "", "7"},
+          {"2024.01.01  ", "Mon", "8"}, {"meeting", "x", "9"},  // a note under the 1st of January
+          {"2024.01.02  ", "Tue", "10"}};
+}
+constexpr const char* kUnchanged = "1,2,3,4,5,6,7,8,9,10";
+
+std::string rowIds() {
+  std::string ids;
+  for (const auto& row : readWorkTable(3)) ids += (ids.empty() ? "" : ",") + row[2];
+  return ids;
+}
+
+class RowCommandsTest : public ::testing::Test {
+ protected:
+  // Runs the browser from `row` (savedRow 99, to show when it is left alone) on the key
+  // script `script`, which must end it.
+  Session& browse(int row, const std::string& script, std::vector<Row> rows = tableWithCalendar()) {
+    fixture.openTable(rows);
+    fixture.state.cursorRow = row;
+    fixture.state.savedRow = 99;
+    Session& s = fixture.start(keys(script));
+    GridBrowser(s, fixture.workTable());
+    return s;
+  }
+
+  FlowFixture fixture;
+};
+
+// "1" first moves to column 2, to show whether a command sets the column back to 1.
+TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
+  const struct {
+    const char* name;
+    int from;
+    const char* script;
+    const char* rows;
+    int cursorRow;
+    int savedRow;
+    int cursorColumn;
+    const char* editMode;
+  } cases[] = {
+      {"q done", 3, "1 q 9", "1,3,2,4,5,6,7,8,9,10", 2, 2, 1, ""},
+      {"q on row 2", 2, "1 q 9", kUnchanged, 2, 1, 2, ""},
+      {"q on row 1", 1, "1 q 9", kUnchanged, 2, 0, 2, ""},
+      {"q refused on a date row", 8, "1 q x 9", kUnchanged, 7, 7, 2, ""},
+      {"q refused on the marker", 6, "1 q x 9", kUnchanged, 5, 5, 2, ""},
+      {"q of a year row before the calendar", 5, "1 q 9", "1,2,3,5,4,6,7,8,9,10", 4, 4, 1, ""},
+      {"q of a note row in the calendar", 9, "1 q 9", "1,2,3,4,5,6,7,9,8,10", 8, 8, 1, ""},
+      {"a done", 2, "1 a 9", "1,3,2,4,5,6,7,8,9,10", 3, 2, 1, ""},
+      {"a on the last row", 10, "1 a 9", kUnchanged, 10, 10, 2, ""},
+      {"a on row 1", 1, "1 a 9", kUnchanged, 1, 1, 2, ""},
+      {"a refused on a date row", 8, "1 a x 9", kUnchanged, 9, 8, 2, ""},
+      {"a refused above the marker", 5, "1 a x 9", kUnchanged, 6, 5, 2, ""},
+      {"a of an empty row into the calendar", 7, "1 a 9", "1,2,3,4,5,6,8,7,9,10", 8, 7, 1, ""},
+      {"= done", 3, "1 = 9", "1,2,3,3,4,5,6,7,8,9,10", 4, 99, 1, ""},
+      {"= of a note row", 9, "1 = 9", "1,2,3,4,5,6,7,8,9,9,10", 10, 99, 1, ""},
+      {"= refused on a date row", 8, "1 = x 9", kUnchanged, 8, 99, 1, ""},
+      {"= on row 1", 1, "1 = 9", kUnchanged, 2, 99, 2, ""},
+      {"* done", 3, "1 * 9", "1,3,2,3,4,5,6,7,8,9,10", 4, 4, 1, ""},
+      {"* refused on the marker", 6, "1 * x 9", kUnchanged, 6, 99, 2, ""},
+      {"* on row 1", 1, "1 * 9", kUnchanged, 2, 99, 2, ""},
+      {"i free row under a date", 8, "1 i 9", "1,2,3,4,5,6,7,8, ,9,10", 8, 8, 2, ""},
+      {"i on the marker", 6, "1 i x 9", kUnchanged, 6, 6, 2, ""},
+      {"i elsewhere", 3, "1 i x 9", kUnchanged, 3, 3, 2, "i copy row"},
+      {"Enter, R below 2", 3, "1 i x <enter> 1<enter> 9", kUnchanged, 3, 3, 2, ""},
+      {"Enter, R empty", 3, "1 i x <enter> <enter> 9", kUnchanged, 3, 3, 2, ""},
+      {"Enter, R a marker row", 3, "1 i x <enter> 6<enter> x 9", kUnchanged, 6, 3, 2, "i copy row"},
+      {"Enter, row R chosen", 3, "1 i x <enter> 2<enter> x 9", kUnchanged, 2, 3, 1, "i insert row"},
+      {"Enter, R beyond the table", 3, "i x <enter> 99<enter> x 1 9", kUnchanged, 10, 3, 2,
+       "i insert row"},
+      {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 0, 2, ""},
+      {"Enter, insertion refused", 3, "i x <enter> 8<enter> x 1 <enter> 9<enter> x 9", kUnchanged,
+       9, 9, 2, "i insert row"},
+      {"Enter, insertion after T", 4, "i x <enter> 2<enter> x 1 <enter> 3<enter> 9",
+       "1,2,3,2,4,5,6,7,8,9,10", 3, 3, 2, ""},
+      {"Enter, a date row above the calendar", 4, "i x <enter> 8<enter> x <enter> 1<enter> 9",
+       "1,8,2,3,4,5,6,7,8,9,10", 1, 1, 1, ""},
+      {"Enter, T beyond the table", 4, "i x <enter> 3<enter> x <enter> 99<enter> 9",
+       "1,2,3,4,5,6,7,8,9,10,3", 10, 10, 1, ""},
+      {"Enter, T rounded", 4, "i x <enter> 2.6<enter> x <enter> 1.5<enter> 9",
+       "1,2,3,3,4,5,6,7,8,9,10", 2, 2, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session& s = browse(c.from, c.script);
+    EXPECT_EQ(rowIds(), c.rows);
+    const std::string ids = c.rows;
+    EXPECT_EQ(s.state.rowCount, std::count(ids.begin(), ids.end(), ',') + 1);
+    EXPECT_EQ(s.state.cursorRow, c.cursorRow);
+    EXPECT_EQ(s.state.savedRow, c.savedRow);
+    EXPECT_EQ(s.state.cursorColumn, c.cursorColumn);
+    EXPECT_EQ(s.state.editMode, c.editMode);
+    const bool warned = fixture.transcript().contains("Danger of duplication of dates.");
+    EXPECT_EQ(warned, std::string(c.name).find("refused") != std::string::npos ||
+                          std::string(c.name).find("marker") != std::string::npos);
+  }
+}
+
+TEST_F(RowCommandsTest, CopyToTheTopPrefixesTheDayItIsFiledUnder) {
+  browse(9, "* 9");
+  const auto rows = readWorkTable(3);
+  EXPECT_EQ(rows[1], (Row{"2024.01.01  Mon  meeting", "x", "9"}));
+  EXPECT_EQ(rows[9], (Row{"meeting", "x", "9"}));
+}
+
+TEST_F(RowCommandsTest, CopyToTheTopRefusesTheMarkerWithItsOwnWarning) {
+  browse(6, "* x 9");
+  EXPECT_TRUE(fixture.transcript().contains(
+      "\n\n-------------------------------\nDanger of duplication of dates.\n"
+      "The line you edit/copy/move into the calendar must not start with a year.\n"
+      "The line you edit/copy/move into the calendar must not mark the calendar.\n\n"
+      "<...> any key to continue\n"));
+}
+
+TEST_F(RowCommandsTest, NineAtAWarningEndsTheBrowser) {
+  const struct {
+    int from;
+    const char* script;
+    const char* editMode;
+  } cases[] = {
+      {8, "q 9", ""},
+      {8, "a 9", ""},
+      {8, "= 9", ""},
+      {6, "* 9", ""},
+      {3, "i x <enter> 6<enter> 9", "i copy row"},
+      {3, "i x <enter> 2<enter> 9", "i insert row"},  // the wait after the row is chosen
+      {3, "i x <enter> 8<enter> x <enter> 9<enter> 9", "i insert row"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    // The script holds no key after the "9": a browser still running would end the input.
+    Session& s = browse(c.from, c.script);
+    EXPECT_EQ(rowIds(), kUnchanged);
+    EXPECT_EQ(s.state.editMode, c.editMode);
+  }
+  // The warning of "i" on the marker row takes every key back to the grid.
+  Session& s = browse(6, "i 9 9");
+  EXPECT_EQ(fixture.transcript().count("Danger of duplication of dates."), 1);
+  EXPECT_EQ(s.state.editMode, "");
+}
+
+TEST_F(RowCommandsTest, MovesStarTheMovedRowInTheNextFrameOnly) {
+  browse(3, "q 3 9");
+  EXPECT_TRUE(fixture.transcript().contains("\n     *2|beta"));
+  EXPECT_EQ(fixture.transcript().count("*2|"), 1);
+}
+
+}  // namespace
+}  // namespace vorkal
