@@ -42,13 +42,13 @@ struct Operation {
 
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> all{
-      {"row insertion", keys("<enter> 2 1 x <enter> 50000<enter> 7<enter>"), "rows insert = 7\n"},
+      {"row insertion", keys("<enter> 2 1 x <enter> 50000<enter> 7<enter>"), "rows insert = ? 7\n"},
       {"row deletion", keys("<enter> 2 2 x <enter> 50000<enter> 50100<enter>"),
        "You finish viewing with the <Enter> key."},
       {"cell edit", keys("<down> <right> <enter> 1"), "EDITED\n"},
-      {"calendar", keys("<enter> 2 5 2025<enter>"), "calendar for year = 2025\n"},
+      {"calendar", keys("<enter> 2 5 2025<enter>"), "calendar for year = ? 2025\n"},
       {"column insertion", keys("<enter> 2 4 3 x <enter> 2<enter> Extra<enter>"),
-       "name for newly inserted column = Extra\n"},
+       "name for newly inserted column = ? Extra\n"},
   };
   return all;
 }
@@ -137,7 +137,9 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     const auto run = runWithPipes(launch, kToTheGrid + operation.keys,
                                   KillPoint{operation.awaited, std::chrono::hours(1)});
     ASSERT_EQ(run.exitStatus, 3) << run.output.substr(run.output.size() - 2000) << run.errors;
-    ASSERT_GE(run.sinceAwaited.count(), 0) << "no \"" << operation.awaited << "\"";
+    ASSERT_GE(run.sinceAwaited.count(), 0)
+        << "no \"" << operation.awaited << "\" in the output's end: "
+        << run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 600));
     const auto backups = filesWhere(isBackup);
     Outcome outcome{fileText("wrk_01.txt"), backups.empty() ? "" : fileText(backups.front()),
                     run.sinceAwaited};
