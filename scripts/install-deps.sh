@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing (needs root).
 # With --fuzz, also clang and its libFuzzer runtime for fuzz/run.sh.
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libutf8proc-dev)
+packages=(g++ cmake make libgtest-dev libutf8proc-dev wget)
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi

@@ -1,6 +1,8 @@
 #include "app/start_up.h"
 
+#include "app/advert_fetch.h"
 #include "app/code_page_selection.h"
+#include "app/tool_probes.h"
 #include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/site_address.h"
@@ -139,6 +141,8 @@ void ProgramStart(Session& s) {
   showNotes(console);
   continueOrEnd(console, "<1> continue", "<2> end");
   console.printLine();
+  ProbeTools(s);
+  FetchAdvertisements(s);
   SelectCodePage(s);
   MainMenu(s);
 }

@@ -3,6 +3,7 @@
 #include "cell/cell_document.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
+#include "core/convert_file.h"
 #include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
@@ -10,8 +11,6 @@
 
 namespace vorkal {
 namespace {
-
-constexpr const char* kUtf8 = "65001";
 
 void waitForKey(Console& console, const std::string& prompt) {
   console.printLine(prompt);
@@ -67,7 +66,7 @@ bool prepareEditorFile(Session& s, const std::string& cellText) {
   using namespace cellfiles;
   if (!writeCellDocument(cellText, kDocument)) return false;
   CopyCellFile(kDocument, kDocumentCopy);
-  if (!ConvertFile(s, s.state.codePage, kUtf8, kDocument, kEditorFile)) return false;
+  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) return false;
   CopyCellFile(kEditorFile, kDocument);
   CellPageRenderer();
   if (fileExists(kRenderedText)) {
@@ -104,7 +103,7 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
     CopyCellFile(kDocument, kEditorFile);
   }
   CopyCellFile(kDocument, kEditorFile);
-  if (!ConvertFile(s, kUtf8, s.state.codePage, kEditorFile, kEditedInCodePage)) {
+  if (!ConvertFile(s, kUtf8CodePage, s.state.codePage, kEditorFile, kEditedInCodePage)) {
     reportCellUnchanged(s.console, "The edited text could not be converted (convertcp).");
     return std::nullopt;
   }

@@ -4,14 +4,6 @@
 
 namespace vorkal {
 
-bool ConvertFile(Session& s, const std::string& fromCodePage, const std::string& toCodePage,
-                 const std::string& input, const std::string& output) {
-  removeFile(output);
-  const int status =
-      s.processes.run({"convertcp", fromCodePage, toCodePage, "/i", input, "/o", output});
-  return status == 0 && fileExists(output);
-}
-
 bool CopyCellFile(const std::string& source, const std::string& target) {
   return copyFile(source, target).empty();
 }

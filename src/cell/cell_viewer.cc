@@ -4,6 +4,7 @@
 #include "cell/cell_editor.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
+#include "core/convert_file.h"
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "model/calendar.h"
@@ -45,12 +46,26 @@ void printHeader(Session& s) {
   if (!first && !last) printHeaderLine(s, nullptr);
 }
 
+// The page is rendered from the code-page document, like the text shown on the console,
+// but every page of the program is UTF-8 inside: it is converted in place, or removed when
+// it cannot be.
+void convertPageToUtf8(Session& s) {
+  using namespace cellfiles;
+  const std::string converted = std::string(kRenderedPage) + ".utf8";
+  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kRenderedPage, converted) ||
+      !CopyCellFile(converted, kRenderedPage)) {
+    removeFile(kRenderedPage);
+  }
+  removeFile(converted);
+}
+
 // Shows the cell as a laid-out document, in the table's code page.
 void showDocument(Session& s, const std::string& cellText) {
   using namespace cellfiles;
   writeCellDocument(cellText, kDocument);
   CopyCellFile(kDocument, kDocumentCopy);
   CellPageRenderer();
+  convertPageToUtf8(s);
   if (fileExists(kRenderedText)) {
     CopyCellFile(kRenderedText, kDocument);
     for (const auto& line : readLines(kDocument)) s.console.printLine(line);
@@ -62,7 +77,7 @@ std::optional<std::string> editShownDocument(Session& s) {
   using namespace cellfiles;
   CopyCellFile(kDocument, kDocumentCopy);
   CopyCellFile(kDocument, kEditorFile);
-  if (!ConvertFile(s, s.state.codePage, "65001", kEditorFile, kEditedInCodePage)) {
+  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kEditorFile, kEditedInCodePage)) {
     s.console.printLine("The cell document could not be converted (convertcp).");
     return std::nullopt;
   }

@@ -1,5 +1,7 @@
 #include "core/site_address.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 
 namespace vorkal {
@@ -22,6 +24,19 @@ std::optional<std::string> siteAddressOf(std::string_view invocationName) {
     }
   }
   return std::nullopt;
+}
+
+std::string siteNameForm(std::string_view siteAddress) {
+  std::string name(trimSpaces(siteAddress));
+  for (const std::string_view scheme : {"https", "http"}) {
+    const std::string prefix = std::string(scheme) + "://";
+    if (name.starts_with(prefix)) {
+      name = std::string(scheme) + "." + name.substr(prefix.size());
+      break;
+    }
+  }
+  std::replace(name.begin(), name.end(), '/', '_');
+  return name;
 }
 
 }  // namespace vorkal

@@ -12,4 +12,9 @@ namespace vorkal {
 /// Returns nullopt when the name holds none of the three.
 std::optional<std::string> siteAddressOf(std::string_view invocationName);
 
+/// A site address written back in the form a program name carries it, usable as a file
+/// name: "https://shop" gives "https.shop", "http://shop" "http.shop", "www.shop" stays;
+/// spaces around it are dropped and every "/" left becomes "_".
+std::string siteNameForm(std::string_view siteAddress);
+
 }  // namespace vorkal

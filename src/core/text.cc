@@ -99,4 +99,21 @@ std::string typedText(std::string_view line) {
   return std::string(trimSpaces(trimmed.substr(0, trimmed.find(','))));
 }
 
+bool looksNumeric(std::string_view text) {
+  bool sawNumberCharacter = false;
+  for (const char c : text) {
+    if (c == ' ') continue;
+    const bool numberCharacter =
+        (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.';
+    if (!numberCharacter) return false;
+    sawNumberCharacter = true;
+  }
+  return sawNumberCharacter;
+}
+
+bool isPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 }  // namespace vorkal

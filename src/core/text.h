@@ -19,6 +19,15 @@ inline bool contains(std::string_view text, std::string_view part) {
 /// introduced by "e" or "d" in either case); 0 when there is none.
 double numericValue(std::string_view text);
 
+/// True when `text` holds at least one non-blank and every non-blank is a digit or one of
+/// "+", ",", "-", "."; blanks anywhere are ignored. False for an empty or all-blank text.
+/// The grid and the table page align such cells to the right.
+bool looksNumeric(std::string_view text);
+
+/// True when a name typed by the user can stand as a file of the working directory: not
+/// empty, not "." or "..", and without "/" or NUL.
+bool isPlainFileName(std::string_view name);
+
 /// A typed number: the integer at the start of the line, after leading spaces (an optional
 /// sign and digits; "1.6" is 1), held within the range of a 32-bit integer; 0 when the line
 /// does not begin with one.

@@ -7,6 +7,7 @@
 #include "editing/columns.h"
 #include "editing/edit_rows.h"
 #include "editing/load_table.h"
+#include "editing/save_table.h"
 #include "grid/grid_browser.h"
 
 namespace vorkal {
@@ -69,7 +70,10 @@ bool runLoopKey(Session& s, WorkTable& table, const std::string& key) {
     viewCell(s, table);
     return true;
   }
-  // "9" (saving, copying and the index hand-off) comes here.
+  if (key == "9") {
+    SaveTable(s, table);
+    return true;
+  }
   return false;
 }
 

@@ -4,24 +4,6 @@
 
 namespace vorkal {
 
-namespace {
-
-bool isNumberCharacter(char c) {
-  return (c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.';
-}
-
-}  // namespace
-
-bool looksNumeric(std::string_view cell) {
-  bool sawNumberCharacter = false;
-  for (const char c : cell) {
-    if (c == ' ') continue;
-    if (!isNumberCharacter(c)) return false;
-    sawNumberCharacter = true;
-  }
-  return sawNumberCharacter;
-}
-
 std::string fitText(std::string_view text, int width, bool rightAlign) {
   if (width <= 0) return {};
   const auto size = static_cast<std::size_t>(width);

@@ -3,11 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace vorkal {
+#include "core/text.h"
 
-/// True when `cell` holds at least one non-blank and every non-blank is a digit or one of
-/// "+", ",", "-", "."; blanks anywhere are ignored. False for an empty or all-blank cell.
-bool looksNumeric(std::string_view cell);
+namespace vorkal {
 
 /// `text` made exactly `width` characters long: padded with blanks (on the left when
 /// `rightAlign`), or, when longer, its first `width` - 1 characters and "-". "" when

@@ -175,6 +175,22 @@ bool isDirectory(const std::string& path) {
   return fs::is_directory(path, ignored);
 }
 
+std::string copyProgram(const std::string& source, const std::string& target) {
+  if (auto failure = copyFile(source, target); !failure.empty()) return failure;
+  std::error_code error;
+  fs::permissions(target, fs::status(source, error).permissions(), error);
+  return error ? "cannot make " + target + " a program: " + error.message() : std::string();
+}
+
+bool isExecutableFile(const std::string& path) {
+  std::error_code error;
+  const auto status = fs::status(path, error);
+  if (error || !fs::is_regular_file(status)) return false;
+  constexpr auto anyExecute =
+      fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  return (status.permissions() & anyExecute) != fs::perms::none;
+}
+
 void removeFile(const std::string& path) {
   std::error_code ignored;
   fs::remove(path, ignored);

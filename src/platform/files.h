@@ -89,11 +89,17 @@ std::string appendFileRange(AtomicFileWriter& out, const std::string& source, st
 /// Copies a file over `target` (atomically). Returns the failure reason, or an empty text.
 std::string copyFile(const std::string& source, const std::string& target);
 
+/// Copies a program over `target` (atomically) with the permissions of `source`, so that
+/// the copy can be run. Returns the failure reason, or an empty text.
+std::string copyProgram(const std::string& source, const std::string& target);
+
 /// The whole content of a file; nullopt when it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
 bool fileExists(const std::string& path);
 bool isDirectory(const std::string& path);
+/// True for a regular file that may be run as a program.
+bool isExecutableFile(const std::string& path);
 /// Removes a file; a missing file is not an error.
 void removeFile(const std::string& path);
 /// Makes a directory (and its parents) when missing; false when it cannot be made.

@@ -8,6 +8,10 @@ namespace vorkal {
 /// The number the system gives this program's process.
 int currentProcessId();
 
+/// The ending that program files carry on this system ("" here, ".exe" where programs
+/// carry it).
+const char* executableSuffix();
+
 /// Outside programs, always started from an argument vector.
 class Processes {
  public:

@@ -69,6 +69,10 @@ int spawnAndWait(const std::vector<std::string>& argv, bool quiet) {
 
 }  // namespace
 
+const char* executableSuffix() {
+  return "";
+}
+
 int currentProcessId() {
   return static_cast<int>(::getpid());
 }

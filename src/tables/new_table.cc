@@ -21,7 +21,8 @@ enum class Outcome { creationMenu, closingMenu };
 bool listExistingTable(Console& console, const std::string& fileName) {
   const bool exists = fileExists(fileName);
   if (exists) {
-    console.printLine(listingEntry(fileModified(fileName).value_or(LocalTime{}), fileSize(fileName).value_or(0), fileName));
+    console.printLine(listingEntry(fileModified(fileName).value_or(LocalTime{}),
+                                   fileSize(fileName).value_or(0), fileName));
   }
   console.printLine();
   return exists;
@@ -92,10 +93,7 @@ bool repeatCreation(Console& console) {
 std::string newTableFileName(std::string_view typedName) {
   const std::string name(trimSpaces(lowerAscii(typedName)));
   // The name must stay a plain file of the working directory.
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
-    return {};
-  }
+  if (!isPlainFileName(name)) return {};
   return name + ".csv";
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/installation.h"
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -24,6 +25,7 @@ const std::string kToMainMenu = "1 1 3 1<enter>";
 // Starts the program in `fixture` (which names the program) on the key script `script`
 // (see keys()); returns its exit code, or FlowFixture::kReturned.
 int startUp(FlowFixture& fixture, const std::string& script) {
+  const testing::PassingInstallation installation;
   fixture.start(keys(script));
   return fixture.run(ProgramStart);
 }
@@ -54,8 +56,12 @@ TEST(StartUp, RecordsTheWorkingDirectory) {
   EXPECT_EQ(fixture.session->state.workDir, directory);
   EXPECT_TRUE(fixture.transcript().contains(kConsent + "\n" + directory +
                                             "\n---------------------------\nFONT CONSOLAS"));
-  EXPECT_TRUE(fixture.transcript().contains(kNotesMenu + "\n\n---------------------------\n"
-                                                         "Select language code\n"));
+  // The notes, then the checks of the outside programs, the advertisement and the code page.
+  EXPECT_TRUE(fixture.transcript().containsInOrder(
+      {kNotesMenu, "\n----------------------------\nChecking the accessibility",
+       "\nwordmill*.exe\n", "Select language code\n"}));
+  EXPECT_EQ(testing::fileText("oglasi.txt"),
+            "---------- oglasi_wget/oglasi_wget.html\r\n<p>one</p>\r\n");
 }
 
 TEST(StartUp, EndingOnAStartUpScreen) {

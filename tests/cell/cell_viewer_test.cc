@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -90,8 +92,6 @@ TEST_F(CellViewerTest, CalendarRowsAreShownButProtected) {
     view(row, 2, "<enter> b q");
     EXPECT_FALSE(fixture.transcript().contains("<Enter> edit"));
     EXPECT_TRUE(fixture.transcript().contains("\n<...> any other key to continue\n"));
-    EXPECT_TRUE(fixture.processes.calls.empty() ||
-                fixture.processes.calls.back().rfind("file-manager", 0) == 0);
     // Enter neither opens the editor nor touches the work table.
     for (const auto& call : fixture.processes.calls) EXPECT_FALSE(call.starts_with("editor"));
     EXPECT_EQ(fileText("wrk_01.txt"), before);
@@ -138,8 +138,29 @@ TEST_F(CellViewerTest, AYearInTheFirstCellBelowTheMarkerIsDropped) {
 
 TEST_F(CellViewerTest, FileManagerOpensTheWorkingDirectory) {
   Session& s = view(2, 1, "b q");
-  ASSERT_FALSE(fixture.processes.calls.empty());
-  EXPECT_EQ(fixture.processes.calls.back(), "file-manager " + s.state.workDir);
+  const auto& calls = fixture.processes.calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "file-manager " + s.state.workDir), calls.end());
+}
+
+// The page of a viewed cell declares UTF-8, so it must hold UTF-8 (it held the code-page
+// bytes, shown as replacement characters); the console keeps the code page.
+TEST(CellViewerPage, IsUtf8InsideWhileTheConsoleShowsTheCodePage) {
+  FlowFixture fixture;
+  fixture.openTable({{"Name"},
+                     {"\xC6"
+                      "evap"}});  // code page 1250: "Ć"
+  Session& s = fixture.start("q");
+  s.state.rowCount = 2;
+  s.state.columnNames = {"Name"};
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 1;
+  CellViewer(s, fixture.workTable());
+  EXPECT_TRUE(testing::Transcript(fileText("cell.edit_indent.htm"))
+                  .contains("<pre>\r\n\xC4\x86"
+                            "evap\r\n</pre>"));
+  EXPECT_TRUE(
+      fixture.transcript().contains("\n\xC6"
+                                    "evap\n"));
 }
 
 }  // namespace

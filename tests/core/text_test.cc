@@ -97,5 +97,26 @@ TEST(Text, TrimRemovesOnlySpaces) {
   EXPECT_EQ(trimSpaces("   "), "");
 }
 
+TEST(Text, LooksNumeric) {
+  struct Case {
+    const char* cell;
+    bool numeric;
+  };
+  const Case cases[] =
+      {
+          {"-12", true},          {"12,50", true}, {"+3.5", true},
+          {"2024.01.05  ", true},  // a calendar date cell with its two trailing blanks
+          {" 1 000 ", true},       // blanks count nowhere
+          {",.-+", true},          // no digit needed
+          {"1/2", false},         {"", false},     {"   ", false},
+          {"12a", false},         {"Mon", false},  {"1e5", false},
+          {"12\t", false},  // only the blank is ignored
+      };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    EXPECT_EQ(looksNumeric(c.cell), c.numeric);
+  }
+}
+
 }  // namespace
 }  // namespace vorkal

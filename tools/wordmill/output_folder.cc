@@ -42,6 +42,8 @@ bool OutputFolder::put(const std::string& name, std::string_view content, const 
     fail("cannot write " + path + ": " + std::strerror(errno));
     return false;
   }
+  // Each file goes out in one piece: no stream buffer to fill and copy.
+  std::setvbuf(file, nullptr, _IONBF, 0);
   const bool wrote = std::fwrite(content.data(), 1, content.size(), file) == content.size();
   const int writeError = errno;
   const bool closed = std::fclose(file) == 0;

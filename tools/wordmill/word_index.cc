@@ -7,6 +7,12 @@
 
 namespace vorkal::wordmill {
 
+namespace {
+
+constexpr std::size_t kWordPiece = 64u << 10;
+
+}  // namespace
+
 WordIndex::WordIndex(OutputSink& sink, std::string adverts, std::size_t pendingLimit)
     : sink_(sink), adverts_(std::move(adverts)), pendingLimit_(pendingLimit) {}
 
@@ -29,7 +35,13 @@ WordLink WordIndex::add(std::string_view word, const Occurrence& where) {
     state.pending +=
         wordPageEntry(where.pageName, where.lineNumber, where.column, where.line, where.span);
     pendingBytes_ += state.pending.size() - before;
-    if (pendingBytes_ > pendingLimit_) flushLargest();
+    // A frequent word goes out in large pieces on its own; the many rare ones wait until
+    // together they take too much room.
+    if (state.pending.size() >= kWordPiece) {
+      flush(found->first, state);
+    } else if (pendingBytes_ > pendingLimit_) {
+      flushLargest();
+    }
   }
   return {found->first, state.name};
 }

@@ -1,0 +1,82 @@
+#include "app/advert_fetch.h"
+
+#include "core/key_menu_loop.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+
+namespace vorkal {
+namespace {
+
+constexpr std::string_view kFileScheme = "file://";
+
+// Downloads the page; a file address is copied natively.
+void download(Session& s, const std::string& address) {
+  if (address.starts_with(kFileScheme)) {
+    copyFile(address.substr(kFileScheme.size()), kAdvertPage);
+  } else {
+    s.processes.run(advertDownloadCommand(address));
+  }
+}
+
+// Removes the earlier download; false when it is still there.
+bool removeEarlierDownload() {
+  for (const auto& name : listFiles(kAdvertDirectory)) {
+    if (name.starts_with("oglasi")) removeFile(std::string(kAdvertDirectory) + "/" + name);
+  }
+  makeDirectory(kAdvertDirectory);
+  return !fileExists(kAdvertPage);
+}
+
+[[noreturn]] void showFailure(Console& console) {
+  console.printLine();
+  console.printLine(std::string(31, '-'));
+  console.printLine("Check your internet connection!");
+  console.printLine("Check wget.exe!");
+  console.printLine();
+  console.printLine("<...> any key to continue and end");
+  EndOnAnyKey(console);
+}
+
+}  // namespace
+
+std::vector<std::string> advertDownloadCommand(const std::string& address) {
+  // "--" keeps an address from being read as an option.
+  return {
+      "wget", "-nv",  "--timeout=15", "--tries=2", std::string("--output-document=") + kAdvertPage,
+      "--",   address};
+}
+
+std::vector<std::string> advertExtract(const std::vector<std::string>& pageLines) {
+  std::vector<std::string> extract{std::string("---------- ") + kAdvertPage};
+  for (const auto& line : pageLines) {
+    if (contains(line, "<p>")) extract.push_back(line);
+  }
+  return extract;
+}
+
+int paragraphCount(const std::vector<std::string>& extractLines) {
+  int count = 0;
+  for (const auto& line : extractLines) {
+    if (contains(lowerAscii(line), "<p>")) ++count;
+  }
+  return count;
+}
+
+void FetchAdvertisements(Session& s) {
+  const std::string address =
+      environmentVariable("VORKAL_AD_URL").value_or(settings::kAdvertisementPage);
+  removeFile(kAdvertExtract);
+  std::vector<std::string> page;  // a download that could not be removed never counts
+  if (removeEarlierDownload()) {
+    download(s, address);
+    page = readLines(kAdvertPage);
+  }
+  std::string extract;
+  for (const auto& line : advertExtract(page)) extract += line + "\r\n";
+  writeFileAtomically(kAdvertExtract, extract);
+  if (paragraphCount(readLines(kAdvertExtract)) < 1) showFailure(s.console);
+}
+
+}  // namespace vorkal

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "core/session.h"
+
+namespace vorkal {
+
+/// The code page number of UTF-8 for the converter.
+inline constexpr const char* kUtf8CodePage = "65001";
+
+/// Converts a file with the convertcp companion: `convertcp FROM TO /i "in" /o "out"`.
+/// Returns false when the converter failed or left no output (an old output is removed
+/// first, so it can never be taken for the new one).
+bool ConvertFile(Session& session, const std::string& fromCodePage, const std::string& toCodePage,
+                 const std::string& input, const std::string& output);
+
+}  // namespace vorkal

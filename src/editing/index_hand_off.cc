@@ -1,0 +1,196 @@
+#include "editing/index_hand_off.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cell/cell_document.h"
+#include "cell/cell_files.h"
+#include "cell/cell_page_renderer.h"
+#include "core/convert_file.h"
+#include "core/key_menu_loop.h"
+#include "core/settings.h"
+#include "core/site_address.h"
+#include "core/text.h"
+#include "core/write_failure.h"
+#include "export/table_page.h"
+#include "model/calendar.h"
+#include "model/work_table.h"
+#include "platform/files.h"
+#include "platform/processes.h"
+
+namespace vorkal {
+namespace {
+
+constexpr const char* kProgramListing = "exe_files.txt";
+constexpr const char* kProgramLog = "wordmill.log";
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Renders a document as a page and puts it, as `indexPageName(rowNumber)`, beside the table
+// and into the index program's input. Returns the failure reason, or an empty text.
+std::string makePage(const std::vector<std::string>& document, int rowNumber) {
+  using namespace cellfiles;
+  if (auto failure = writeFileAtomically(kDocument, joinLines(document)); !failure.empty()) {
+    return failure;
+  }
+  CopyCellFile(kDocument, kDocumentCopy);
+  CellPageRenderer();
+  if (!fileExists(kRenderedPage)) return std::string("cannot write ") + kRenderedPage;
+  const std::string page = indexPageName(rowNumber);
+  if (auto failure = copyFile(kRenderedPage, page); !failure.empty()) return failure;
+  return copyFile(page, std::string(kIndexInput) + "/" + page);
+}
+
+bool restIsBlank(const Row& row) {
+  return std::all_of(row.begin() + (row.empty() ? 0 : 1), row.end(),
+                     [](const std::string& cell) { return trimSpaces(cell).empty(); });
+}
+
+// Makes the pages from the UTF-8 table: one per row up to a calendar marker row, then one
+// for the whole calendar. Returns the failure reason, or an empty text.
+std::string makePages(Session& s, int columnCount) {
+  WorkTableReader rows(kUtf8WorkTable);
+  Row row;
+  std::vector<std::string>& names = s.state.columnNames;
+  names.clear();
+  if (columnCount < 1 || !rows.readRow(row, columnCount)) return {};
+  for (const auto& cell : row) names.emplace_back(trimSpaces(cell));
+
+  int number = 1;
+  bool calendar = false;
+  while (rows.readRow(row, columnCount)) {
+    ++number;
+    if (isMarkerRow(row.front())) {
+      calendar = true;
+      break;
+    }
+    if (auto failure = makePage(rowDocument(number, row, names, true), number); !failure.empty()) {
+      return failure;
+    }
+  }
+  if (!calendar) return {};
+
+  std::vector<std::string> document = rowDocument(number, row, names, true);
+  while (rows.readRow(row, columnCount)) {
+    ++number;
+    if (startsWithYear(row.front())) {
+      document.emplace_back(28, '-');
+      document.push_back(row.front() + " " + (row.size() > 1 ? row[1] : std::string()));
+      document.emplace_back("  ");
+    } else if (!restIsBlank(row)) {
+      const auto lines = rowDocument(number, row, names, false);
+      document.insert(document.end(), lines.begin(), lines.end());
+    }
+  }
+  return makePage(document, number);
+}
+
+// Empties the index program's input directory; the failure reason, or an empty text.
+std::string prepareInput() {
+  if (!makeDirectory(kIndexInput)) return std::string("cannot make the directory ") + kIndexInput;
+  const std::string directory = kIndexInput;
+  for (const auto& name : listFiles(directory)) removeFile(directory + "/" + name);
+  if (!listFiles(directory).empty()) return "cannot empty the directory " + directory;
+  return {};
+}
+
+}  // namespace
+
+std::string FindIndexProgram() {
+  std::vector<std::string> programs;
+  for (auto& name : listFiles(".")) {
+    if (name.starts_with("wordmill_") && isExecutableFile(name)) programs.push_back(name);
+  }
+  std::sort(programs.begin(), programs.end());
+  writeFileAtomically(kProgramListing, joinLines(programs));
+  std::string program;
+  for (const auto& line : readLines(kProgramListing)) program = std::string(trimSpaces(line));
+  return program;
+}
+
+namespace {
+
+// Copies the program to its start name, beside it and into the index directory, and starts
+// that copy there. The failure reason, or an empty text.
+std::string startIndexProgram(Session& s, const std::string& program) {
+  if (program.empty()) return "no word-index program (wordmill_*) in the working directory";
+  const std::string startName = indexStartName(s.state.siteAddress);
+  if (auto failure = copyProgram(program, startName); !failure.empty()) return failure;
+  const std::string installed = std::string(kIndexDirectory) + "/" + startName;
+  if (auto failure = copyProgram(startName, installed); !failure.empty()) return failure;
+  if (!s.processes.startDetached({currentDirectory() + "/" + installed}, kIndexDirectory,
+                                 kProgramLog)) {
+    return "cannot start " + installed;
+  }
+  return {};
+}
+
+void showResults(Console& console) {
+  for (const char* line :
+       {"", "============ INDEXING RESULTS ===========", "",
+        "Indexing is done with a separate program wordmill*.exe",
+        "Indexing takes place in a subdirectory \\wordmill", "",
+        "view subfolder: \\wordmill\\htm_out",
+        "view files: page*.htm, index*.htm, i_*.htm, s_*.htm",
+        "You can access the index of all words by double-clicking on any word."}) {
+    console.printLine(line);
+  }
+  console.printLine(std::string("Info: ") + settings::kMakerAddress);
+  console.printLine();
+  console.printLine("<...> any key to continue and end");
+}
+
+}  // namespace
+
+std::vector<std::string> rowDocument(int rowNumber, const Row& cells,
+                                     const std::vector<std::string>& columnNames,
+                                     bool blankAfterCaption) {
+  const std::string rowLine = "row =" + std::to_string(rowNumber) + "  " + std::string(57, '-');
+  std::vector<std::string> lines;
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    lines.push_back(rowLine);
+    lines.push_back("col =" + std::to_string(column + 1) + "  name = " +
+                    (column < columnNames.size() ? columnNames[column] : std::string()));
+    if (blankAfterCaption) lines.emplace_back("  ");
+    for (auto& line : cellDocumentLines(cells[column])) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string indexPageName(int rowNumber) {
+  char name[32];
+  std::snprintf(name, sizeof name, "f_%05d.htm", rowNumber);
+  return name;
+}
+
+std::string indexStartName(const std::string& siteAddress) {
+  return "zez." + siteNameForm(siteAddress) + executableSuffix();
+}
+
+void IndexHandOff(Session& s, int columnCount) {
+  Console& console = s.console;
+  std::string failure = prepareInput();
+  if (failure.empty() &&
+      !ConvertFile(s, s.state.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable)) {
+    failure = "the table could not be converted to UTF-8 (convertcp)";
+  }
+  if (failure.empty()) failure = makePages(s, columnCount);
+  if (!failure.empty()) {
+    ReportWriteFailure(s, failure);
+    return;
+  }
+
+  const std::string program = FindIndexProgram();
+  console.printLine(program);
+  if (auto notStarted = startIndexProgram(s, program); !notStarted.empty()) {
+    console.printLine("The word-index program was not started: " + notStarted);
+  }
+  showResults(console);
+  EndOnAnyKey(console);
+}
+
+}  // namespace vorkal

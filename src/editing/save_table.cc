@@ -1,0 +1,102 @@
+#include "editing/save_table.h"
+
+#include "core/key_menu_loop.h"
+#include "core/text.h"
+#include "core/time_stamp.h"
+#include "core/write_failure.h"
+#include "editing/index_hand_off.h"
+#include "export/table_page.h"
+#include "model/export_csv.h"
+#include "platform/program_end.h"
+
+namespace vorkal {
+namespace {
+
+void printResult(Console& console, const std::string& what, int lines) {
+  console.printLine();
+  console.print(what + "   lines = ");
+  console.printNumber(lines);
+  console.printLine(" ==========");
+  console.printLine();
+  console.printLine("<...> any key to continue");
+  console.readKey();
+}
+
+// The exit menu; true when the user goes back to editing.
+bool exitMenu(Session& s) {
+  Console& console = s.console;
+  console.printLine("---------------------------");
+  console.printLine("<1> or <Enter> continue editing");
+  console.printLine("<9> end of program");
+  const std::string key = console.readKey();
+  if (key == "1" || key == "\r") {
+    s.state.editMode = "edit row";
+    return true;
+  }
+  if (key == "9") {
+    s.state.editMode = "end edit";
+    console.printLine("The End");
+    throw ProgramEnd{0, {}};
+  }
+  return false;
+}
+
+}  // namespace
+
+void SaveTable(Session& s, WorkTable& table) {
+  AppState& st = s.state;
+  const std::string stamp = TimeStamp(s.clock);
+  st.archiveName = "f_" + stamp + ".csv";
+  const ExportResult saved = ExportCsv(table, st.archiveName);
+  if (!saved.failure.empty()) {
+    ReportWriteFailure(s, saved.failure);
+    return;
+  }
+  st.cursorColumn = 1;
+  if (auto failure = TablePageWriter(s, table, st.archiveName); !failure.empty()) {
+    ReportWriteFailure(s, failure);
+  }
+  printResult(s.console, "save to (*.csv, *.htm) ========== f_" + stamp + ".*", saved.lines);
+  SaveCopyMenu(s, table);
+}
+
+void SaveCopyMenu(Session& s, WorkTable& table) {
+  KeyMenuLoop(s.console,
+              {"---------------------------", "<2> copy table, new name (*.csv)",
+               "<3> indexing table, end of program", "<8> exit"},
+              [&](const std::string& key) {
+                if (key == "2") {
+                  CopyTable(s, table);
+                  return MenuResult::reprint;
+                }
+                if (key == "3") {
+                  IndexHandOff(
+                      s, table.columnCount());  // returns only when the hand-off could not be made
+                  return MenuResult::reprint;
+                }
+                if (key == "8") return exitMenu(s) ? MenuResult::leave : MenuResult::keep;
+                return MenuResult::ignored;
+              });
+}
+
+void CopyTable(Session& s, WorkTable& table) {
+  AppState& st = s.state;
+  Console& console = s.console;
+  console.printLine();
+  std::string name =
+      promptText(console, "new table name (without .csv extension) into which we copy = ");
+  if (!name.empty() && !isPlainFileName(name)) {
+    console.printLine("\"" + name + "\" cannot be a file name; the table is copied as noname_.");
+    name.clear();
+  }
+  if (name.empty()) name = "noname_" + TimeStamp(s.clock);
+  st.archiveName = name + ".csv";
+  const ExportResult copied = ExportCsv(table, st.archiveName);
+  if (!copied.failure.empty()) {
+    ReportWriteFailure(s, copied.failure);
+    return;
+  }
+  printResult(console, "copy to ========== " + st.archiveName, copied.lines);
+}
+
+}  // namespace vorkal

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/session.h"
+#include "model/work_table.h"
+
+namespace vorkal {
+
+/// Saves the open table as "f_" + time stamp + ".csv" with its page beside it, shows the
+/// line count, then runs the save/copy menu. Returns when the user goes back to editing;
+/// the other ways out of the menu end the program. A file that cannot be written is
+/// reported with its reason; nothing written earlier is touched.
+void SaveTable(Session& session, WorkTable& table);
+
+/// The save/copy menu: copy under a typed name, index hand-off, or the exit menu. Returns
+/// when the user goes back to editing.
+void SaveCopyMenu(Session& session, WorkTable& table);
+
+/// Copies the open table under a typed name + ".csv" (or "noname_" + time stamp + ".csv"
+/// when the name is empty or cannot be a file name) and shows the line count.
+void CopyTable(Session& session, WorkTable& table);
+
+}  // namespace vorkal

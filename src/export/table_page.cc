@@ -1,0 +1,125 @@
+#include "export/table_page.h"
+
+#include "core/convert_file.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "page/html_page.h"
+#include "platform/files.h"
+
+namespace vorkal {
+namespace {
+
+constexpr const char* kRightAligned = R"(<td style="text-align: right">)";
+
+void writeHead(HtmlPageWriter& page, const std::string& pageName) {
+  for (const std::string_view line : {std::string_view("<html>"), std::string_view("<head>"),
+                                      html::kUtf8Meta, std::string_view("<title>")}) {
+    page.line(line);
+  }
+  page.line(pageName);
+  page.line("</title>");
+  page.line(R"(<style type ="text/css">)");
+  // The style body keeps its bare line feeds: pages made by earlier versions look the same.
+  page.raw("\ndiv.ol {text-align: left}\n</style>\r\n");
+  page.line("</head>");
+  page.line("<body>");
+}
+
+void writePromotion(HtmlPageWriter& page) {
+  for (const char* line : {
+           "<br>",
+           "<br> <b> PROMOTE YOUR BRAND WITH OUR PROGRAMS </b>",
+           "<br>",
+           "<br> Our programs are intended for companis who want to consolidate their brand "
+           "through free distribution of the programs.",
+           "<br> Advertising messages and Google search links in the programs are tailored to "
+           "each customer individually.",
+           "<br>",
+           "<br> PLACEMENT OF ADVERTISING MESSAGES",
+           "<br> The program reads advertising messages from the web address specified by the "
+           "buyer when ordering.",
+           "<br> Advertisement messages are placed in the all-words index and other output files.",
+           "<br>",
+           "<br> GOOGLE SEARCH PHRASES",
+           "<br> The program generates Google search strings for all words in the all-words "
+           "index and target the web address specified by the buyer when ordering.",
+           "<br>",
+           "<br> Remember: the all-words index file is accessible while reading output file, "
+           "just by double-clicking on any word.",
+           "<br> More info at:",
+       }) {
+    page.line(line);
+  }
+  page.line("<br> " + html::link(settings::kMakerAddress, settings::kMakerAddress));
+  page.line("<br>");
+  page.line("<br>");
+}
+
+std::vector<std::string> trimmedCells(const Row& row) {
+  std::vector<std::string> trimmed;
+  for (const auto& cell : row) trimmed.emplace_back(trimSpaces(cell));
+  return trimmed;
+}
+
+}  // namespace
+
+std::string tablePageName(const std::string& tableFileName) {
+  const auto extension = tableFileName.find(".csv");
+  if (extension == std::string::npos) return tableFileName + ".htm";
+  return tableFileName.substr(0, extension + 1) + "htm";
+}
+
+std::vector<std::string> tablePageRowLines(int rowNumber, const Row& cells,
+                                           const std::vector<std::string>& columnNames) {
+  const std::string number = std::to_string(rowNumber);
+  std::vector<std::string> lines{"<tr>", kRightAligned + number + "</td>"};
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    std::string text(trimSpaces(cells[column]));
+    if (text.empty()) text = " ";
+    const bool linkColumn =
+        column < columnNames.size() && lowerAscii(columnNames[column]) == "web_link";
+    lines.emplace_back(looksNumeric(text) ? kRightAligned : "<td>");
+    if (linkColumn && rowNumber != 1 && text != " ") {
+      lines.push_back(html::link(text, " web_link_" + number));
+    } else {
+      lines.push_back(text);
+    }
+    lines.emplace_back("</td>");
+  }
+  lines.emplace_back("</tr>");
+  return lines;
+}
+
+std::string TablePageWriter(Session& s, const WorkTable& table, const std::string& archiveName) {
+  AppState& st = s.state;
+  st.tableName = archiveName;
+  if (!ConvertFile(s, st.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable)) {
+    return "the table could not be converted to UTF-8 (convertcp " + st.codePage + " " +
+           kUtf8CodePage + ")";
+  }
+  const int columnCount = table.columnCount();
+  WorkTableReader rows(kUtf8WorkTable);
+  Row row;
+  st.columnNames = columnCount > 0 && rows.readRow(row, columnCount) ? trimmedCells(row)
+                                                                     : std::vector<std::string>();
+  rows.rewind();
+
+  const std::string pageName = tablePageName(archiveName);
+  HtmlPageWriter page(pageName);
+  writeHead(page, pageName);
+  writePromotion(page);
+  page.line(R"(<table border="1">)");
+  for (int number = 1; columnCount > 0 && rows.readRow(row, columnCount); ++number) {
+    for (const auto& line : tablePageRowLines(number, row, st.columnNames)) page.line(line);
+  }
+  page.line("</table>");
+  page.line("</body>");
+  page.line("</html>");
+  if (auto failure = page.commit(); !failure.empty()) return failure;
+
+  if (!makeDirectory(kPageDirectory))
+    return std::string("cannot make the directory ") + kPageDirectory;
+  return copyFile(pageName, std::string(kPageDirectory) + "/" + pageName);
+}
+
+}  // namespace vorkal

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/session.h"
+#include "model/work_table.h"
+
+namespace vorkal {
+
+/// The work table converted to UTF-8, from which the pages are made.
+inline constexpr const char* kUtf8WorkTable = "wrk_02.txt";
+/// The directory that keeps a copy of every table page.
+inline constexpr const char* kPageDirectory = "htm_out";
+
+/// The page's name for a saved table file: the name up to and including the dot of its
+/// first ".csv", then "htm" ("f_1.csv" gives "f_1.htm"); a name without ".csv" gets ".htm".
+std::string tablePageName(const std::string& tableFileName);
+
+/// The cells of one table row as page lines: "<tr>", the row-number cell, three lines per
+/// cell (numeric-looking cells aligned right; cells of a column named web_link, below the
+/// names row, as links) and "</tr>". Cell texts are written trimmed and unescaped, an empty
+/// one as one space.
+std::vector<std::string> tablePageRowLines(int rowNumber, const Row& cells,
+                                           const std::vector<std::string>& columnNames);
+
+/// Writes the open table as an HTML page in UTF-8 beside the saved table file
+/// `archiveName` (see tablePageName), and a copy of it into kPageDirectory. The table is
+/// converted to kUtf8WorkTable first; the column names are refilled from there and
+/// `tableName` becomes `archiveName`. Returns the failure reason, or an empty text; a page
+/// that cannot be made whole is not written at all.
+std::string TablePageWriter(Session& session, const WorkTable& table,
+                            const std::string& archiveName);
+
+}  // namespace vorkal

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace vorkal::testing {
+
+/// Writes a file that can be run as a program.
+inline void writeProgram(const std::string& name, const std::string& script = "#!/bin/sh\n") {
+  writeFile(name, script);
+  std::filesystem::permissions(name, std::filesystem::perms::owner_all);
+}
+
+/// Sets an environment variable while the object lives.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old, hadValue_ = true;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (hadValue_) {
+      setenv(name_, saved_.c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::string saved_;
+  bool hadValue_ = false;
+};
+
+/// The working directory laid out as an installation that passes every start-up check: the
+/// program under `programName`, convertcp and a word-index program beside it, and a local
+/// advertisement page named by VORKAL_AD_URL while the object lives.
+class PassingInstallation {
+ public:
+  explicit PassingInstallation(const std::string& programName = "www.shop")
+      : advert_("VORKAL_AD_URL",
+                "file://" + std::filesystem::current_path().string() + "/advert.htm") {
+    writeProgram(programName);
+    writeProgram("convertcp");
+    writeProgram("wordmill_index");
+    writeFile("advert.htm", "<html>\n<p>one</p>\n</html>\n");
+  }
+
+ private:
+  ScopedEnvironment advert_;
+};
+
+}  // namespace vorkal::testing

@@ -1,0 +1,163 @@
+#include "editing/index_hand_off.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/processes_posix.h"
+#include "support/flow_fixture.h"
+#include "support/program_end_of.h"
+
+namespace vorkal {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::fileText;
+using testing::FlowFixture;
+using testing::programEndOf;
+using testing::writeFile;
+
+const std::string kRowRule(57, '-');
+
+void writeProgram(const std::string& name, const std::string& script) {
+  writeFile(name, script);
+  fs::permissions(name, fs::perms::owner_all);
+}
+
+std::vector<std::string> sortedFiles(const std::string& directory) {
+  auto names = listFiles(directory);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(IndexHandOff, StartNameIsTheSiteInItsNameForm) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"www.shop", "zez.www.shop"},
+      {"https://shop", "zez.https.shop"},
+      {"http://shop.example", "zez.http.shop.example"},
+      {"www.tools/planner", "zez.www.tools_planner"},  // a directory in the program's name
+      {" www.x ", "zez.www.x"},
+  };
+  for (const auto& [site, name] : cases) {
+    SCOPED_TRACE(site);
+    EXPECT_EQ(indexStartName(site), name);
+  }
+}
+
+TEST(IndexHandOff, GivesEveryRowAPageAndStartsTheLastIndexProgram) {
+  FlowFixture fixture;
+  fixture.openTable(
+      {{"Name", "Note"}, {"r2", "first  second"}, {"r3", ""}, {"r4", "x"}, {"r5", "y"}});
+  writeProgram("wordmill_a", "#!/bin/sh\n");
+  writeProgram("wordmill_b", "#!/bin/sh\n");
+  writeFile("wordmill_c.txt", "not a program");
+  fs::create_directories("wordmill/htm_in");
+  writeFile("wordmill/htm_in/f_00009.htm", "from an earlier hand-off");
+  Session& s = fixture.start("k");
+  s.state.siteAddress = "https://shop";
+
+  const auto end = programEndOf([&] { IndexHandOff(s, 2); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->exitCode, 0);
+  const std::vector<std::string> pages{"f_00002.htm", "f_00003.htm", "f_00004.htm", "f_00005.htm"};
+  EXPECT_EQ(sortedFiles("wordmill/htm_in"), pages);
+  for (const auto& page : pages) EXPECT_EQ(fileText(page), fileText("wordmill/htm_in/" + page));
+  EXPECT_FALSE(fileExists("f_00001.htm"));
+  EXPECT_EQ(readLines("cell.edit.txt"),
+            (std::vector<std::string>{"row =5  " + kRowRule, "col =1  name = Name", "  ", "r5",
+                                      "row =5  " + kRowRule, "col =2  name = Note", "  ", "y"}));
+  EXPECT_NE(fileText("f_00002.htm").find("\r\nfirst\r\nsecond\r\n"), std::string::npos);
+
+  EXPECT_EQ(readLines("exe_files.txt"), (std::vector<std::string>{"wordmill_a", "wordmill_b"}));
+  EXPECT_EQ(fileText("zez.https.shop"), "#!/bin/sh\n");
+  EXPECT_TRUE(isExecutableFile("wordmill/zez.https.shop"));
+  EXPECT_EQ(fixture.processes.calls.back(),
+            "detached " + currentDirectory() + "/wordmill/zez.https.shop in wordmill");
+  const std::string& out = fixture.console->transcript();
+  EXPECT_NE(out.find("wordmill_b\n\n============ INDEXING RESULTS ===========\n"),
+            std::string::npos);
+  EXPECT_TRUE(out.ends_with("<...> any key to continue and end\n"));
+}
+
+TEST(IndexHandOff, GivesTheCalendarOnePageNamedAfterTheLastRow) {
+  FlowFixture fixture;
+  const std::string marker = "Calendar 2024 (do not delete, do not copy, do not modify)";
+  fixture.openTable({{"Date", "Day"},
+                     {"a", "one"},
+                     {"b", ""},
+                     {"c", ""},
+                     {marker, ""},
+                     {"", ""},
+                     {"2024.01.01  ", "Mon"},
+                     {"note for the first", "x  y"},
+                     {"   ", "  "},
+                     {"2024.01.02  ", "Tue"}});
+  Session& s = fixture.start("k");
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+  EXPECT_EQ(sortedFiles("wordmill/htm_in"),
+            (std::vector<std::string>{"f_00002.htm", "f_00003.htm", "f_00004.htm", "f_00010.htm"}));
+  const std::string dashes(28, '-');
+  EXPECT_EQ(readLines("cell.edit.txt"), (std::vector<std::string>{"row =5  " + kRowRule,
+                                                                  "col =1  name = Date",
+                                                                  "  ",
+                                                                  marker,
+                                                                  "row =5  " + kRowRule,
+                                                                  "col =2  name = Day",
+                                                                  "  ",
+                                                                  "  ",
+                                                                  dashes,
+                                                                  "2024.01.01   Mon",
+                                                                  "  ",
+                                                                  "row =8  " + kRowRule,
+                                                                  "col =1  name = Date",
+                                                                  "note for the first",
+                                                                  "row =8  " + kRowRule,
+                                                                  "col =2  name = Day",
+                                                                  "x",
+                                                                  "y",
+                                                                  dashes,
+                                                                  "2024.01.02   Tue",
+                                                                  "  "}));
+  // No index program: the results screen comes all the same, saying why nothing started.
+  EXPECT_NE(fixture.console->transcript().find(
+                "The word-index program was not started: no word-index program"),
+            std::string::npos);
+}
+
+TEST(IndexHandOff, PagesAreUtf8) {
+  FlowFixture fixture;
+  fixture.openTable({{"N"}, {"\xC6"}});  // code page 1250: "Ć"
+  Session& s = fixture.start("k");
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  EXPECT_NE(fileText("f_00002.htm").find("\r\n\xC4\x86\r\n"), std::string::npos);
+}
+
+// The real thing: convertcp and a companion program that records the name it was started
+// under and the directory it runs in.
+TEST(IndexHandOff, StartsTheCompanionDetachedInItsDirectory) {
+  FlowFixture fixture;
+  fixture.openTable({{"N"}, {"a"}, {"b"}});
+  fs::copy_file(VORKAL_CONVERTCP_PATH, "convertcp");
+  writeProgram("wordmill_record",
+               "#!/bin/sh\necho \"$0\" > started.tmp\npwd >> started.tmp\n"
+               "mv started.tmp started.txt\n");
+  PosixProcesses processes;
+  testing::ScriptedConsole console("k");
+  Session s{fixture.state, console, processes, fixture.clock, "www.test"};
+  const std::string here = currentDirectory();
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  for (int waited = 0; !fileExists("wordmill/started.txt") && waited < 200; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(readLines("wordmill/started.txt"),
+            (std::vector<std::string>{here + "/wordmill/zez.www.test", here + "/wordmill"}));
+  EXPECT_EQ(sortedFiles("wordmill/htm_in"),
+            (std::vector<std::string>{"f_00002.htm", "f_00003.htm"}));
+}
+
+}  // namespace
+}  // namespace vorkal

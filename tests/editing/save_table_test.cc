@@ -1,0 +1,135 @@
+#include "editing/save_table.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "support/file_size_limit.h"
+#include "support/flow_fixture.h"
+#include "support/program_end_of.h"
+
+namespace vorkal {
+namespace {
+
+using testing::fileText;
+using testing::FlowFixture;
+using testing::programEndOf;
+using testing::writeFile;
+
+constexpr const char* kStamp = "2024_03_15_09_05_07";
+// After the save message any key, then the exit menu's "8" and "1": back to editing.
+constexpr const char* kSaveAndContinue = "k81";
+
+class SaveTableTest : public ::testing::Test {
+ protected:
+  // Loads a table file as the editing loop does and returns the session.
+  Session& load(const std::string& csv, const std::string& script) {
+    fixture.state.codePage = "1250";
+    Session& s = fixture.start(script);
+    fixture.loadTable(csv, "plan.csv");
+    return s;
+  }
+  WorkTable& table() { return fixture.workTable(); }
+
+  FlowFixture fixture;
+};
+
+TEST_F(SaveTableTest, WritesTheStampedTableAndPageAndCountsTheLines) {
+  Session& s = load("Name;Sum\r\na;1\r\nb;2\r\n", kSaveAndContinue);
+  SaveTable(s, table());
+  EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), "Name;Sum\r\na;1\r\nb;2\r\n");
+  EXPECT_TRUE(fileExists(std::string("f_") + kStamp + ".htm"));
+  EXPECT_TRUE(fileExists(std::string("htm_out/f_") + kStamp + ".htm"));
+  EXPECT_EQ(s.state.archiveName, std::string("f_") + kStamp + ".csv");
+  EXPECT_EQ(s.state.tableName, s.state.archiveName);
+  EXPECT_EQ(s.state.editMode, "edit row");
+  EXPECT_NE(fixture.console->transcript().find(
+                std::string("\nsave to (*.csv, *.htm) ========== f_") + kStamp +
+                ".*   lines =  3 ==========\n\n"
+                "<...> any key to continue\n"),
+            std::string::npos);
+}
+
+TEST_F(SaveTableTest, SavedTableDiffersFromTheOpenedOneOnlyInTheEditedCell) {
+  const std::string original = "Name;Note;Sum\r\na;x y;1\r\nb;;2,5\r\nc; z ;\r\n";
+  {
+    Session& s = load(original, kSaveAndContinue);
+    SaveTable(s, table());
+    EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), original);
+  }
+  Session& s = load(original, kSaveAndContinue);
+  ASSERT_EQ(table().replaceRows(3, 1, {Row{"b", "new text", "2,5"}}), "");
+  fixture.clock.set({2024, 3, 15, 9, 5, 8});
+  SaveTable(s, table());
+  EXPECT_EQ(fileText("f_2024_03_15_09_05_08.csv"),
+            "Name;Note;Sum\r\na;x y;1\r\nb;new text;2,5\r\nc; z ;\r\n");
+}
+
+TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
+  struct Case {
+    std::string typed;
+    std::string file;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"kept", "kept.csv", false},
+      {"Plan.csv", "Plan.csv.csv", false},  // the name is used as typed
+      {"", std::string("noname_") + kStamp + ".csv", false},
+      {"../outside", std::string("noname_") + kStamp + ".csv", true},
+      {"..", std::string("noname_") + kStamp + ".csv", true},
+      {".", std::string("noname_") + kStamp + ".csv", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // "2", the name, any key after the message, then "8" and Enter: back to editing.
+    Session& s = load("A;B\r\n1;2\r\n", "k2" + c.typed + "\nk8\r");
+    SaveTable(s, table());
+    EXPECT_EQ(fileText(c.file), "A;B\r\n1;2\r\n");
+    EXPECT_EQ(s.state.archiveName, c.file);
+    const std::string& out = fixture.console->transcript();
+    EXPECT_NE(out.find("new table name (without .csv extension) into which we copy = ? "),
+              std::string::npos);
+    EXPECT_NE(out.find("\ncopy to ========== " + c.file + "   lines =  2 ==========\n"),
+              std::string::npos);
+    EXPECT_EQ(
+        out.find("cannot be a file name; the table is copied as noname_") != std::string::npos,
+        c.refused);
+    removeFile(c.file);
+  }
+  EXPECT_FALSE(fileExists("../outside.csv"));
+}
+
+TEST_F(SaveTableTest, ExitMenuEndsOnNineAndLeavesTheMenuWorkingOnOtherKeys) {
+  // "8", then "x" (stays, the menu is not printed again), "2" still copies, then "8" "9".
+  Session& s = load("A\r\nb\r\n", "k8x2\nk89");
+  const auto end = programEndOf([&] { SaveTable(s, table()); });
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->exitCode, 0);
+  EXPECT_EQ(s.state.editMode, "end edit");
+  const std::string& out = fixture.console->transcript();
+  EXPECT_TRUE(fileExists(std::string("noname_") + kStamp + ".csv"));
+  EXPECT_NE(out.find("<1> or <Enter> continue editing\n<9> end of program\n"
+                     "\nnew table name"),
+            std::string::npos);
+  EXPECT_TRUE(out.ends_with("<9> end of program\nThe End\n"));
+}
+
+TEST_F(SaveTableTest, AFullDiskLeavesEveryFileWholeAndSaysWhy) {
+  std::string big = "Name;Text\r\n";
+  for (int i = 0; i < 400; ++i)
+    big += "row " + std::to_string(i) + ";" + std::string(40, 'x') + "\r\n";
+  Session& s = load(big, "kk81");
+  writeFile("f_2024_03_15_09_05_07.csv", "earlier save\r\n");
+  const std::string workTable = fileText("wrk_01.txt");
+  {
+    testing::FileSizeLimit limit(4096);
+    SaveTable(s, table());
+  }
+  EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv"), "earlier save\r\n");
+  EXPECT_FALSE(fileExists("f_2024_03_15_09_05_07.htm"));
+  EXPECT_EQ(fileText("wrk_01.txt"), workTable);
+  EXPECT_NE(fixture.console->transcript().find("The file could not be written: "),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorkal

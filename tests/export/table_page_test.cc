@@ -1,0 +1,133 @@
+#include "export/table_page.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "support/flow_fixture.h"
+
+namespace vorkal {
+namespace {
+
+using testing::fileText;
+using testing::FlowFixture;
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+constexpr const char* kRight = R"(<td style="text-align: right">)";
+
+TEST(TablePage, NameReplacesTheFirstCsvExtension) {
+  EXPECT_EQ(tablePageName("f_2024_01_05_09_30_00.csv"), "f_2024_01_05_09_30_00.htm");
+  EXPECT_EQ(tablePageName("a.csv.csv"), "a.htm");
+  EXPECT_EQ(tablePageName("plain"), "plain.htm");
+}
+
+TEST(TablePage, WritesTheWholePageInUtf8BesideTheTableAndInItsDirectory) {
+  FlowFixture fixture;
+  // Code page 1250: 0xC6 is "Ć", which the page holds as its two UTF-8 bytes.
+  fixture.openTable({{"Name", " Web_Link ", "Sum"},
+                     {"\xC6iril <b>", "https://a.example/x", "-12,5"},
+                     {"", "  ", "1/2"}});
+  Session& s = fixture.start("");
+  s.state.codePage = "1250";
+  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_2024_01_05_09_30_00.csv"), "");
+
+  const std::string page = fileText("f_2024_01_05_09_30_00.htm");
+  const std::string head =
+      crlf({"<html>", "<head>",
+            R"(<meta HTTP-EQUIV="content-type" CONTENT="text/html; charset= UTF-8">)", "<title>",
+            "f_2024_01_05_09_30_00.htm", "</title>", R"(<style type ="text/css">)"}) +
+      "\ndiv.ol {text-align: left}\n</style>\r\n" + crlf({"</head>", "<body>"});
+  const std::string promotion = crlf({
+      "<br>",
+      "<br> <b> PROMOTE YOUR BRAND WITH OUR PROGRAMS </b>",
+      "<br>",
+      "<br> Our programs are intended for companis who want to consolidate their brand through "
+      "free distribution of the programs.",
+      "<br> Advertising messages and Google search links in the programs are tailored to each "
+      "customer individually.",
+      "<br>",
+      "<br> PLACEMENT OF ADVERTISING MESSAGES",
+      "<br> The program reads advertising messages from the web address specified by the buyer "
+      "when ordering.",
+      "<br> Advertisement messages are placed in the all-words index and other output files.",
+      "<br>",
+      "<br> GOOGLE SEARCH PHRASES",
+      "<br> The program generates Google search strings for all words in the all-words index and "
+      "target the web address specified by the buyer when ordering.",
+      "<br>",
+      "<br> Remember: the all-words index file is accessible while reading output file, just by "
+      "double-clicking on any word.",
+      "<br> More info at:",
+      R"(<br> <a href="https://www.vorkal.example.com">https://www.vorkal.example.com</a>)",
+      "<br>",
+      "<br>",
+  });
+  const std::string table = crlf({
+      R"(<table border="1">)",
+      // Row 1: the names, the link column's name as plain text.
+      "<tr>",
+      std::string(kRight) + "1</td>",
+      "<td>",
+      "Name",
+      "</td>",
+      "<td>",
+      "Web_Link",
+      "</td>",
+      "<td>",
+      "Sum",
+      "</td>",
+      "</tr>",
+      // Row 2: "<" unescaped, a link, a numeric cell aligned right.
+      "<tr>",
+      std::string(kRight) + "2</td>",
+      "<td>",
+      "\xC4\x86iril <b>",
+      "</td>",
+      "<td>",
+      R"(<a href="https://a.example/x"> web_link_2</a>)",
+      "</td>",
+      kRight,
+      "-12,5",
+      "</td>",
+      "</tr>",
+      // Row 3: an empty cell and a blank link cell are one space; a slash is not numeric.
+      "<tr>",
+      std::string(kRight) + "3</td>",
+      "<td>",
+      " ",
+      "</td>",
+      "<td>",
+      " ",
+      "</td>",
+      "<td>",
+      "1/2",
+      "</td>",
+      "</tr>",
+      "</table>",
+      "</body>",
+      "</html>",
+  });
+  EXPECT_EQ(page, head + promotion + table);
+  EXPECT_EQ(fileText("htm_out/f_2024_01_05_09_30_00.htm"), page);
+  EXPECT_EQ(s.state.tableName, "f_2024_01_05_09_30_00.csv");
+  EXPECT_EQ(s.state.columnNames, (std::vector<std::string>{"Name", "Web_Link", "Sum"}));
+}
+
+TEST(TablePage, AFailingConverterWritesNoPageAndSaysWhy) {
+  FlowFixture fixture;
+  fixture.openTable({{"a"}, {"b"}});
+  testing::writeFile("wrk_02.txt", "\"stale\"\r\n");
+  Session& s = fixture.start("");
+  s.state.codePage = "9999";  // the converter refuses it
+  EXPECT_NE(TablePageWriter(s, fixture.workTable(), "f_1.csv").find("convertcp"),
+            std::string::npos);
+  EXPECT_FALSE(fileExists("f_1.htm"));
+  EXPECT_FALSE(fileExists("wrk_02.txt"));  // the old conversion is never taken for a new one
+}
+
+}  // namespace
+}  // namespace vorkal
