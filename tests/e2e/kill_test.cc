@@ -1,7 +1,8 @@
 // The built program killed with SIGKILL at random moments while it rewrites a table of
 // 100,000 rows (rows inserted and deleted, a cell edited, a calendar added, a column
-// inserted): the work table is always the whole old or the whole new table, a backup
-// is absent or complete, and the next start leaves no temporary file behind.
+// inserted, the table saved and copied): the work table is always the whole old or the
+// whole new table, every saved table and page is absent or complete, and the next start leaves no
+// temporary file behind.
 //
 // VORKAL_KILL_RUNS sets the number of kills, spread over the operations (20 by default; the
 // longer run takes VORKAL_KILL_RUNS=200). VORKAL_KILL_SEED repeats the moments of a run.
@@ -49,6 +50,8 @@ const std::vector<Operation>& operations() {
       {"calendar", keys("<enter> 2 5 2025<enter>"), "calendar for year = ? 2025\n"},
       {"column insertion", keys("<enter> 2 4 3 x <enter> 2<enter> Extra<enter>"),
        "name for newly inserted column = ? Extra\n"},
+      {"save", keys("<enter> 9"), "<9> save/copy, indexing, end"},
+      {"copy", keys("<enter> 9 x 2 copy1<enter>"), "into which we copy = ? copy1\n"},
   };
   return all;
 }
@@ -66,15 +69,27 @@ bool isTemporary(const std::string& name) {
   return name.find(".tmp") != std::string::npos;
 }
 
-bool isBackup(const std::string& name) {
-  return name.rfind("f_", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".csv";
+bool endsWith(const std::string& name, const std::string& end) {
+  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
 }
 
+// A table file written from the work table: a deletion's backup, a saved table or a copy.
+bool isSavedTable(const std::string& name) {
+  return (name.rfind("f_", 0) == 0 || name.rfind("copy1", 0) == 0) && endsWith(name, ".csv");
+}
+
+bool isPage(const std::string& name) {
+  return endsWith(name, ".htm");
+}
+
+// The files of the working directory and of htm_out whose names match, as paths.
 std::vector<std::string> filesWhere(bool (*matches)(const std::string&)) {
   std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(".")) {
-    const std::string name = entry.path().filename().string();
-    if (matches(name)) found.push_back(name);
+  for (const char* directory : {".", "htm_out"}) {
+    if (!fs::is_directory(directory)) continue;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      if (matches(entry.path().filename().string())) found.push_back(entry.path().string());
+    }
   }
   return found;
 }
@@ -127,8 +142,9 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
 
   struct Outcome {
     std::string newTable;
-    std::string backup;   ///< the backup a deletion writes; empty for the others
-    microseconds length;  ///< how long the operation runs after its awaited output
+    std::string savedTable;  ///< a table file the operation writes (backup, save, copy)
+    std::string page;        ///< the table page a save writes
+    microseconds length;     ///< how long the operation runs after its awaited output
   };
   std::vector<Outcome> outcomes;
   for (const auto& operation : operations()) {
@@ -136,15 +152,15 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     reset();
     const auto run = runWithPipes(launch, kToTheGrid + operation.keys,
                                   KillPoint{operation.awaited, std::chrono::hours(1)});
-    ASSERT_EQ(run.exitStatus, 3) << run.output.substr(run.output.size() - 2000) << run.errors;
+    const std::string outputEnd =
+        run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 600));
+    ASSERT_EQ(run.exitStatus, 3) << outputEnd << run.errors;
     ASSERT_GE(run.sinceAwaited.count(), 0)
-        << "no \"" << operation.awaited << "\" in the output's end: "
-        << run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 600));
-    const auto backups = filesWhere(isBackup);
-    Outcome outcome{fileText("wrk_01.txt"), backups.empty() ? "" : fileText(backups.front()),
-                    run.sinceAwaited};
-    ASSERT_NE(outcome.newTable, oldTable);
-    outcomes.push_back(outcome);
+        << "no \"" << operation.awaited << "\" in the output's end: " << outputEnd;
+    const auto tables = filesWhere(isSavedTable);
+    const auto pages = filesWhere(isPage);
+    outcomes.push_back({fileText("wrk_01.txt"), tables.empty() ? "" : fileText(tables.front()),
+                        pages.empty() ? "" : fileText(pages.front()), run.sinceAwaited});
   }
 
   // A moment after the end of a run that went faster than its reference run kills nothing:
@@ -167,8 +183,14 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     const std::string table = fileText("wrk_01.txt");
     ASSERT_TRUE(table == oldTable || table == outcome.newTable)
         << "wrk_01.txt is neither table: " << table.size() << " bytes";
-    for (const auto& backup : filesWhere(isBackup)) {
-      ASSERT_EQ(fileText(backup), outcome.backup) << backup << " is not complete";
+    for (const auto& saved : filesWhere(isSavedTable)) {
+      ASSERT_EQ(fileText(saved), outcome.savedTable) << saved << " is not complete";
+    }
+    // A page names its table, whose time stamp differs from run to run but not in length.
+    for (const auto& page : filesWhere(isPage)) {
+      const std::string text = fileText(page);
+      ASSERT_EQ(text.size(), outcome.page.size()) << page << " is not complete";
+      ASSERT_TRUE(endsWith(text, outcome.page.substr(outcome.page.size() - 16))) << page;
     }
 
     const auto restart = runWithPipes(launch, kStartAndEnd);
