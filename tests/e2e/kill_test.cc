@@ -78,8 +78,9 @@ bool isSavedTable(const std::string& name) {
   return (name.rfind("f_", 0) == 0 || name.rfind("copy1", 0) == 0) && endsWith(name, ".csv");
 }
 
+// The page of a saved table.
 bool isPage(const std::string& name) {
-  return endsWith(name, ".htm");
+  return name.rfind("f_", 0) == 0 && endsWith(name, ".htm");
 }
 
 // The files of the working directory and of htm_out whose names match, as paths.
@@ -189,6 +190,7 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     // A page names its table, whose time stamp differs from run to run but not in length.
     for (const auto& page : filesWhere(isPage)) {
       const std::string text = fileText(page);
+      ASSERT_GE(outcome.page.size(), 16u) << page << " after no page in the reference run";
       ASSERT_EQ(text.size(), outcome.page.size()) << page << " is not complete";
       ASSERT_TRUE(endsWith(text, outcome.page.substr(outcome.page.size() - 16))) << page;
     }
