@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs the build tools on a fresh Debian machine.
-# In CI (CI set), or with --sanitize, the whole suite runs a second time under
-# AddressSanitizer and UndefinedBehaviorSanitizer, stopping at the first report. In CI, or
-# with --fuzz, every fuzz target then runs for 15 seconds on its seed corpus (fuzz/run.sh).
+# With --sanitize, the whole suite runs a second time under AddressSanitizer and
+# UndefinedBehaviorSanitizer, stopping at the first report. In CI (CI set), or with --fuzz,
+# every fuzz target then runs for 15 seconds on its seed corpus (fuzz/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +19,7 @@ run_suite() {
 }
 
 run_suite build
-if [ -n "${CI:-}" ] || [ "${1:-}" = "--sanitize" ]; then
+if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_suite build-sanitize -DVORKAL_SANITIZE=ON

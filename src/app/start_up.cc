@@ -10,6 +10,7 @@
 #include "editing/edit_loop.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
+#include "platform/temporary_files.h"
 #include "tables/new_table.h"
 #include "tables/table_chooser.h"
 
@@ -76,8 +77,10 @@ void continueOrEnd(Console& console, const std::string& goOn, const std::string&
 }
 
 // The working directory, written to cur_dir.txt and read back as its last non-blank line.
+// Temporary files that an earlier run left there are removed first.
 void recordWorkDir(Session& s) {
   s.console.printLine();
+  removeStaleTemporaries(".");  // left by a run that was killed
   writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n");
   s.state.workDir.clear();
   for (const auto& line : readLines("cur_dir.txt")) {

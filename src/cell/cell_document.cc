@@ -55,10 +55,14 @@ std::vector<std::string> readDocumentLines(const std::string& path) {
   return lines;
 }
 
-bool writeCellDocument(std::string_view cellText, const std::string& path) {
+std::string writeCellDocumentFile(std::string_view cellText, const std::string& path) {
   std::string content;
   for (const std::string& line : cellDocumentLines(cellText)) content += line + "\r\n";
-  return writeFileAtomically(path, content).empty();
+  return writeFileAtomically(path, content);
+}
+
+bool writeCellDocument(std::string_view cellText, const std::string& path) {
+  return writeCellDocumentFile(cellText, path).empty();
 }
 
 std::string readCellDocument(const std::string& path) {

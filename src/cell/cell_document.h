@@ -21,6 +21,8 @@ std::vector<std::string> readDocumentLines(const std::string& path);
 /// Writes the document lines of a cell text to `path`, each ended by CR LF, replacing the
 /// file atomically; false when the file could not be written (it is then unchanged).
 bool writeCellDocument(std::string_view cellText, const std::string& path);
+/// writeCellDocument, returning why the file could not be written (empty on success).
+std::string writeCellDocumentFile(std::string_view cellText, const std::string& path);
 
 /// The cell text of a document file; empty when the file has no lines or cannot be opened.
 std::string readCellDocument(const std::string& path);

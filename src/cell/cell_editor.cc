@@ -4,6 +4,7 @@
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
+#include "core/text.h"
 #include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
@@ -17,10 +18,13 @@ void waitForKey(Console& console, const std::string& prompt) {
   console.readKey();
 }
 
-void reportCellUnchanged(Console& console, const std::string& reason) {
+// `hint`: what the user can do about it, when anything.
+void reportCellUnchanged(Console& console, const std::string& reason,
+                         const std::string& hint = {}) {
   console.printLine();
   console.printLine("---------------------------");
   console.printLine(reason);
+  if (!hint.empty()) console.printLine(hint);
   console.printLine("The cell is left as it was.");
   console.printLine();
   waitForKey(console, "<...> any key to continue");
@@ -61,20 +65,25 @@ bool runEditorOnce(Session& s) {
   return false;
 }
 
-// Writes the cell as a document and lays it out for the editor in UTF-8.
-bool prepareEditorFile(Session& s, const std::string& cellText) {
+// Writes the cell as a document and lays it out for the editor in UTF-8. Returns why it
+// could not, naming the file or the converter that failed; empty on success.
+std::string prepareEditorFile(Session& s, const std::string& cellText) {
   using namespace cellfiles;
-  if (!writeCellDocument(cellText, kDocument)) return false;
+  std::string failure = writeCellDocumentFile(cellText, kDocument);
+  if (!failure.empty()) return failure;
   CopyCellFile(kDocument, kDocumentCopy);
-  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) return false;
+  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) {
+    return std::string("convertcp could not convert ") + kDocument + " to UTF-8";
+  }
   CopyCellFile(kEditorFile, kDocument);
   CellPageRenderer();
   if (fileExists(kRenderedText)) {
-    CopyCellFile(kRenderedText, kDocument);
+    failure = copyFile(kRenderedText, kDocument);
   } else {
-    writeFileAtomically(kDocument, "  \r\n");
+    failure = writeFileAtomically(kDocument, "  \r\n");
   }
-  return CopyCellFile(kDocument, kEditorFile);
+  if (failure.empty()) failure = copyFile(kDocument, kEditorFile);
+  return failure;
 }
 
 }  // namespace
@@ -91,23 +100,34 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
   using namespace cellfiles;
   for (;;) {
     if (!runEditorOnce(s)) return std::nullopt;
-    CopyCellFile(kEditorFile, kDocument);
+    if (const std::string failure = copyFile(kEditorFile, kDocument); !failure.empty()) {
+      reportCellUnchanged(s.console,
+                          "The edited text could not be read back: " + failure +
+                              ". It is still in \"" + kEditorFile + "\".",
+                          writeFailureHint(failure));
+      return std::nullopt;
+    }
     CellPageRenderer();
     CopyCellFile(kRenderedText, kDocument);
     if (showRendered) {
-      for (const auto& line : readLines(kRenderedText)) s.console.printUtf8Line(line);
+      for (const auto& line : readLines(kRenderedText)) s.console.printUtf8Line(shownText(line));
     }
-    const std::size_t size = readCellDocument(kDocument).size();
-    if (size <= kCellDocumentLimit) break;
+    std::size_t size = readCellDocument(kDocument).size();
+    if (size <= kCellDocumentLimit) {
+      CopyCellFile(kDocument, kEditorFile);
+      if (!ConvertFile(s, kUtf8CodePage, s.state.codePage, kEditorFile, kEditedInCodePage)) {
+        reportCellUnchanged(s.console, "The edited text could not be converted (convertcp).");
+        return std::nullopt;
+      }
+      // A letter can take more bytes in the table's code page than in UTF-8: the limit
+      // holds for the stored text too, so that no cell outgrows what a work table item keeps.
+      std::string stored = readCellDocument(kEditedInCodePage);
+      if (stored.size() <= kCellDocumentLimit) return cleanCellText(std::move(stored));
+      size = stored.size();
+    }
     showTooLarge(s.console, size);
     CopyCellFile(kDocument, kEditorFile);
   }
-  CopyCellFile(kDocument, kEditorFile);
-  if (!ConvertFile(s, kUtf8CodePage, s.state.codePage, kEditorFile, kEditedInCodePage)) {
-    reportCellUnchanged(s.console, "The edited text could not be converted (convertcp).");
-    return std::nullopt;
-  }
-  return cleanCellText(readCellDocument(kEditedInCodePage));
 }
 
 void CellEditor(Session& s, WorkTable& table) {
@@ -127,8 +147,9 @@ void CellEditor(Session& s, WorkTable& table) {
   const int column = st.cursorColumn;
   if (column >= 1 && column <= static_cast<int>(row.size())) {
     std::string& cell = row[static_cast<std::size_t>(column - 1)];
-    if (!prepareEditorFile(s, cell)) {
-      reportCellUnchanged(s.console, "The cell document could not be prepared (convertcp).");
+    if (const std::string unprepared = prepareEditorFile(s, cell); !unprepared.empty()) {
+      reportCellUnchanged(s.console, "The cell document could not be prepared: " + unprepared + ".",
+                          writeFailureHint(unprepared));
     } else if (const auto edited = EditorLoop(s, true)) {
       if (standing.lastMarker > 0 && st.cursorRow >= standing.lastMarker &&
           startsWithYear(*edited)) {
@@ -139,7 +160,7 @@ void CellEditor(Session& s, WorkTable& table) {
       } else {
         cell = *edited;
         const std::string failure = table.replaceRows(st.cursorRow, 1, {row});
-        if (!failure.empty()) ReportWriteFailure(s, failure);
+        if (!failure.empty()) ReportWriteFailure(s, failure, cellfiles::kEditorFile);
       }
     }
   }

@@ -5,11 +5,15 @@
 
 #include "core/session.h"
 #include "model/work_table.h"
+#include "model/work_table_items.h"
 
 namespace vorkal {
 
-/// The largest document a cell takes: its encoded text, counted in UTF-8 bytes.
+/// The largest document a cell takes: its encoded text, counted in UTF-8 bytes and again in
+/// the bytes of the table's code page. It stays below kItemLimit, so a stored cell is never
+/// read back cut.
 inline constexpr std::size_t kCellDocumentLimit = 4000;
+static_assert(kCellDocumentLimit < kItemLimit);
 
 /// Edits the cell at `cursorRow`, `cursorColumn` as a document in the user's editor and
 /// writes the table anew. Refuses the calendar's marker row and date rows, and keeps the

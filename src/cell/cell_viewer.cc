@@ -29,7 +29,7 @@ void printHeaderLine(Session& s, const char* ending) {
   console.printNumber(st.cursorColumn);
   console.zoneAdvance();
   const auto index = static_cast<std::size_t>(st.cursorColumn - 1);
-  console.print(index < st.columnNames.size() ? st.columnNames[index] : std::string());
+  console.print(shownText(index < st.columnNames.size() ? st.columnNames[index] : ""));
   if (ending) {
     console.zoneAdvance();
     console.print(ending);
@@ -68,7 +68,7 @@ void showDocument(Session& s, const std::string& cellText) {
   convertPageToUtf8(s);
   if (fileExists(kRenderedText)) {
     CopyCellFile(kRenderedText, kDocument);
-    for (const auto& line : readLines(kDocument)) s.console.printLine(line);
+    for (const auto& line : readLines(kDocument)) s.console.printLine(shownText(line));
   }
 }
 
@@ -76,7 +76,13 @@ void showDocument(Session& s, const std::string& cellText) {
 std::optional<std::string> editShownDocument(Session& s) {
   using namespace cellfiles;
   CopyCellFile(kDocument, kDocumentCopy);
-  CopyCellFile(kDocument, kEditorFile);
+  if (const std::string failure = copyFile(kDocument, kEditorFile); !failure.empty()) {
+    s.console.printLine("The cell document could not be prepared: " + failure + ".");
+    if (const std::string hint = writeFailureHint(failure); !hint.empty()) {
+      s.console.printLine(hint);
+    }
+    return std::nullopt;
+  }
   if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kEditorFile, kEditedInCodePage)) {
     s.console.printLine("The cell document could not be converted (convertcp).");
     return std::nullopt;
@@ -122,7 +128,7 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
     return result;
   }
   const std::string failure = table.replaceRows(st.cursorRow, 1, {row});
-  if (!failure.empty()) ReportWriteFailure(s, failure);
+  if (!failure.empty()) ReportWriteFailure(s, failure, cellfiles::kEditorFile);
   return result;
 }
 
@@ -152,6 +158,7 @@ bool moveOrStay(Session& s, const std::string& key) {
 void CellViewer(Session& s, WorkTable& table) {
   AppState& st = s.state;
   for (;;) {
+    readConsoleSize(s);  // each view is laid out for the terminal's present width
     s.console.printLine();
     s.console.printLine(
         std::string(static_cast<std::size_t>(std::max(st.consoleColumns - 1, 0)), '='));

@@ -19,4 +19,13 @@ struct Session {
   std::string invocationName;
 };
 
+/// Takes the console's present size into `consoleColumns` and `consoleRows`. Screens that
+/// lay out lines for the console's width look again before each drawing, since the
+/// terminal may have been resized meanwhile.
+inline void readConsoleSize(Session& s) {
+  const ConsoleSize size = s.console.size();
+  s.state.consoleColumns = size.columns;
+  s.state.consoleRows = size.rows;
+}
+
 }  // namespace vorkal

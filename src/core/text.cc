@@ -22,6 +22,15 @@ std::string_view trimSpaces(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+std::string shownText(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?';
+  }
+  return shown;
+}
+
 namespace {
 
 bool isDigit(char c) {

@@ -14,6 +14,12 @@ inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+/// `text` as it is shown on the terminal: every control byte (0x00 to 0x1F and 0x7F: NUL,
+/// backspace, tab, line ends, ESC, ...) becomes "?", a mark that every code page holds, so
+/// that text from a table can neither steer the terminal nor shift the grid's columns.
+/// Other bytes stay, one for one, so the shown text is as long as the text.
+std::string shownText(std::string_view text);
+
 /// The numeric value of a text: that of its longest leading part, after leading spaces,
 /// that reads as a decimal number (sign, digits, decimal point and digits, an exponent
 /// introduced by "e" or "d" in either case); 0 when there is none.

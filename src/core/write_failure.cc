@@ -1,12 +1,28 @@
 #include "core/write_failure.h"
 
+#include "platform/files.h"
+
 namespace vorkal {
 
-void ReportWriteFailure(Session& s, const std::string& reason) {
+std::string writeFailureHint(const std::string& reason) {
+  switch (writeFailureCause(reason)) {
+    case WriteFailureCause::noSpace:
+      return "Check the free space of the disk.";
+    case WriteFailureCause::notWritable:
+      return "The working directory cannot be written: check its permissions.";
+    case WriteFailureCause::other:
+      break;
+  }
+  return {};
+}
+
+void ReportWriteFailure(Session& s, const std::string& reason, const std::string& keptIn) {
+  const std::string hint = writeFailureHint(reason);
   s.console.printLine();
   s.console.printLine("---------------------------");
   s.console.printLine("The file could not be written: " + reason);
-  s.console.printLine("Nothing was changed. Check the free space of the disk.");
+  s.console.printLine(hint.empty() ? "Nothing was changed." : "Nothing was changed. " + hint);
+  if (!keptIn.empty()) s.console.printLine("Your text is still in \"" + keptIn + "\".");
   s.console.printLine();
   s.console.printLine("<...> any key to continue");
   s.console.readKey();

@@ -6,7 +6,14 @@
 
 namespace vorkal {
 
-/// Shows that a file could not be written, with the reason, and waits for a key.
-void ReportWriteFailure(Session& session, const std::string& reason);
+/// What the user can do about a write failure, chosen from its cause: make room on the
+/// disk, make the working directory writable, or nothing in particular ("").
+std::string writeFailureHint(const std::string& reason);
+
+/// Shows that a file could not be written, with the reason and a hint chosen from its
+/// cause, and waits for a key. `keptIn`, when given, names the file that still holds the
+/// user's text.
+void ReportWriteFailure(Session& session, const std::string& reason,
+                        const std::string& keptIn = {});
 
 }  // namespace vorkal

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/key_menu_loop.h"
+#include "core/text.h"
 #include "core/write_failure.h"
 #include "editing/edit_rows.h"
 #include "grid/grid_browser.h"
@@ -29,7 +30,7 @@ std::vector<std::string> columnNames(WorkTable& table) {
 void printNumbered(Console& console, int number, const std::string& name) {
   console.print(consoleNumber(number));
   console.zoneAdvance();
-  console.printLine(name);
+  console.printLine(shownText(name));
 }
 
 void listColumns(Session& s, WorkTable& table) {
@@ -76,7 +77,7 @@ void renameColumns(Session& s, WorkTable& table) {
 
 void printTableLine(Session& s) {
   Console& console = s.console;
-  console.print(s.state.tableName);
+  console.print(shownText(s.state.tableName));
   console.zoneAdvance();
   console.print("  rows = ");
   console.printNumber(s.state.rowCount);

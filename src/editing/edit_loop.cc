@@ -3,6 +3,7 @@
 #include "cell/cell_editor.h"
 #include "cell/cell_viewer.h"
 #include "core/key_menu_loop.h"
+#include "core/text.h"
 #include "editing/calendar_flows.h"
 #include "editing/columns.h"
 #include "editing/edit_rows.h"
@@ -19,7 +20,7 @@ void raiseFromColumnNames(AppState& st) {
 
 void printHeader(Session& s) {
   const AppState& st = s.state;
-  s.console.print(st.tableName);
+  s.console.print(shownText(st.tableName));
   s.console.zoneAdvance();
   s.console.print("  edit row = ");
   s.console.printNumber(st.cursorRow);

@@ -18,9 +18,7 @@ void setColumnCount(AppState& state, int columnCount) {
 void LoadTable(Session& s) {
   AppState& state = s.state;
   state.tableName = lowerAscii(state.chosenTable);
-  const ConsoleSize size = s.console.size();
-  state.consoleColumns = size.columns;
-  state.consoleRows = size.rows;
+  readConsoleSize(s);
   state.rowNumberWidth = 7;
 
   const std::string file =

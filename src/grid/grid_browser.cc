@@ -150,9 +150,7 @@ bool allowedIn(const Command& command, Mode mode) {
 
 void Browser::start() {
   AppState& st = s_.state;
-  const ConsoleSize size = s_.console.size();
-  st.consoleColumns = size.columns;
-  st.consoleRows = size.rows;
+  readConsoleSize(s_);
   st.rowCount = table_.rowCount();
   const auto columns = static_cast<std::size_t>(std::max(st.columnCount, 0));
   Row names;
@@ -166,6 +164,7 @@ void Browser::start() {
 
 void Browser::drawFrame() {
   AppState& st = s_.state;
+  readConsoleSize(s_);  // a terminal resized since the last frame gets a frame of its size
   for (int column = st.cursorColumn; column <= st.columnCount; ++column) {
     st.columnWidths[static_cast<std::size_t>(column - 1)].width = displayWidth(st, column);
   }
@@ -279,7 +278,7 @@ void Browser::find() {
         console.printLine("-------------------------------");
         console.print("row : column     " + consoleNumber(number) + " :" + consoleNumber(column));
         console.zoneAdvance();
-        console.printLine(cell);
+        console.printLine(shownText(cell));
       }
     }
   }

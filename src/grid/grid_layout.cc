@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "platform/console.h"
 
 namespace vorkal {
@@ -20,15 +21,15 @@ void cutTo(std::string& line, int limit) {
   if (line.size() > static_cast<std::size_t>(limit)) line.resize(static_cast<std::size_t>(limit));
 }
 
-// Appends `piece(column, width)` and "|" for every column shown, then cuts the line. Stops
-// early once the console is full, so that a wide table does not fit hundreds of cells that
-// are cut away anyway.
+// Appends `piece(column, width)`, shown with its control bytes marked, and "|" for every
+// column shown, then cuts the line. Stops early once the console is full, so that a wide
+// table does not fit hundreds of cells that are cut away anyway.
 template <typename Piece>
 void appendColumns(const AppState& s, std::string& line, Piece piece) {
   const auto limit = static_cast<std::size_t>(lineLimit(s));
   for (int column = std::max(1, s.cursorColumn); column <= s.columnCount; ++column) {
     if (line.size() >= limit) break;
-    line += piece(column, displayWidth(s, column));
+    line += shownText(piece(column, displayWidth(s, column)));
     line += '|';
   }
   cutTo(line, lineLimit(s));
@@ -110,7 +111,7 @@ int tableRowsShown(int consoleRows) {
 }
 
 std::string statusLine(const AppState& s) {
-  std::string line = "table = " + s.tableName;
+  std::string line = "table = " + shownText(s.tableName);
   line += printZoneGap(static_cast<int>(line.size()), s.consoleColumns);
   line += "  rows = " + consoleNumber(s.rowCount);
   line += "  columns = " + consoleNumber(s.columnCount);

@@ -74,11 +74,22 @@ void WorkTableWriter::writeLine(std::string_view line) {
 }
 
 void WorkTableWriter::writeItem(std::string_view text) {
+  refuseLongItem(text);
   writeLine(quotedItem(text));
   ++itemsWritten_;
 }
 
+void WorkTableWriter::refuseLongItem(std::string_view text) {
+  // The reader keeps kItemLimit bytes of an item; a longer one would come back cut.
+  if (text.size() > kItemLimit && error_.empty()) {
+    error_ = "a cell of " + std::to_string(text.size()) + " bytes, more than the " +
+             std::to_string(kItemLimit) + " a cell holds";
+  }
+}
+
 void WorkTableWriter::writeItemPair(std::string_view first, std::string_view second) {
+  refuseLongItem(first);
+  refuseLongItem(second);
   writeLine(quotedItem(first) + "," + quotedItem(second));
   itemsWritten_ += 2;
 }

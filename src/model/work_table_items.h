@@ -59,7 +59,8 @@ class WorkTableReader {
 
 /// Writes a work table file of rows of `columnCount` items, whole or not at all (see
 /// AtomicFileWriter). A row of another size, or items that do not fill their last row, make
-/// the file fail instead of shifting every later cell into another column.
+/// the file fail instead of shifting every later cell into another column; an item longer
+/// than kItemLimit makes it fail instead of being read back cut.
 class WorkTableWriter {
  public:
   WorkTableWriter(const std::string& path, int columnCount);
@@ -89,6 +90,7 @@ class WorkTableWriter {
 
  private:
   void writeLine(std::string_view line);
+  void refuseLongItem(std::string_view text);
 
   AtomicFileWriter file_;
   int columnCount_;

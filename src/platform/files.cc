@@ -6,10 +6,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
-#include "platform/processes.h"
+#include "platform/temporary_files.h"
 
 namespace vorkal {
 
@@ -56,12 +55,10 @@ std::vector<std::string> readLines(const std::string& path) {
   return lines;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {
-  const fs::path targetPath(target_);
-  std::random_device random;
-  const auto suffix = std::to_string(currentProcessId()) + "_" + std::to_string(random() % 1000000);
-  temporary_ = (targetPath.parent_path() / ("." + targetPath.filename().string() + ".tmp" + suffix))
-                   .string();
+AtomicFileWriter::AtomicFileWriter(std::string target)
+    : target_(std::move(target)), temporary_(temporaryNameFor(target_)) {
+  // Remembered before it exists: a signal that ends the program meanwhile removes it.
+  pendingEntry_ = rememberPendingTemporary(temporary_);
   file_ = openFile(temporary_, "wb");
   if (!file_) fail("cannot create " + target_);
 }
@@ -72,6 +69,7 @@ AtomicFileWriter::~AtomicFileWriter() {
     std::error_code ignored;
     fs::remove(temporary_, ignored);
   }
+  forgetPendingTemporary(pendingEntry_);
 }
 
 void AtomicFileWriter::fail(const std::string& what) {
@@ -232,6 +230,25 @@ std::optional<std::uintmax_t> fileSize(const std::string& path) {
   const auto size = fs::file_size(path, error);
   if (error) return std::nullopt;
   return size;
+}
+
+WriteFailureCause writeFailureCause(std::string_view reason) {
+  const auto endsWithErrorOf = [reason](int code) {
+    const std::string text = std::string(": ") + std::strerror(code);
+    return reason.size() >= text.size() && reason.substr(reason.size() - text.size()) == text;
+  };
+  int noSpace[] = {ENOSPC, EFBIG,
+#ifdef EDQUOT
+                   EDQUOT
+#endif
+  };
+  for (int code : noSpace) {
+    if (endsWithErrorOf(code)) return WriteFailureCause::noSpace;
+  }
+  for (int code : {EACCES, EPERM, EROFS}) {
+    if (endsWithErrorOf(code)) return WriteFailureCause::notWritable;
+  }
+  return WriteFailureCause::other;
 }
 
 }  // namespace vorkal

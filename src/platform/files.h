@@ -75,6 +75,7 @@ class AtomicFileWriter {
   std::FILE* file_ = nullptr;
   std::string error_;
   bool committed_ = false;
+  int pendingEntry_ = -1;  ///< see rememberPendingTemporary
 };
 
 /// Writes `content` to `path` through an AtomicFileWriter. Returns the failure reason, or
@@ -85,6 +86,16 @@ std::string writeFileAtomically(const std::string& path, std::string_view conten
 /// empty text (a source shorter than asked is a failure).
 std::string appendFileRange(AtomicFileWriter& out, const std::string& source, std::uint64_t offset,
                             std::uint64_t length);
+
+/// Why a file could not be written, as told by the reason that the writers above give
+/// (AtomicFileWriter::error(), writeFileAtomically, appendFileRange, copyFile): they end it
+/// with the system's text for the error.
+enum class WriteFailureCause {
+  noSpace,      ///< the disk or the user's quota is full
+  notWritable,  ///< no permission, or a read-only file system
+  other,
+};
+WriteFailureCause writeFailureCause(std::string_view reason);
 
 /// Copies a file over `target` (atomically). Returns the failure reason, or an empty text.
 std::string copyFile(const std::string& source, const std::string& target);

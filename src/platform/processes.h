@@ -7,6 +7,8 @@ namespace vorkal {
 
 /// The number the system gives this program's process.
 int currentProcessId();
+/// True when a process with this number is running (or stopped) on the machine.
+bool processIsRunning(int processId);
 
 /// The ending that program files carry on this system ("" here, ".exe" where programs
 /// carry it).

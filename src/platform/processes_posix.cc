@@ -1,6 +1,7 @@
 #include "platform/processes_posix.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,6 +76,11 @@ const char* executableSuffix() {
 
 int currentProcessId() {
   return static_cast<int>(::getpid());
+}
+
+bool processIsRunning(int processId) {
+  // Signal 0 only asks; a process of another user answers "not permitted".
+  return processId > 0 && (::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM);
 }
 
 int PosixProcesses::run(const std::vector<std::string>& argv) {

@@ -1,9 +1,12 @@
 #include "platform/signals_posix.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+
+#include "platform/temporary_files.h"
 
 namespace vorkal {
 
@@ -35,6 +38,8 @@ void raiseUnblocked(int signalNumber) {
 // Ends the program by `signalNumber` after giving the terminal back. Async-signal-safe.
 [[noreturn]] void endBySignal(int signalNumber) {
   if (auto restore = restoreTerminal.load()) restore();
+  // Writers in progress leave no temporary file behind; the targets stay as they were.
+  forEachPendingTemporary([](const char* path) { ::unlink(path); });
   setHandler(signalNumber, SIG_DFL);
   raiseUnblocked(signalNumber);
   ::_exit(128 + signalNumber);  // a signal whose default is not to end: end all the same

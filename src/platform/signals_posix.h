@@ -10,7 +10,8 @@ struct TerminalSignalHooks {
 };
 
 /// Installs the program's signal handlers. INT, QUIT, TERM and HUP end the program: the
-/// terminal is restored and the signal ends it as it would have without a handler. TSTP
+/// terminal is restored, the temporary files of writers in progress are removed, and the
+/// signal ends it as it would have without a handler. TSTP
 /// (Ctrl-Z) gives the terminal back before the program stops, and the program takes it again
 /// when it continues (CONT, after `fg`). A signal the program was started to ignore (nohup,
 /// a shell's trap) stays ignored.

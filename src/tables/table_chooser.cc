@@ -135,7 +135,7 @@ bool hasExtension(std::string_view name, std::string_view extension) {
 std::string entryLine(int number, std::string_view entry) {
   const int blanks = number < 10 ? 8 : number < 100 ? 7 : number < 1000 ? 6 : 5;
   return std::string(static_cast<std::size_t>(blanks), ' ') + std::to_string(number) + "  " +
-         std::string(entry);
+         shownText(entry);
 }
 
 void ChooseTable(Session& s) {

@@ -1,11 +1,13 @@
 #include "app/start_up.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/installation.h"
+#include "platform/processes.h"
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -46,6 +48,18 @@ TEST(StartUp, ShowsIdentitySiteAndInformation) {
   EXPECT_EQ(state.columnWidth, 12);
   EXPECT_EQ(state.rowNumberWidth, 11);
   EXPECT_EQ(state.codePage, "1250");
+}
+
+TEST(StartUp, RemovesTemporariesThatAKilledRunLeft) {
+  FlowFixture fixture("www.shop");
+  // Made by this process's number without a writer: what a killed run of the same number left.
+  const std::string left = ".wrk_01.txt.tmp" + std::to_string(currentProcessId()) + "_1";
+  const std::string otherRun = ".wrk_01.txt.tmp" + std::to_string(::getppid()) + "_2";
+  testing::writeFile(left, "half");
+  testing::writeFile(otherRun, "half");
+  startUp(fixture, kToMainMenu + " 8");
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(otherRun));  // a program still running writes it
 }
 
 TEST(StartUp, RecordsTheWorkingDirectory) {

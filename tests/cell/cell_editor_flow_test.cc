@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include "cell/cell_editor.h"
+
+#include "core/text.h"
+#include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -108,6 +112,33 @@ TEST_F(CellEditorTest, LettersOutsideAsciiCountAsTheirUtf8Bytes) {
   EXPECT_EQ(editorRuns, 2u);
 }
 
+// Regression: under code page 54936 a document within the limit in UTF-8 was stored at up
+// to twice the size, and the next rewrite cut it at the reader's item limit.
+TEST_F(CellEditorTest, TheLimitHoldsForTheBytesStoredInTheTablesCodePage) {
+  std::string arabic;
+  for (int i = 0; i < 1900; ++i) arabic += "\xD8\xA8";  // U+0628: 2 bytes here, 4 in GB18030
+  fixture.openTable({{"a", "b"}, {"1", "2"}, {"3", "4"}});
+  fixture.state.codePage = "54936";
+  EXPECT_EQ(edit(2, 2, {arabic + "END\r\n", "short END\r\n"}), "short END  ");
+  EXPECT_EQ(editorRuns, 2u);
+  EXPECT_TRUE(
+      fixture.transcript().contains("The document is too large.\n"
+                                    "Max number of characters allowed = 4000.\n"
+                                    "Number of characters in the document =  7605\n"));
+  ASSERT_EQ(given.size(), 2u);
+  EXPECT_EQ(given[1], arabic + "END\r\n");  // reopened on the text as saved
+
+  // The largest document that fits survives the next rewrite whole.
+  std::string fits;
+  for (int i = 0; i < 999; ++i) fits += "\xD8\xA8";  // 3996 bytes stored
+  fixture.openTable({{"a", "b"}, {"1", "2"}, {"3", "4"}});
+  fixture.state.codePage = "54936";
+  const std::string stored = edit(2, 2, {fits + "EN\r\n"});
+  EXPECT_EQ(stored.size(), 4000u);
+  ASSERT_EQ(fixture.workTable().replaceRows(3, 0, {Row{"new", "row"}}), "");
+  EXPECT_EQ(readWorkTable(2)[1][1], stored);
+}
+
 TEST_F(CellEditorTest, CalendarMarkerAndDateRowsAreRefusedBeforeTheEditorOpens) {
   for (int row : {4, 6}) {
     SCOPED_TRACE(row);
@@ -126,6 +157,43 @@ TEST_F(CellEditorTest, AYearAtTheStartOfATextBelowTheMarkerKeepsTheOldText) {
   EXPECT_TRUE(fixture.transcript().contains("Danger of duplication of dates."));
   fixture.openTable(tableWithCalendar());
   EXPECT_EQ(edit(2, 2, {"2025 plans\r\n"}), "2025 plans  ");  // above the marker
+}
+
+// Regression: a document that could not be written was reported as a convertcp failure.
+TEST_F(CellEditorTest, ADocumentThatCannotBeWrittenIsReportedWithItsCause) {
+  fixture.openTable({{"Name", "Text"}, {"row", "keep me"}});
+  std::filesystem::create_directory("cell.edit.txt");  // in the way of the document
+  EXPECT_EQ(edit(2, 2, {"changed\r\n"}), "keep me");
+  EXPECT_EQ(editorRuns, 0u);
+  EXPECT_TRUE(
+      fixture.transcript().contains("The cell document could not be prepared: cannot "
+                                    "replace cell.edit.txt: Is a directory."));
+  EXPECT_FALSE(fixture.transcript().contains("convertcp"));
+}
+
+// Regression: when the table could not be rewritten after an edit, the message did not say
+// where the user's text was, and blamed the disk's free space whatever the cause.
+TEST_F(CellEditorTest, AFailedRewriteSaysWhereTheEditedTextIs) {
+  std::vector<Row> rows{{"Name", "Text"}};
+  for (int i = 0; i < 200; ++i) rows.push_back({"row", "a cell of some length"});
+  fixture.openTable(rows);
+  const std::string before = fileText("wrk_01.txt");
+  fixture.processes.onEdit = [](const std::string& file) {
+    writeFile(file, "my new text\r\n");
+    return 0;
+  };
+  Session& s = fixture.start(keys("x"));
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 2;
+  {
+    const testing::FileSizeLimit fullDisk(2000);  // the cell files fit, the table does not
+    CellEditor(s, fixture.workTable());
+  }
+  EXPECT_EQ(fileText("wrk_01.txt"), before);
+  EXPECT_TRUE(
+      fixture.transcript().contains("Nothing was changed. Check the free space of the "
+                                    "disk.\nYour text is still in \"cell.edit.in.txt\"."));
+  EXPECT_TRUE(contains(fileText("cell.edit.in.txt"), "my new text"));
 }
 
 TEST_F(CellEditorTest, AFailingEditorLeavesTheCellAsItWas) {

@@ -32,7 +32,6 @@ class CellViewerTest : public ::testing::Test {
   Session& view(int row, int column, const std::string& script) {
     Session& s = fixture.start(keys(script));
     s.state.rowCount = 6;
-    s.state.consoleColumns = 40;
     s.state.columnNames = {"Date", "Note", "More"};
     s.state.cursorRow = row;
     s.state.cursorColumn = column;
@@ -47,12 +46,12 @@ class CellViewerTest : public ::testing::Test {
 TEST_F(CellViewerTest, ShowsTheDocumentUnderAHeaderThatMarksTheEdges) {
   view(2, 1, "q");
   EXPECT_TRUE(fixture.transcript().contains(
-      "\n" + std::string(39, '=') +
+      "\n" + std::string(79, '=') +
       "\n"
       "line =  2     column =  1   Date          |<--\n"
       "\n"
       "plain\n" +
-      std::string(39, '-') +
+      std::string(79, '-') +
       "\n"
       "<arrow/1>right  <arrow/2>left  <arrow/3>down  <arrow/4>up\n"
       "<Enter> edit, <b> browser, <...> any other key to continue\n"));
@@ -60,6 +59,34 @@ TEST_F(CellViewerTest, ShowsTheDocumentUnderAHeaderThatMarksTheEdges) {
   EXPECT_TRUE(fixture.transcript().contains("line =  2     column =  3   More          -->|\n"));
   view(2, 2, "q");
   EXPECT_TRUE(fixture.transcript().contains("line =  2     column =  2   Note\n\na\nb\n"));
+}
+
+// Regression: the viewer printed the document and the column name raw.
+TEST_F(CellViewerTest, ControlBytesShowAsMarks) {
+  fixture.openTable({{"Na\x1b]0;x\x07me", "Text"}, {"\x1b[2Jred\tx\by", "n"}});
+  Session& s = fixture.start(keys("q"), {40, 25});
+  s.state.rowCount = 2;
+  s.state.columnNames = {"Na\x1b]0;x\x07me", "Text"};
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 1;
+  CellViewer(s, fixture.workTable());
+  const auto transcript = fixture.transcript();
+  EXPECT_TRUE(transcript.contains("Na?]0;x?me"));
+  EXPECT_TRUE(transcript.contains("\n?[2Jred?x?y\n"));
+  EXPECT_FALSE(transcript.contains("\x1b"));
+}
+
+// Regression: the viewer drew its rules for the width the grid had read at its start.
+TEST_F(CellViewerTest, AResizedTerminalGetsRulesOfItsNewWidthOnTheNextView) {
+  Session& s = fixture.start(keys("3 q"), {40, 25});
+  fixture.console->resizeAfterKeys(1, {20, 25});
+  s.state.rowCount = 6;
+  s.state.columnNames = {"Date", "Note", "More"};
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 2;
+  CellViewer(s, fixture.workTable());
+  EXPECT_TRUE(fixture.transcript().containsInOrder(
+      {std::string(39, '=') + "\n", std::string(19, '=') + "\n" + "line =  3"}));
 }
 
 TEST_F(CellViewerTest, MovesStayWithinTheTableAndAnyOtherKeyEnds) {

@@ -97,6 +97,14 @@ TEST(Text, TrimRemovesOnlySpaces) {
   EXPECT_EQ(trimSpaces("   "), "");
 }
 
+TEST(Text, ShownTextMarksControlBytesOneForOne) {
+  using namespace std::string_literals;
+  EXPECT_EQ(shownText("\x1b]0;title\x07\x1b[31mred"s), "?]0;title??[31mred");
+  EXPECT_EQ(shownText("a\0b\bc\td\re\nf\x7fg\x1f"s), "a?b?c?d?e?f?g?");
+  // Letters of code pages and UTF-8 sequences pass unchanged.
+  EXPECT_EQ(shownText("\xE8\x9A \xC4\x8D ~ 20"), "\xE8\x9A \xC4\x8D ~ 20");
+}
+
 TEST(Text, LooksNumeric) {
   struct Case {
     const char* cell;

@@ -31,9 +31,6 @@ constexpr int kRows = 100000;
 const std::string kToTheGrid = keys("1 1 3 1<enter> 1 3 1<enter>");
 // Consent, notes, code page 1250, then the end from the main menu.
 const std::string kStartAndEnd = keys("1 1 3 1<enter> 8");
-// Start-up removes the temporary files that a killed run left behind. Until it does, the
-// test removes them itself after checking the rest.
-constexpr bool kStartUpRemovesStaleTemporaries = false;
 
 struct Operation {
   const char* name;
@@ -197,9 +194,7 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
 
     const auto restart = runWithPipes(launch, kStartAndEnd);
     ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
-    if (kStartUpRemovesStaleTemporaries) {
-      ASSERT_EQ(filesWhere(isTemporary), std::vector<std::string>{});
-    }
+    ASSERT_EQ(filesWhere(isTemporary), std::vector<std::string>{});
   }
   EXPECT_GE(killed, kills / 2) << "the operations ended before most of their kills";
 }

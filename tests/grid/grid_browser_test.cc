@@ -223,6 +223,16 @@ TEST_F(GridBrowserTest, FindListsEveryMatchingCellOnce) {
   EXPECT_EQ(s.state.cursorColumn, 1);  // a find shows the first column again
 }
 
+// Regression: the find listing printed cells raw, ESC sequences included.
+TEST_F(GridBrowserTest, FindShowsControlBytesAsMarks) {
+  fixture.openTable({{"Date", "Task"}, {"x", "\x1b[31mtask\tred\b"}});
+  browse("f task<enter> x 9");
+  const auto transcript = fixture.transcript();
+  EXPECT_TRUE(transcript.contains("row : column      2 : 2     ?[31mtask?red?\n"));
+  EXPECT_FALSE(transcript.contains("\x1b[31m"));
+  EXPECT_FALSE(transcript.contains("\b"));
+}
+
 TEST_F(GridBrowserTest, EmptyFindListsNothing) {
   fixture.openTable(numberedTable(2));
   browse("f <enter> x 9");
@@ -247,6 +257,35 @@ TEST_F(GridBrowserTest, CalendarDayJumpsToTodayInsideThisYearsCalendar) {
   fixture.state.cursorRow = 2;
   Session& other = browse("c 9");
   EXPECT_EQ(other.state.cursorRow, 2);
+}
+
+// Regression: the console size was read when the browser started only, so a terminal made
+// smaller kept getting lines of the old width, which wrapped.
+TEST_F(GridBrowserTest, AResizedTerminalGetsAFrameOfItsNewSizeOnTheNextKey) {
+  fixture.openTable(numberedTable(30));
+  for (const ConsoleSize resized : {ConsoleSize{40, 12}, ConsoleSize{120, 40}, ConsoleSize{8, 5}}) {
+    SCOPED_TRACE(std::to_string(resized.columns) + "x" + std::to_string(resized.rows));
+    fixture.state.cursorRow = 1;
+    Session& s = fixture.start(keys("3 9"), {80, 25});
+    fixture.console->resizeAfterKeys(1, resized);
+    GridBrowser(s, fixture.workTable());
+    // The header, the row lines and the separator are laid out for the new width.
+    const std::string screen = fixture.transcript().lastScreen();
+    for (std::size_t start = 0; start < screen.size();) {
+      const std::size_t end = screen.find('\n', start);
+      const std::string line = screen.substr(start, end - start);
+      if (line.find('|') != std::string::npos || line.find("---") == 0) {
+        EXPECT_LT(line.size(), static_cast<std::size_t>(resized.columns)) << line;
+      }
+      start = end + 1;
+    }
+    EXPECT_EQ(s.state.consoleColumns, resized.columns);
+    EXPECT_TRUE(fixture.transcript().contains(
+        std::string(static_cast<std::size_t>(resized.columns - 1), '-') + "\n"));
+    if (resized.rows == 40) {
+      EXPECT_NE(screen.find("     31|"), std::string::npos);  // rows 2 to 31, the last, all shown
+    }
+  }
 }
 
 TEST_F(GridBrowserTest, SmallConsolesShowOnlyHeaderAndFooter) {

@@ -191,6 +191,21 @@ TEST(GridLayout, RowShorterThanColumnCountShowsEmptyCells) {
   EXPECT_EQ(rowLine(s, 5, Row{"-1"}, false), "      5|          -1|            |            |");
 }
 
+// Regression: ESC sequences, NUL, backspace and tabs in cells reached the terminal raw,
+// recoloured it and broke the columns.
+TEST(GridLayout, ControlBytesInCellsNamesAndTableNameShowAsMarksOfTheirWidth) {
+  using namespace std::string_literals;
+  AppState s = diaryState();
+  s.columnNames = {"Da\x1b[2Jte", "Task", "Amount"};
+  s.tableName =
+      "di\x1b]0;x\x07"
+      "ary";
+  const Row cells{"\x1b[31mred"s, "a\0b\bc\td\r\n"s, "12\x7f"};
+  EXPECT_EQ(rowLine(s, 2, cells, false), "      2|?[31mred    |a?b?c?d??   |12?         |");
+  EXPECT_EQ(headerLine(s), "       |C1(A) Da?[2-|C2(B) Task  |C3(C) Amount|");
+  EXPECT_EQ(statusLine(s).substr(0, 17), "table = di?]0;x?a");
+}
+
 TEST(GridLayout, ColumnLetters) {
   struct Case {
     int column;

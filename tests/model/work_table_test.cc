@@ -105,7 +105,7 @@ TEST(WorkTable, EveryRowRewrittenIntoANewColumnCount) {
   expectIndexMatchesFile(table);
 }
 
-TEST(WorkTable, ARowOfTheWrongSizeIsAnErrorAndChangesNothing) {
+TEST(WorkTable, ARowOfTheWrongSizeOrACellTooLongIsAnErrorAndChangesNothing) {
   testing::ScopedWorkDir dir;
   writeWorkTable(numbered(5));
   const std::string before = fileText(WorkTable::kFile);
@@ -113,6 +113,11 @@ TEST(WorkTable, ARowOfTheWrongSizeIsAnErrorAndChangesNothing) {
   EXPECT_NE(table.replaceRows(2, 1, {Row{"only one cell"}}), "");
   EXPECT_NE(table.replaceRows(2, 0, [](WorkTableWriter& out) { out.writeItem("half a row"); }), "");
   EXPECT_NE(table.rewriteRows(2, [](int, const Row&, Row& out) { out.push_back("extra"); }), "");
+  // A cell the reader would cut is refused rather than stored cut.
+  const std::string tooLong(kItemLimit + 1, 'x');
+  EXPECT_NE(table.replaceRows(2, 1, {Row{tooLong, "n"}}), "");
+  EXPECT_NE(table.replaceRows(2, 0, [&](WorkTableWriter& out) { out.writeItemPair(tooLong, ""); }),
+            "");
   EXPECT_EQ(fileText(WorkTable::kFile), before);
   EXPECT_EQ(table.rowCount(), 5);
 }

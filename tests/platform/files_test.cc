@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace vorkal {
@@ -86,6 +89,33 @@ TEST(AtomicFileWriter, ReportsFailures) {
   EXPECT_NE(writeFileAtomically("a directory", "x"), "");
   EXPECT_TRUE(isDirectory("a directory"));
   EXPECT_EQ(namesInWorkDir(), (std::vector<std::string>{"a directory", "sub dir"}));
+}
+
+// Regression: every write failure was reported with the free-space hint, "Permission
+// denied" included; the cause now comes from the reason the writer gave.
+TEST(AtomicFileWriter, FailuresTellTheirCause) {
+  struct Case {
+    int error;
+    WriteFailureCause cause;
+  };
+  const Case cases[] = {
+      {ENOSPC, WriteFailureCause::noSpace},     {EFBIG, WriteFailureCause::noSpace},
+      {EACCES, WriteFailureCause::notWritable}, {EPERM, WriteFailureCause::notWritable},
+      {EROFS, WriteFailureCause::notWritable},  {EISDIR, WriteFailureCause::other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    const std::string reason = std::string("cannot create t.txt: ") + std::strerror(c.error);
+    EXPECT_EQ(writeFailureCause(reason), c.cause);
+  }
+  EXPECT_EQ(writeFailureCause(""), WriteFailureCause::other);
+
+  ScopedWorkDir workDir;
+  fs::create_directory("a directory");
+  EXPECT_EQ(writeFailureCause(writeFileAtomically("a directory", "x")), WriteFailureCause::other);
+  const testing::FileSizeLimit fullDisk(4);
+  EXPECT_EQ(writeFailureCause(writeFileAtomically("big.txt", "more than four bytes")),
+            WriteFailureCause::noSpace);
 }
 
 TEST(Files, CopyAndRead) {

@@ -9,14 +9,17 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/console_posix.h"
+#include "platform/files.h"
 #include "platform/processes_posix.h"
 #include "support/temp_dir.h"
 
@@ -104,6 +107,39 @@ TEST(ProgramSignals, ASignalWaitsForTheEditorToReturn) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
       EXPECT_TRUE(fs::exists("returned"));
     }
+  }
+}
+
+TEST(ProgramSignals, AnEndingSignalRemovesTheTemporariesOfWritersInProgress) {
+  for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signalNumber));
+    ScopedWorkDir workDir;
+    writeFile("wrk_01.txt", "old table");
+    fs::create_directory("pages");
+    const pid_t program = ::fork();
+    if (program == 0) {
+      installProgramSignalHandlers();
+      AtomicFileWriter table("wrk_01.txt");
+      AtomicFileWriter page("pages/f_plan.csv");
+      table.write("half of the new table");
+      page.write("half a page");
+      ::chdir("pages");  // the temporaries are found where they were made
+      writeFile("../writing", "");
+      ::pause();
+      ::_exit(0);
+    }
+    ASSERT_TRUE(awaitFile("writing"));
+    ::kill(program, signalNumber);
+    int status = 0;
+    ::waitpid(program, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+    EXPECT_EQ(fileText("wrk_01.txt"), "old table");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator(".")) {
+      left.push_back(entry.path().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"./pages", "./writing", "./wrk_01.txt"}));
   }
 }
 

@@ -15,7 +15,9 @@ ScriptedConsole::ScriptedConsole(std::string script, ConsoleSize size)
       size_(size) {}
 
 std::string ScriptedConsole::readKey() {
-  return input_.nextKey();
+  std::string key = input_.nextKey();
+  if (keysUntilResize_ > 0 && --keysUntilResize_ == 0) size_ = resizeTo_;
+  return key;
 }
 
 std::string ScriptedConsole::readTypedLine() {

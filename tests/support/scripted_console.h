@@ -25,6 +25,12 @@ class ScriptedConsole : public Console {
   const std::string& transcript() const { return transcript_; }
   int codePage() const { return codePage_; }
   void setSize(ConsoleSize size) { size_ = size; }
+  /// Resizes the console once `keys` more keys have been read, as a user resizing the
+  /// terminal window while a screen waits for a key.
+  void resizeAfterKeys(int keys, ConsoleSize size) {
+    keysUntilResize_ = keys;
+    resizeTo_ = size;
+  }
 
  protected:
   std::string readTypedLine() override;
@@ -36,6 +42,8 @@ class ScriptedConsole : public Console {
   InputScript input_;
   std::string transcript_;
   ConsoleSize size_;
+  int keysUntilResize_ = -1;
+  ConsoleSize resizeTo_;
   int codePage_ = 0;
 };
 

@@ -66,6 +66,8 @@ TEST(TableChooser, EntryNumbersEndInColumnNine) {
     SCOPED_TRACE(c.number);
     EXPECT_EQ(entryLine(c.number, "t.csv"), c.line);
   }
+  // A file name holding an ESC sequence is listed with a mark, not sent to the terminal.
+  EXPECT_EQ(entryLine(1, "a\x1b[2Jb.csv"), "        1  a?[2Jb.csv");
 }
 
 TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {

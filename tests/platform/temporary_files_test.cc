@@ -1,0 +1,83 @@
+#include "platform/temporary_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "support/temp_dir.h"
+
+namespace vorkal {
+namespace {
+
+using testing::ScopedWorkDir;
+using testing::writeFile;
+
+namespace fs = std::filesystem;
+
+TEST(TemporaryFiles, OwnerOfATemporaryName) {
+  const struct {
+    const char* name;
+    std::optional<int> owner;
+  } cases[] = {
+      {".wrk_01.txt.tmp4211_83017", 4211},
+      {".f_plan.csv.tmp7_0", 7},
+      {".a.tmp1_2", 1},
+      {".x.tmp.tmp12_3", 12},
+      {"wrk_01.txt.tmp4211_83017", std::nullopt},  // not hidden
+      {".wrk_01.txt.tmp4211", std::nullopt},
+      {".wrk_01.txt.tmp_5", std::nullopt},
+      {".wrk_01.txt.tmp12_", std::nullopt},
+      {".wrk_01.txt.tmp12_3x", std::nullopt},
+      {".tmp12_3", std::nullopt},  // no name before the mark
+      {".wrk_01.txt.tmp99999999999_1", std::nullopt},
+      {".wrk_01.txt", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(temporaryFileOwner(c.name), c.owner) << c.name;
+
+  const std::string name = fs::path(temporaryNameFor("dir/wrk_01.txt")).filename().string();
+  EXPECT_EQ(temporaryFileOwner(name), currentProcessId()) << name;
+  EXPECT_EQ(fs::path(temporaryNameFor("dir/wrk_01.txt")).parent_path(), "dir");
+}
+
+// The number of a process that has ended.
+int endedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return static_cast<int>(child);
+}
+
+TEST(TemporaryFiles, StaleTemporariesAreRemoved) {
+  ScopedWorkDir workDir;
+  const std::string ended = std::to_string(endedProcess());
+  const std::string running = std::to_string(::getppid());
+  const std::string self = std::to_string(currentProcessId());
+  const std::string stale[] = {".wrk_01.txt.tmp" + ended + "_1", ".wrk_03.txt.tmp" + ended + "_2",
+                               ".f_plan.csv.tmp" + ended + "_3",
+                               // this process's number, but no writer of it: an earlier run's
+                               ".wrk_01.txt.tmp" + self + "_4"};
+  const std::string kept[] = {"wrk_01.txt", ".wrk_01.txt.tmp" + running + "_5",
+                              "wrk_01.txt.tmp" + ended + "_6", ".profile"};
+  for (const auto& name : stale) writeFile(name, "half");
+  for (const auto& name : kept) writeFile(name, "whole");
+  fs::create_directory(".dir.tmp" + ended + "_7");
+  AtomicFileWriter pending("table.csv");
+  pending.write("rows");
+
+  EXPECT_EQ(removeStaleTemporaries("."), 4);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(name)) << name;
+  EXPECT_TRUE(fs::exists(".dir.tmp" + ended + "_7"));
+  EXPECT_TRUE(pending.commit());
+  EXPECT_EQ(testing::fileText("table.csv"), "rows");
+}
+
+}  // namespace
+}  // namespace vorkal
