@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, when any is missing (needs root).
-# With --fuzz, also clang and its libFuzzer runtime for fuzz/run.sh.
+# Installs the Debian packages the build needs, when any is missing (needs root). Packages
+# given as arguments are added (the benchmarks add theirs).
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libutf8proc-dev wget)
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang-14 libclang-rt-14-dev)
-fi
+packages=(g++ cmake make libgtest-dev libutf8proc-dev wget "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -25,6 +25,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   run_suite build-sanitize -DVORKAL_SANITIZE=ON
 fi
 if [ -n "${CI:-}" ] || [ "${1:-}" = "--fuzz" ]; then
-  bash scripts/install-deps.sh --fuzz
+  bash scripts/install-deps.sh clang-14 libclang-rt-14-dev  # libFuzzer
   bash fuzz/run.sh 15
 fi

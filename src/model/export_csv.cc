@@ -4,19 +4,32 @@
 
 namespace vorkal {
 
+namespace {
+constexpr std::size_t kFlushAt = 1 << 18;
+}
+
 ExportResult ExportCsv(WorkTable& table, const std::string& target) {
   ExportResult result;
   AtomicFileWriter out(target);
+  // Rows are formatted into one large buffer that goes to the file a block at a time.
+  std::string lines;
+  lines.reserve(kFlushAt * 2);
   Row row;
   table.seekRow(1);
   while (table.readNext(row)) {
     for (std::size_t column = 0; column + 1 < row.size(); ++column) {
-      out.write(row[column]);
-      out.write(";");
+      lines.append(row[column]);
+      lines.push_back(';');
     }
-    out.writeLine(row.back());
+    lines.append(row.back());
+    lines.append("\r\n");
+    if (lines.size() >= kFlushAt) {
+      out.write(lines);
+      lines.clear();
+    }
     ++result.lines;
   }
+  out.write(lines);
   if (!out.commit()) result = {0, out.error()};
   return result;
 }

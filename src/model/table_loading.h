@@ -15,10 +15,11 @@ struct LoadResult {
   std::string failure;  ///< why a work file could not be written; empty on success
 };
 
-/// Turns the table file at `tablePath` into the work table, through the field file and its
-/// copy. A table file that cannot be opened loads as an empty table (no columns). When a
-/// work file cannot be written, the work table is left empty, so that an old one never
-/// passes for the new table; the table file itself is never written.
+/// Turns the table file at `tablePath` into the work table, and writes the field file and
+/// its copy (the work table holds the field file's texts, in rows). A table file that cannot be
+/// opened loads as an empty table (no columns). When a work file cannot be written, the work table
+/// is left empty, so that an old one never passes for the new table; the table file itself is never
+/// written.
 LoadResult LoadTableFile(const std::string& tablePath);
 
 /// The file in the current directory that the table name `chosen` stands for. Names that
@@ -30,5 +31,7 @@ std::string resolveTableFile(const std::string& chosen, int duplicate = 0);
 /// One line of the field file: the line and field numbers and the field's text as an
 /// item, with every double quote turned into an apostrophe.
 std::string fieldFileLine(int line, int field, std::string_view text);
+/// Appends fieldFileLine() and CR LF to `out`.
+void appendFieldFileLine(std::string& out, int line, int field, std::string_view text);
 
 }  // namespace vorkal

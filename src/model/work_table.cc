@@ -9,8 +9,16 @@ namespace vorkal {
 const std::string WorkTable::kFile = "wrk_01.txt";
 const std::string WorkTable::kNextFile = "wrk_03.txt";
 
-std::string WorkTable::create(int columnCount, const std::function<void(WorkTableWriter&)>& fill) {
-  WorkTableWriter out(kFile, columnCount);
+namespace {
+// The next version need not wait for the disk: its bytes reach the disk through the copy
+// over kFile, which does wait before it takes kFile's place. One flush per change instead
+// of two.
+constexpr Durability kNextFileDurability = Durability::noFlush;
+}  // namespace
+
+std::string WorkTable::create(int columnCount, const std::function<void(WorkTableWriter&)>& fill,
+                              Durability durability) {
+  WorkTableWriter out(kFile, columnCount, durability);
   fill(out);
   return out.commit() ? std::string() : out.error();
 }
@@ -88,7 +96,7 @@ std::string WorkTable::replaceRows(int first, int count, const RowWriter& write)
   const std::uint64_t end = rowOffset(first + count);
   const std::uint64_t fileEnd = rowOffset(rowCount_ + 1);
 
-  WorkTableWriter out(kNextFile, columnCount_);
+  WorkTableWriter out(kNextFile, columnCount_, kNextFileDurability);
   out.copyRows(kFile, 0, start);
   if (rewriteLastRow) out.writeRow(lastRow);
   write(out);
@@ -137,7 +145,7 @@ void WorkTable::reindexFrom(std::size_t checkpoint, int untilRow) {
 std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map) {
   if (newColumnCount < 1) return "a table needs at least one column";
   WorkTableReader in(kFile);
-  WorkTableWriter out(kNextFile, newColumnCount);
+  WorkTableWriter out(kNextFile, newColumnCount, kNextFileDurability);
   std::vector<Checkpoint> checkpoints;
   Row row;
   Row changed;

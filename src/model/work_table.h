@@ -26,7 +26,8 @@ class WorkTable {
 
   /// Writes the rows of `fill` as a new working copy of `columnCount` columns. Returns the
   /// failure reason, or an empty text.
-  static std::string create(int columnCount, const std::function<void(WorkTableWriter&)>& fill);
+  static std::string create(int columnCount, const std::function<void(WorkTableWriter&)>& fill,
+                            Durability durability = Durability::onDisk);
 
   /// Opens the working copy as rows of `columnCount` cells and indexes its rows. A missing
   /// file is an empty table.

@@ -1,5 +1,7 @@
 #include "model/work_table_items.h"
 
+#include "platform/byte_scan.h"
+
 namespace vorkal {
 
 WorkTableReader::WorkTableReader(const std::string& path) : bytes_(path) {}
@@ -8,20 +10,42 @@ bool WorkTableReader::atEnd() {
   return peek() == EOF;
 }
 
-void WorkTableReader::readItemInto(std::string* item) {
-  // `item` is null when the item is skipped.
-  auto keep = [&](int c) {
-    if (item && item->size() < kItemLimit) item->push_back(static_cast<char>(c));
-  };
-  int c = peek();
-  while (c == ' ' || c == '\t') {
-    get();
-    c = peek();
+namespace {
+
+// Appends to `item` (null when the item is skipped) as much of `bytes` as the item limit
+// leaves room for.
+void keep(std::string* item, std::string_view bytes) {
+  if (!item || item->size() >= kItemLimit) return;
+  item->append(bytes.substr(0, kItemLimit - item->size()));
+}
+
+}  // namespace
+
+void WorkTableReader::skipBlanks() {
+  for (std::string_view block = bytes_.block(); !block.empty(); block = bytes_.block()) {
+    std::size_t blanks = 0;
+    while (blanks < block.size() && (block[blanks] == ' ' || block[blanks] == '\t')) ++blanks;
+    bytes_.take(blanks);
+    if (blanks < block.size()) return;
   }
-  if (c == '"') {
+}
+
+void WorkTableReader::readItemInto(std::string* item) {
+  // The item is scanned a buffer block at a time: the quote or separator that ends it is
+  // found with memchr or a tight loop, and its bytes are appended in one piece.
+  skipBlanks();
+  if (peek() == '"') {
     get();
-    for (c = get(); c != EOF && c != '"'; c = get()) keep(c);
-    for (c = peek(); c == ' ' || c == '\t'; c = peek()) get();
+    for (std::string_view block = bytes_.block(); !block.empty(); block = bytes_.block()) {
+      const char* const end = block.data() + block.size();
+      const char* const quote = findByte(block.data(), end, '"');
+      const auto length = static_cast<std::size_t>(quote - block.data());
+      keep(item, block.substr(0, length));
+      bytes_.take(quote != end ? length + 1 : length);
+      if (quote != end) break;
+    }
+    skipBlanks();
+    const int c = peek();
     if (c == ',' || c == '\n') {
       get();
     } else if (c == '\r') {
@@ -30,8 +54,14 @@ void WorkTableReader::readItemInto(std::string* item) {
     }
     return;
   }
-  for (c = get(); c != EOF && c != ',' && c != '\n' && c != '\r'; c = get()) keep(c);
-  if (c == '\r' && peek() == '\n') get();
+  for (std::string_view block = bytes_.block(); !block.empty(); block = bytes_.block()) {
+    const auto length = static_cast<std::size_t>(
+        findAnyOf(block.data(), block.data() + block.size(), ',', '\n', '\r') - block.data());
+    keep(item, block.substr(0, length));
+    bytes_.take(length);
+    if (length < block.size()) break;
+  }
+  if (get() == '\r' && peek() == '\n') get();
 }
 
 std::string WorkTableReader::readItem() {
@@ -56,8 +86,10 @@ bool WorkTableReader::skipRow(int columnCount) {
   return true;
 }
 
-WorkTableWriter::WorkTableWriter(const std::string& path, int columnCount)
-    : file_(path), columnCount_(columnCount < 1 ? 1 : columnCount) {}
+WorkTableWriter::WorkTableWriter(const std::string& path, int columnCount, Durability durability)
+    : file_(path, durability), columnCount_(columnCount < 1 ? 1 : columnCount) {
+  pending_.reserve(kFlushAt + kItemLimit + 16);
+}
 
 std::string quotedItem(std::string_view text) {
   std::string item;
@@ -68,14 +100,27 @@ std::string quotedItem(std::string_view text) {
   return item;
 }
 
-void WorkTableWriter::writeLine(std::string_view line) {
-  file_.writeLine(line);
-  bytesWritten_ += line.size() + 2;
+void WorkTableWriter::appendQuoted(std::string_view text) {
+  pending_.push_back('"');
+  pending_.append(text);
+  pending_.push_back('"');
+}
+
+void WorkTableWriter::endLine() {
+  pending_.append("\r\n");
+  if (pending_.size() >= kFlushAt) flush();
+}
+
+void WorkTableWriter::flush() {
+  bytesWritten_ += pending_.size();
+  file_.write(pending_);
+  pending_.clear();
 }
 
 void WorkTableWriter::writeItem(std::string_view text) {
   refuseLongItem(text);
-  writeLine(quotedItem(text));
+  appendQuoted(text);
+  endLine();
   ++itemsWritten_;
 }
 
@@ -90,7 +135,10 @@ void WorkTableWriter::refuseLongItem(std::string_view text) {
 void WorkTableWriter::writeItemPair(std::string_view first, std::string_view second) {
   refuseLongItem(first);
   refuseLongItem(second);
-  writeLine(quotedItem(first) + "," + quotedItem(second));
+  appendQuoted(first);
+  pending_.push_back(',');
+  appendQuoted(second);
+  endLine();
   itemsWritten_ += 2;
 }
 
@@ -108,6 +156,7 @@ void WorkTableWriter::writeEmptyItems(int count) {
 
 void WorkTableWriter::copyRows(const std::string& source, std::uint64_t from, std::uint64_t to) {
   if (to <= from) return;
+  flush();
   const std::string failure = appendFileRange(file_, source, from, to - from);
   if (!failure.empty() && error_.empty()) error_ = failure;
   bytesWritten_ += to - from;
@@ -119,6 +168,7 @@ bool WorkTableWriter::commit() {
              std::to_string(columnCount_) + " cells";
   }
   if (!error_.empty()) return false;  // the writer's destructor removes the temporary file
+  flush();
   return file_.commit();
 }
 

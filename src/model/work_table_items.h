@@ -36,6 +36,13 @@ class WorkTableReader {
   bool atEnd();
   /// The next item; empty past the end.
   std::string readItem();
+  /// The next item into `item`, whose memory is reused; empty past the end.
+  void readItem(std::string& item) {
+    item.clear();
+    readItemInto(&item);
+  }
+  /// Skips the next item.
+  void skipItem() { readItemInto(nullptr); }
   /// Reads the next `columnCount` items into `row` (resized to `columnCount`). Returns false,
   /// leaving `row` unchanged, when the file has ended before the row; a row cut short by
   /// the end of the file is completed with empty cells.
@@ -53,6 +60,7 @@ class WorkTableReader {
   int peek() { return bytes_.peek(); }
   int get() { return bytes_.get(); }
   void readItemInto(std::string* item);
+  void skipBlanks();
 
   ByteReader bytes_;
 };
@@ -63,7 +71,9 @@ class WorkTableReader {
 /// than kItemLimit makes it fail instead of being read back cut.
 class WorkTableWriter {
  public:
-  WorkTableWriter(const std::string& path, int columnCount);
+  /// `durability` says whether commit() waits for the disk (see AtomicFileWriter).
+  WorkTableWriter(const std::string& path, int columnCount,
+                  Durability durability = Durability::onDisk);
 
   /// Writes one item on a line of its own.
   void writeItem(std::string_view text);
@@ -80,7 +90,7 @@ class WorkTableWriter {
   /// Rows completed so far (copied rows are not counted).
   std::int64_t rowsWritten() const { return itemsWritten_ / columnCount_; }
   /// Bytes written so far.
-  std::uint64_t bytesWritten() const { return bytesWritten_; }
+  std::uint64_t bytesWritten() const { return bytesWritten_ + pending_.size(); }
   int columnCount() const { return columnCount_; }
   /// True after a failure; what is written from then on is dropped.
   bool failed() const { return !error().empty(); }
@@ -89,7 +99,11 @@ class WorkTableWriter {
   const std::string& error() const { return error_.empty() ? file_.error() : error_; }
 
  private:
-  void writeLine(std::string_view line);
+  /// Items are formatted into one large buffer, written out a block at a time.
+  static constexpr std::size_t kFlushAt = 1 << 18;
+  void appendQuoted(std::string_view text);
+  void endLine();
+  void flush();
   void refuseLongItem(std::string_view text);
 
   AtomicFileWriter file_;
@@ -97,6 +111,7 @@ class WorkTableWriter {
   std::int64_t itemsWritten_ = 0;
   std::uint64_t bytesWritten_ = 0;
   std::string error_;
+  std::string pending_;  ///< formatted bytes not yet handed to file_
 };
 
 /// The text of an item as the writers write it: the text in double quotes.

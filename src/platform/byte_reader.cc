@@ -5,28 +5,36 @@
 namespace vorkal {
 
 namespace {
-constexpr std::size_t kChunk = 1 << 16;
+constexpr std::size_t kChunk = 1 << 18;
 }
 
-ByteReader::ByteReader(const std::string& path) : file_(openFile(path, "rb")) {}
+ByteReader::ByteReader(const std::string& path)
+    : file_(openFile(path, "rb")), buffer_(new char[kChunk]) {
+  // The reads are as large as the buffer, so stdio's own buffer would only be copied through.
+  if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
+}
 
 ByteReader::~ByteReader() {
   if (file_) std::fclose(file_);
 }
 
 int ByteReader::refill() {
-  if (!file_) return EOF;
-  buffer_.resize(kChunk);
-  const std::size_t got = std::fread(buffer_.data(), 1, kChunk, file_);
-  buffer_.resize(got);
+  bufferStart_ += size_;
   next_ = 0;
-  return got == 0 ? EOF : static_cast<unsigned char>(buffer_[0]);
+  size_ = file_ ? std::fread(buffer_.get(), 1, kChunk, file_) : 0;
+  return size_ == 0 ? EOF : static_cast<unsigned char>(buffer_[0]);
 }
 
 void ByteReader::seek(std::uint64_t offset) {
-  buffer_.clear();
+  // A jump within the bytes already read (the grid re-reads the rows near its cursor on
+  // every frame) reads nothing again.
+  if (offset >= bufferStart_ && offset <= bufferStart_ + size_) {
+    next_ = static_cast<std::size_t>(offset - bufferStart_);
+    return;
+  }
+  bufferStart_ = offset;
+  size_ = 0;
   next_ = 0;
-  position_ = offset;
   if (file_) seekFile(file_, offset);
 }
 

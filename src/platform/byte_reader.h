@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace vorkal {
 
-/// Reads a file byte by byte through a large buffer, and can go back to a byte offset.
-/// A file that cannot be opened reads as empty.
+/// Reads a file through a large buffer, byte by byte or a block at a time, and can go back
+/// to a byte offset. A file that cannot be opened reads as empty.
 class ByteReader {
  public:
   explicit ByteReader(const std::string& path);
@@ -19,20 +21,25 @@ class ByteReader {
   bool isOpen() const { return file_ != nullptr; }
   /// The next byte without taking it; EOF at the end.
   int peek() {
-    if (next_ < buffer_.size()) return static_cast<unsigned char>(buffer_[next_]);
+    if (next_ < size_) return static_cast<unsigned char>(buffer_[next_]);
     return refill();
   }
   /// Takes the next byte; EOF at the end.
   int get() {
     const int c = peek();
-    if (c != EOF) {
-      ++next_;
-      ++position_;
-    }
+    if (c != EOF) ++next_;
     return c;
   }
+  /// The bytes that follow, as far as the buffer holds them: at least one byte unless the
+  /// file has ended. Valid until the next call of anything but take().
+  std::string_view block() {
+    if (next_ == size_) refill();
+    return {buffer_.get() + next_, size_ - next_};
+  }
+  /// Takes `count` bytes of those block() returned.
+  void take(std::size_t count) { next_ += count; }
   /// The offset of the next byte.
-  std::uint64_t position() const { return position_; }
+  std::uint64_t position() const { return bufferStart_ + next_; }
   /// Goes to a byte offset that position() returned.
   void seek(std::uint64_t offset);
 
@@ -40,9 +47,10 @@ class ByteReader {
   int refill();
 
   std::FILE* file_ = nullptr;
-  std::string buffer_;
-  std::size_t next_ = 0;  ///< index in buffer_ of the next byte
-  std::uint64_t position_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;           ///< bytes in buffer_
+  std::size_t next_ = 0;           ///< index in buffer_ of the next byte
+  std::uint64_t bufferStart_ = 0;  ///< file offset of buffer_[0]
 };
 
 }  // namespace vorkal

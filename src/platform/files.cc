@@ -8,42 +8,27 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/byte_scan.h"
 #include "platform/temporary_files.h"
 
 namespace vorkal {
 
 namespace fs = std::filesystem;
 
-LineReader::LineReader(const std::string& path) : file_(openFile(path, "rb")) {}
-
-LineReader::~LineReader() {
-  if (file_) std::fclose(file_);
-}
-
-int LineReader::get() {
-  if (pushedBack_ >= 0) {
-    const int c = pushedBack_;
-    pushedBack_ = -1;
-    return c;
-  }
-  return std::getc(file_);
-}
+LineReader::LineReader(const std::string& path) : bytes_(path) {}
 
 bool LineReader::next(std::string& line) {
   line.clear();
-  if (!file_) return false;
-  int c = get();
-  if (c == EOF) return false;
-  while (c != EOF) {
-    if (c == '\n') return true;
-    if (c == '\r') {
-      const int following = get();
-      if (following != '\n' && following != EOF) unget(following);
-      return true;
-    }
-    line.push_back(static_cast<char>(c));
-    c = get();
+  if (bytes_.peek() == EOF) return false;
+  // The line is found a buffer block at a time and appended in pieces.
+  for (std::string_view block = bytes_.block(); !block.empty(); block = bytes_.block()) {
+    const char* const begin = block.data();
+    const char* const end = findAnyOf(begin, begin + block.size(), '\r', '\n', '\n');
+    line.append(begin, end);
+    bytes_.take(static_cast<std::size_t>(end - begin));
+    if (end != begin + block.size()) break;
   }
+  if (bytes_.get() == '\r' && bytes_.peek() == '\n') bytes_.get();
   return true;
 }
 
@@ -55,12 +40,21 @@ std::vector<std::string> readLines(const std::string& path) {
   return lines;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string target)
-    : target_(std::move(target)), temporary_(temporaryNameFor(target_)) {
+namespace {
+constexpr std::size_t kWriteBuffer = 1 << 18;
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
+    : target_(std::move(target)), temporary_(temporaryNameFor(target_)), durability_(durability) {
   // Remembered before it exists: a signal that ends the program meanwhile removes it.
   pendingEntry_ = rememberPendingTemporary(temporary_);
   file_ = openFile(temporary_, "wb");
-  if (!file_) fail("cannot create " + target_);
+  if (!file_) {
+    fail("cannot create " + target_);
+    return;
+  }
+  buffer_.reset(new char[kWriteBuffer]);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -89,11 +83,24 @@ void AtomicFileWriter::writeLine(std::string_view text) {
   write("\r\n");
 }
 
+bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64_t length) {
+  if (!file_ || !error_.empty()) return true;
+  const auto copied = copyFileBytes(in, offset, length, file_);
+  if (!copied) {
+    // Whether the read or the write failed, the file is not whole.
+    fail("cannot write " + target_);
+    return false;
+  }
+  return length == kToEnd || *copied == length;
+}
+
 bool AtomicFileWriter::commit() {
   if (committed_) return error_.empty();
   if (file_) {
     if (std::fflush(file_) != 0) fail("cannot write " + target_);
-    if (error_.empty() && !syncFile(file_)) fail("cannot write " + target_);
+    if (error_.empty() && durability_ == Durability::onDisk && !syncFile(file_)) {
+      fail("cannot write " + target_);
+    }
     if (std::fclose(file_) != 0) fail("cannot write " + target_);
     file_ = nullptr;
   }
@@ -117,35 +124,19 @@ std::string appendFileRange(AtomicFileWriter& out, const std::string& source, st
   if (length == 0) return {};
   std::FILE* in = openFile(source, "rb");
   if (!in) return "cannot open " + source + ": " + std::strerror(errno);
-  std::string failure;
-  if (!seekFile(in, offset)) {
-    failure = "cannot read " + source;
-  }
-  static thread_local char buffer[1 << 16];
-  while (failure.empty() && length > 0) {
-    const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(length, sizeof buffer));
-    const std::size_t got = std::fread(buffer, 1, want, in);
-    if (got == 0) failure = "cannot read " + source;
-    out.write(std::string_view(buffer, got));
-    length -= got;
-  }
+  const bool whole = out.copyFrom(in, offset, length);
   std::fclose(in);
-  return failure;
+  // A failed write is the writer's own failure, reported when it commits.
+  return whole || !out.error().empty() ? std::string() : "cannot read " + source;
 }
 
-std::string copyFile(const std::string& source, const std::string& target) {
+std::string copyFile(const std::string& source, const std::string& target, Durability durability) {
   std::FILE* in = openFile(source, "rb");
   if (!in) return "cannot open " + source + ": " + std::strerror(errno);
-  AtomicFileWriter writer(target);
-  char buffer[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-    writer.write(std::string_view(buffer, got));
-  }
-  const bool readFailed = std::ferror(in) != 0;
+  AtomicFileWriter writer(target, durability);
+  const bool whole = writer.copyFrom(in, 0, kToEnd);
   std::fclose(in);
-  if (readFailed) return "cannot read " + source;
+  if (!whole && writer.error().empty()) return "cannot read " + source;
   return writer.commit() ? std::string() : writer.error();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/clock.h"
 
 namespace vorkal {
@@ -19,6 +20,13 @@ std::FILE* openFile(const std::string& path, const char* mode);
 bool seekFile(std::FILE* file, std::uint64_t offset);
 /// Writes out a file's buffered bytes and waits until the disk holds them; false on failure.
 bool syncFile(std::FILE* file);
+/// Appends `length` bytes of the open file `in`, from byte `offset`, at the end of the open
+/// file `out`, in the kernel where the system can. Returns the bytes copied, which is less
+/// than `length` when `in` ends first (kToEnd copies up to its end), or nullopt when a
+/// read or a write failed.
+inline constexpr std::uint64_t kToEnd = UINT64_MAX;
+std::optional<std::uint64_t> copyFileBytes(std::FILE* in, std::uint64_t offset,
+                                           std::uint64_t length, std::FILE* out);
 
 /// Reads a text file line by line. A line ends at CR LF, a lone CR or a lone LF; the line
 /// end is removed, and a final line end adds no empty line. A file that cannot be opened
@@ -26,32 +34,31 @@ bool syncFile(std::FILE* file);
 class LineReader {
  public:
   explicit LineReader(const std::string& path);
-  ~LineReader();
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
 
   /// True when the file was opened.
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return bytes_.isOpen(); }
   /// Reads the next line into `line`; false at the end of the file.
   bool next(std::string& line);
 
  private:
-  int get();
-  void unget(int c) { pushedBack_ = c; }
-
-  std::FILE* file_ = nullptr;
-  int pushedBack_ = -1;
+  ByteReader bytes_;
 };
 
 /// Reads every line of a text file (see LineReader).
 std::vector<std::string> readLines(const std::string& path);
+
+/// Whether a written file must be on the disk before it takes its target's place (onDisk),
+/// or may stay in the system's cache (noFlush: a work file that can always be made again,
+/// or one whose bytes reach the disk through a durable copy). Either is renamed into place
+/// whole.
+enum class Durability { onDisk, noFlush };
 
 /// Writes a file under a temporary name beside its target and renames it over the target
 /// on commit(), so that a crash or a full disk never leaves a half-written file in its
 /// place. Without commit() the temporary file is removed and the target stays as it was.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::string target);
+  explicit AtomicFileWriter(std::string target, Durability durability = Durability::onDisk);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -60,6 +67,10 @@ class AtomicFileWriter {
   void write(std::string_view bytes);
   /// Appends `text` and CR LF.
   void writeLine(std::string_view text);
+  /// Appends `length` bytes of the open file `in` from byte `offset` (kToEnd: up to its
+  /// end), copied in the kernel. False when `in` is shorter than asked or cannot be read;
+  /// a failed write fails the writer.
+  bool copyFrom(std::FILE* in, std::uint64_t offset, std::uint64_t length);
   /// Finishes the file and puts it in place of the target. Returns false (with the reason
   /// in error()) when anything failed since the writer was opened; the target is then
   /// unchanged.
@@ -72,6 +83,8 @@ class AtomicFileWriter {
 
   std::string target_;
   std::string temporary_;
+  Durability durability_;
+  std::unique_ptr<char[]> buffer_;  ///< stdio's buffer: small writes reach the file in blocks
   std::FILE* file_ = nullptr;
   std::string error_;
   bool committed_ = false;
@@ -97,8 +110,10 @@ enum class WriteFailureCause {
 };
 WriteFailureCause writeFailureCause(std::string_view reason);
 
-/// Copies a file over `target` (atomically). Returns the failure reason, or an empty text.
-std::string copyFile(const std::string& source, const std::string& target);
+/// Copies a file over `target` (atomically, in the kernel). Returns the failure reason, or an
+/// empty text.
+std::string copyFile(const std::string& source, const std::string& target,
+                     Durability durability = Durability::onDisk);
 
 /// Copies a program over `target` (atomically) with the permissions of `source`, so that
 /// the copy can be run. Returns the failure reason, or an empty text.

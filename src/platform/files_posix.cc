@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/files.h"
@@ -19,6 +23,66 @@ bool seekFile(std::FILE* file, std::uint64_t offset) {
 
 bool syncFile(std::FILE* file) {
   return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+}
+
+namespace {
+
+constexpr std::size_t kCopyStep = 1 << 20;
+
+// The copy through a buffer, for file systems and kernels without copy_file_range. Returns
+// the bytes copied, or -1 with errno set.
+std::int64_t copyThroughBuffer(int in, off_t offset, std::uint64_t length, int out) {
+  const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(length, kCopyStep));
+  std::unique_ptr<char[]> buffer(new char[size]);
+  std::uint64_t copied = 0;
+  while (copied < length) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, size));
+    const ssize_t got = ::pread(in, buffer.get(), want, offset + static_cast<off_t>(copied));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(out, buffer.get() + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return -1;
+      done += put;
+    }
+    copied += static_cast<std::uint64_t>(got);
+  }
+  return static_cast<std::int64_t>(copied);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> copyFileBytes(std::FILE* in, std::uint64_t offset,
+                                           std::uint64_t length, std::FILE* out) {
+  // The bytes go from file to file inside the kernel, at the end of what `out` holds so far.
+  if (std::fflush(out) != 0) return std::nullopt;
+  const int inFd = ::fileno(in);
+  const int outFd = ::fileno(out);
+  off_t from = static_cast<off_t>(offset);
+  std::uint64_t copied = 0;
+  while (copied < length) {
+    const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(length - copied, 1u << 30));
+    const ssize_t put = ::copy_file_range(inFd, &from, outFd, nullptr, step, 0);
+    if (put > 0) {
+      copied += static_cast<std::uint64_t>(put);
+      continue;
+    }
+    if (put == 0) break;  // the source has ended
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP &&
+        errno != EBADF) {
+      return std::nullopt;
+    }
+    const std::int64_t rest = copyThroughBuffer(inFd, from, length - copied, outFd);
+    if (rest < 0) return std::nullopt;
+    copied += static_cast<std::uint64_t>(rest);
+    break;
+  }
+  // The stream's idea of its position follows the bytes written beside it.
+  if (::fseeko(out, 0, SEEK_END) != 0) return std::nullopt;
+  return copied;
 }
 
 }  // namespace vorkal

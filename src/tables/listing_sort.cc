@@ -12,6 +12,8 @@ namespace vorkal {
 namespace {
 
 constexpr const char* kMergeResult = "sort_output.txt";
+// The sort's files are made again from the listing on every sort: none waits for the disk.
+constexpr Durability kSortFiles = Durability::noFlush;
 
 [[noreturn]] void sortFailed(Console& console, const std::string& reason) {
   if (!reason.empty()) console.printLine(reason);
@@ -39,7 +41,7 @@ void printProgress(Console& console, int chunk, long long read, long long total)
 }
 
 void writeChunk(Console& console, int chunk, std::vector<std::string> lines) {
-  AtomicFileWriter out(chunkFileName(chunk));
+  AtomicFileWriter out(chunkFileName(chunk), kSortFiles);
   for (const auto& line : sortedChunk(std::move(lines))) out.writeLine(line);
   if (!out.commit()) sortFailed(console, out.error());
 }
@@ -81,7 +83,7 @@ void mergeChunks(Console& console, int width) {
     ChunkHead head{{}, chunks.size() - 1};
     if (chunks.back()->next(head.line)) heads.push(std::move(head));
   }
-  AtomicFileWriter out(kMergeResult);
+  AtomicFileWriter out(kMergeResult, kSortFiles);
   while (!heads.empty()) {
     ChunkHead head = heads.top();
     heads.pop();
@@ -96,9 +98,9 @@ void mergeChunks(Console& console, int width) {
 void renumberChunks(Console& console, int chunks, int width) {
   for (int k = 1; k <= width; ++k) removeFile(chunkFileName(k));
   for (int j = width + 1; j <= chunks; ++j) {
-    failOnError(console, copyFile(chunkFileName(j), chunkFileName(j - width + 1)));
+    failOnError(console, copyFile(chunkFileName(j), chunkFileName(j - width + 1), kSortFiles));
   }
-  failOnError(console, copyFile(kMergeResult, chunkFileName(1)));
+  failOnError(console, copyFile(kMergeResult, chunkFileName(1), kSortFiles));
 }
 
 }  // namespace
@@ -152,7 +154,7 @@ void SortListing(Session& s) {
     chunks = chunks - width + 1;
     width = std::min(width, chunks);
   }
-  failOnError(console, copyFile(kMergeResult, s.state.sortOutput));
+  failOnError(console, copyFile(kMergeResult, s.state.sortOutput, kSortFiles));
 }
 
 }  // namespace vorkal

@@ -29,9 +29,12 @@ void endOnWriteFailure(Console& console, const std::string& error) {
   endOnAnyKey(console);
 }
 
+// The listing files are made again on every visit of the chooser, so they do not wait for
+// the disk.
+
 // Takes the place of "dir /b *.<extension> > f_03.txt": the bare names, one a line.
 std::string writeRawListing(const std::string& extension) {
-  AtomicFileWriter out(kRawListing);
+  AtomicFileWriter out(kRawListing, Durability::noFlush);
   for (const auto& name : listFiles(".")) {
     // A name holding a line break cannot be one line of the listing.
     if (hasExtension(name, extension) && name.find_first_of("\r\n") == std::string::npos) {
@@ -43,7 +46,7 @@ std::string writeRawListing(const std::string& extension) {
 
 std::string writeEntryList(const std::string& extension) {
   LineReader sorted(kSortedListing);
-  AtomicFileWriter out(kEntries);
+  AtomicFileWriter out(kEntries, Durability::noFlush);
   std::string line;
   while (sorted.next(line)) {
     line = lowerAscii(line);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,37 @@ TEST(TableFileReader, CutsLongFieldWithoutShiftingTheNextOnes) {
   ScopedWorkDir dir;
   writeFile("t.csv", std::string(kItemLimit + 900, 'x') + ";b\r\nc");
   const Lines expected = {{std::string(kItemLimit, 'x'), "b"}, {"c"}};
+  EXPECT_EQ(readFields("t.csv"), expected);
+}
+
+// Lines and fields that fall across the reader's buffer blocks in every way, checked
+// against the same file split naively.
+TEST(TableFileReader, SplitsFieldsAcrossBufferBlocks) {
+  ScopedWorkDir dir;
+  std::string bytes;
+  std::uint32_t random = 777;
+  const char alphabet[] = {';', '\r', '\n', 'a', 'b', '"', ' '};
+  while (bytes.size() < (2u << 20)) {
+    random = random * 1103515245u + 12345u;
+    bytes.push_back(alphabet[(random >> 16) % sizeof alphabet]);
+  }
+  writeFile("t.csv", bytes);
+  Lines expected;
+  std::vector<std::string> line{""};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == ';') {
+      line.emplace_back();
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      expected.push_back(line);
+      line.assign(1, "");
+    } else {
+      line.back().push_back(c);
+    }
+  }
+  const char last = bytes.back();
+  if (last != '\r' && last != '\n') expected.push_back(line);
   EXPECT_EQ(readFields("t.csv"), expected);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -133,6 +134,50 @@ TEST(Files, CopyAndRead) {
   EXPECT_FALSE(readWholeFile("missing.txt").has_value());
   EXPECT_FALSE(readWholeFile(".").has_value());
   EXPECT_FALSE(fileSize("missing.txt").has_value());
+}
+
+// Lines of a few megabytes, whose ends fall across the reader's buffer blocks.
+TEST(LineReader, EndsLinesAcrossBufferBlocks) {
+  ScopedWorkDir workDir;
+  std::string content;
+  std::vector<std::string> lines;
+  std::uint32_t random = 99;
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  while (content.size() < (3u << 20)) {
+    random = random * 1103515245u + 12345u;
+    const std::string line((random >> 16) % 300, static_cast<char>('a' + random % 26));
+    const char* end = ends[(random >> 8) % 3];
+    // A lone CR before an empty line ended by LF would read as one CR LF.
+    if (!content.empty() && content.back() == '\r' && line.empty()) {
+      end = "\r";
+    }
+    content += line + end;
+    lines.push_back(line);
+  }
+  writeFile("f.txt", content);
+  EXPECT_EQ(readLines("f.txt"), lines);
+}
+
+// Parts of files copied in the kernel, whether or not the copy waits for the disk.
+TEST(Files, CopiesRangesOfLargeFiles) {
+  ScopedWorkDir workDir;
+  std::string bytes;
+  for (int i = 0; bytes.size() < (5u << 20); ++i) bytes += std::to_string(i) + ",";
+  writeFile("source.txt", bytes);
+  for (const Durability durability : {Durability::onDisk, Durability::noFlush}) {
+    EXPECT_EQ(copyFile("source.txt", "copy.txt", durability), "");
+    EXPECT_EQ(fileText("copy.txt"), bytes);
+  }
+  AtomicFileWriter out("parts.txt", Durability::noFlush);
+  out.write("head;");
+  EXPECT_EQ(appendFileRange(out, "source.txt", 3, 2u << 20), "");
+  out.write(";middle;");
+  EXPECT_EQ(appendFileRange(out, "source.txt", bytes.size() - 10, 10), "");
+  EXPECT_NE(appendFileRange(out, "source.txt", bytes.size() - 10, 11), "");  // past the end
+  ASSERT_TRUE(out.commit());
+  EXPECT_EQ(fileText("parts.txt"), "head;" + bytes.substr(3, 2u << 20) + ";middle;" +
+                                       bytes.substr(bytes.size() - 10) +
+                                       bytes.substr(bytes.size() - 10));
 }
 
 TEST(Files, DirectoriesAndNames) {

@@ -1,0 +1,355 @@
+#!/usr/bin/env python3
+"""Runs the whole-program benchmark scenarios and the micro-benchmarks, and prints one table.
+
+Every scenario drives the release build through script input (standard input a pipe: every
+byte a key, typed lines end at a line feed) on a generated table, a few times, and takes the
+median. Its baseline runs in the same pass on the same files, so that the ratio holds on a
+busy machine. Peak memory is the largest resident set of the program in the scenario's runs.
+
+    python3 bench/scenarios.py --build build-release [--rows 1000000] [--runs 3]
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+PROGRAM = "www.bench"  # the site rule wants "www." in the program's name
+# First screens, code page 1250 typed as a number, the main menu's chooser, its typed entry 1.
+START = b"11" b"3" b"1\n"
+OPEN_TABLE = START + b"1" b"3" b"1\n"
+
+
+class ProgramRun:
+    """One run of the program on piped input; its output is read as it comes."""
+
+    def __init__(self, directory, env):
+        self.started = time.perf_counter()
+        self.process = subprocess.Popen(
+            ["./" + PROGRAM], cwd=directory, env=env, stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.output = bytearray()
+        self.changed = threading.Condition()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        while True:
+            data = self.process.stdout.read1(1 << 16)
+            with self.changed:
+                if not data:
+                    self.changed.notify_all()
+                    return
+                self.output += data
+                # Only the tail is searched for prompts; the rest need not be kept.
+                if len(self.output) > (1 << 20):
+                    del self.output[: len(self.output) - (1 << 16)]
+                self.changed.notify_all()
+
+    def send(self, keys):
+        self.process.stdin.write(keys)
+        self.process.stdin.flush()
+
+    def await_text(self, text, timeout=1800):
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while text not in self.output:
+                if self.process.poll() is not None and not self.reader.is_alive():
+                    raise RuntimeError("the program ended before %r" % text)
+                if not self.changed.wait(max(deadline - time.monotonic(), 0.01)):
+                    if time.monotonic() > deadline:
+                        raise RuntimeError("no %r in the output" % text)
+            del self.output[:]
+
+    def finish(self):
+        """Ends the input and waits for the program; returns (end time, peak RSS in KiB)."""
+        try:
+            self.process.stdin.close()
+        except BrokenPipeError:
+            pass
+        _, status, usage = os.wait4(self.process.pid, 0)
+        ended = time.perf_counter()
+        self.process.returncode = os.waitstatus_to_exitcode(status)
+        self.reader.join()
+        if self.process.returncode != 3:  # 3: the input ended, as every scenario ends
+            raise RuntimeError("the program ended with status %d" % self.process.returncode)
+        return ended, usage.ru_maxrss
+
+
+def timed(command, cwd):
+    started = time.perf_counter()
+    subprocess.run(command, cwd=cwd, check=True, shell=isinstance(command, str),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - started
+
+
+class Bench:
+    def __init__(self, args):
+        self.build = os.path.abspath(args.build)
+        self.rows = args.rows
+        self.runs = args.runs
+        self.work = os.path.abspath(args.work or os.path.join(self.build, "bench-work"))
+        self.table_dir = os.path.join(self.work, "table")
+        self.listing_dir = os.path.join(self.work, "listing")
+        self.results = []
+
+    # --- set-up ---------------------------------------------------------------------------
+
+    def install(self, directory):
+        os.makedirs(directory, exist_ok=True)
+        shutil.copy(os.path.join(self.build, "vorkal_free_01_007"),
+                    os.path.join(directory, PROGRAM))
+        shutil.copy(os.path.join(self.build, "convertcp"), os.path.join(directory, "convertcp"))
+        with open(os.path.join(directory, "ad.htm"), "w") as page:
+            page.write("<html><body><p>Notes in a table.</p></body></html>\n")
+        # The editor writes a new cell text, then the moment it ended.
+        editor = os.path.join(directory, "fake_editor")
+        with open(editor, "w") as script:
+            script.write("#!/bin/sh\nprintf 'edited  in the benchmark\\n' > \"$1\"\n"
+                         "date +%s.%N > editor_ended.txt\n")
+        os.chmod(editor, 0o755)
+
+    def env(self, directory):
+        return {
+            "PATH": "/usr/bin:/bin",
+            "HOME": directory,
+            "TERM": "xterm",
+            "COLUMNS": "80",
+            "LINES": "25",
+            "LANG": "C.UTF-8",
+            "TZ": "UTC",
+            "VORKAL_AD_URL": "file://" + os.path.join(directory, "ad.htm"),
+            "EDITOR": "./fake_editor",
+        }
+
+    def prepare(self):
+        if os.path.isdir(self.work):
+            shutil.rmtree(self.work)
+        self.install(self.table_dir)
+        subprocess.run([os.path.join(self.build, "make_table"), str(self.rows), "4", "1250",
+                        os.path.join(self.table_dir, "bench.csv")], check=True)
+        self.install(self.listing_dir)
+        names = 400001
+        print("making %d table names for the listing sort ..." % names, file=sys.stderr)
+        for number in range(names):
+            # Names out of order, in mixed case, as a directory lists them.
+            key = (number * 2654435761) % 1000003
+            name = "%s_Notes_%07d.csv" % ("Plan" if number % 3 else "plan", key)
+            os.close(os.open(os.path.join(self.listing_dir, name), os.O_CREAT | os.O_WRONLY))
+
+    # --- measuring ------------------------------------------------------------------------
+
+    def program(self, directory=None):
+        directory = directory or self.table_dir
+        return ProgramRun(directory, self.env(directory))
+
+    def record(self, name, times, baseline_times, baseline_name, peaks, goal):
+        median = statistics.median(times) if times else None
+        base = statistics.median(baseline_times) if baseline_times else None
+        ratio = median / base if median is not None and base else None
+        self.results.append({
+            "scenario": name, "median_s": median, "baseline": baseline_name,
+            "baseline_s": base, "ratio": ratio, "goal": goal,
+            "peak_rss_mb": max(peaks) / 1024 if peaks else None})
+
+    def skip(self, name, why):
+        self.results.append({"scenario": name, "median_s": None, "baseline": why,
+                             "baseline_s": None, "ratio": None, "goal": None,
+                             "peak_rss_mb": None})
+
+    def open_scenario(self):
+        times, baseline, peaks = [], [], []
+        files = ["bench.csv", "f_12_1.txt", "f_14_1.txt", "wrk_01.txt"]
+        for _ in range(self.runs):
+            run = self.program()
+            run.send(OPEN_TABLE)
+            ended, peak = run.finish()
+            times.append(ended - run.started)
+            peaks.append(peak)
+            copies = " && ".join("cp %s copy_%d.tmp" % (f, i) for i, f in enumerate(files))
+            baseline.append(timed(copies, self.table_dir))
+            timed("rm -f copy_*.tmp", self.table_dir)
+        self.record("open (chooser to first frame)", times, baseline,
+                    "cp of the table and 3 work files", peaks, 1.5)
+
+    def durable_copy(self):
+        seconds = timed("dd if=wrk_01.txt of=dd_copy.tmp bs=1M conv=fsync", self.table_dir)
+        os.remove(os.path.join(self.table_dir, "dd_copy.tmp"))
+        return seconds
+
+    def rewrite_scenario(self, name, before, await_text, timed_keys):
+        """Keys `before` lead to `await_text`; the clock runs from `timed_keys` to the end."""
+        times, baseline, peaks = [], [], []
+        for _ in range(self.runs):
+            run = self.program()
+            run.send(OPEN_TABLE + before)
+            run.await_text(await_text)
+            started = time.perf_counter()
+            run.send(timed_keys)
+            ended, peak = run.finish()
+            times.append(ended - started)
+            peaks.append(peak)
+            baseline.append(self.durable_copy())
+            self.remove_backups()
+        self.record(name, times, baseline, "dd bs=1M conv=fsync of wrk_01.txt", peaks, 1.5)
+
+    def remove_backups(self):
+        # A row deletion first saves the table as "f_<time stamp>.csv".
+        for name in os.listdir(self.table_dir):
+            if name.startswith("f_") and name.endswith((".csv", ".htm")):
+                os.remove(os.path.join(self.table_dir, name))
+
+    def reload_table(self):
+        # Loading makes the work table from the generated table again.
+        run = self.program()
+        run.send(OPEN_TABLE)
+        run.finish()
+
+    def edit_scenario(self):
+        times, baseline, peaks = [], [], []
+        row = self.rows // 2
+        stamp = os.path.join(self.table_dir, "editor_ended.txt")
+        for _ in range(self.runs):
+            run = self.program()
+            # Jump to the row, Enter to the editing loop, "1" edits the cell; a key for a
+            # notice before the editor, if one comes, or else one more frame.
+            run.send(OPEN_TABLE + b"7%d\n" % row + b"\n1x")
+            ended, peak = run.finish()
+            with open(stamp) as f:
+                editor_ended = float(f.read())
+            os.remove(stamp)
+            # The editor's clock is the wall clock; the program's end is taken on it too.
+            times.append(time.time() - (time.perf_counter() - ended) - editor_ended)
+            peaks.append(peak)
+            baseline.append(self.durable_copy())
+        self.record("edit commit, row %d" % row, times, baseline,
+                    "dd bs=1M conv=fsync of wrk_01.txt", peaks, 1.5)
+
+    def save_scenario(self):
+        times, baseline, peaks = [], [], []
+        pages = os.path.join(self.table_dir, "htm_out")
+        for _ in range(self.runs):
+            run = self.program()
+            run.send(OPEN_TABLE + b"\n")
+            run.await_text(b"<9> save/copy, indexing, end")
+            started = time.perf_counter()
+            run.send(b"9")  # the table file and its page
+            run.await_text(b"lines = ")
+            times.append(time.perf_counter() - started)
+            _, peak = run.finish()
+            peaks.append(peak)
+            written = ["wrk_02.txt"] + [
+                name for name in os.listdir(self.table_dir)
+                if name.startswith("f_") and name.endswith((".csv", ".htm"))]
+            if os.path.isdir(pages):
+                written += [os.path.join("htm_out", name) for name in os.listdir(pages)]
+            copies = " && ".join("dd if='%s' of=dd_copy.tmp bs=1M conv=fsync" % name
+                                 for name in written)
+            baseline.append(timed(copies, self.table_dir))
+            os.remove(os.path.join(self.table_dir, "dd_copy.tmp"))
+            self.remove_backups()
+            shutil.rmtree(pages, ignore_errors=True)
+        self.record("save (table file and page)", times, baseline,
+                    "dd conv=fsync of every file it writes", peaks, 2.0)
+
+    def sort_scenario(self):
+        times, baseline, peaks = [], [], []
+        for _ in range(self.runs):
+            run = self.program(self.listing_dir)
+            run.send(START + b"1")
+            ended, peak = run.finish()
+            times.append(ended - run.started)
+            peaks.append(peak)
+            baseline.append(timed("LC_ALL=C sort f_03.txt -o sorted.tmp", self.listing_dir))
+            os.remove(os.path.join(self.listing_dir, "sorted.tmp"))
+        self.record("listing sort, 400001 names (chooser)", times, baseline,
+                    "LC_ALL=C sort of the listing", peaks, 2.0)
+
+    def micro(self):
+        self.micro_results = {}
+        if not os.path.exists(os.path.join(self.build, "vorkal_bench")):
+            self.skip("frame far / frame near", "no vorkal_bench in the build")
+            return
+        out = subprocess.run(
+            [os.path.join(self.build, "vorkal_bench"), "--benchmark_format=json",
+             "--benchmark_repetitions=%d" % max(self.runs, 3),
+             "--benchmark_report_aggregates_only=true"],
+            cwd=self.table_dir, check=True, capture_output=True, text=True).stdout
+        medians = {}
+        for entry in json.loads(out)["benchmarks"]:
+            if entry.get("aggregate_name") == "median":
+                medians[entry["run_name"]] = entry
+        self.micro_results = medians
+        near = medians.get("BM_FrameNear")
+        far = medians.get("BM_FrameFar")
+        if near and far:
+            # Micro-benchmark times are in their own unit; both frames use microseconds.
+            self.results.append({
+                "scenario": "frame far (row %d)" % (self.rows - 10),
+                "median_s": far["real_time"] / 1e6, "baseline": "frame near (row 2)",
+                "baseline_s": near["real_time"] / 1e6,
+                "ratio": far["real_time"] / near["real_time"], "goal": 1.2,
+                "peak_rss_mb": None})
+
+    def run(self):
+        self.prepare()
+        self.reload_table()
+        self.open_scenario()
+        self.micro()
+        # A row near the end; the rewrites change the table by a row or a cell per run, so
+        # they do not reload it in between.
+        far = b"%d\n" % (self.rows - 10)
+        # Enter leaves the grid; the edit menu; a key after its notice; Enter ends the look
+        # at the table; the first prompt; the clock runs from the answer to the last one.
+        self.rewrite_scenario("row insert near the end", b"\n21x\n" + far,
+                              b"rows insert = ", b"1\n")
+        self.rewrite_scenario("row delete near the end", b"\n22x\n" + far,
+                              b"deletion = ", b"%d\n" % (self.rows - 10))
+        self.edit_scenario()
+        self.rewrite_scenario("calendar (2025 appended)", b"\n25", b"calendar for year = ",
+                              b"2025\n")
+        self.save_scenario()
+        self.sort_scenario()
+        self.skip("index hand-off 100000 / 10000 rows", "not measured yet")
+        self.print_table()
+
+    def print_table(self):
+        def seconds(value):
+            return "-" if value is None else "%.3f" % value
+
+        header = ("scenario", "median s", "baseline", "base s", "ratio", "goal", "peak MB")
+        rows = [header]
+        for r in self.results:
+            rows.append((r["scenario"], seconds(r["median_s"]), r["baseline"],
+                         seconds(r["baseline_s"]),
+                         "-" if r["ratio"] is None else "%.2f" % r["ratio"],
+                         "-" if r["goal"] is None else "<= %.1f" % r["goal"],
+                         "-" if r["peak_rss_mb"] is None else "%.1f" % r["peak_rss_mb"]))
+        widths = [max(len(row[i]) for row in rows) for i in range(len(header))]
+        for row in rows:
+            print("  ".join(cell.ljust(widths[i]) for i, cell in enumerate(row)).rstrip())
+        print()
+        print("micro-benchmarks (median of %d):" % max(self.runs, 3))
+        for name, entry in self.micro_results.items():
+            rate = entry.get("bytes_per_second")
+            print("  %-22s %10.3f %s%s" % (
+                name, entry["real_time"], entry["time_unit"],
+                "" if not rate else "  %7.1f MB/s" % (rate / 1e6)))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="the release build directory")
+    parser.add_argument("--rows", type=int, default=1000000)
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--work", help="where the tables go (default BUILD/bench-work)")
+    Bench(parser.parse_args()).run()
+
+
+if __name__ == "__main__":
+    main()
