@@ -134,7 +134,8 @@ ProgramLaunch installProgram(const std::string& directory, const std::string& pr
   fs::permissions(here / programName, executable);
   fs::copy_file(VORKAL_CONVERTCP_PATH, here / "convertcp", fs::copy_options::overwrite_existing);
   fs::permissions(here / "convertcp", executable);
-  writeFile((here / "wordmill_index").string(), "#!/bin/sh\nexit 0\n");
+  fs::copy_file(VORKAL_WORDMILL_PATH, here / "wordmill_index",
+                fs::copy_options::overwrite_existing);
   fs::permissions(here / "wordmill_index", executable);
   const auto page = here / "oglasi.htm";
   writeFile(page.string(), "<html><body>\n<p>Notes in a table.</p>\n</body></html>\n");
