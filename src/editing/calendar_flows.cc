@@ -1,9 +1,7 @@
 #include "editing/calendar_flows.h"
 
-#include <algorithm>
 
 #include "core/key_menu_loop.h"
-#include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "editing/edit_rows.h"
 #include "grid/grid_browser.h"
@@ -70,17 +68,9 @@ void CreateCalendar(Session& s, WorkTable& table) {
 void DeleteCalendarRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
   Console& console = s.console;
-  ViewBeforeOperation(s, table, "delete calendar rows",
-                      {"The table is available for viewing before deleting.",
-                       "You finish viewing with the <Enter> key."});
-  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
-  if (!WriteBackup(s, table)) return;  // no deletion without its backup
-  console.printLine();
-  int start = promptNumber(console, "line number to start deletion (line > 1) = ");
-  int end = promptNumber(console, "line number to end   deletion = ");
-  if (end < start || start <= 1) return;
-  start = std::min(start, st.rowCount);
-  end = std::min(end, st.rowCount);
+  const auto range = AskDeletionRange(s, table, "delete calendar rows", false);
+  if (!range) return;
+  const auto [start, end] = *range;
 
   const int marker = calendarStanding(table, 1).firstMarker;
   if (marker > 0 && start < marker) {
