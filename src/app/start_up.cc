@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/site_address.h"
 #include "core/text.h"
+#include "core/write_failure.h"
 #include "editing/edit_loop.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -76,12 +77,28 @@ void continueOrEnd(Console& console, const std::string& goOn, const std::string&
   });
 }
 
+// Every table operation writes its work files into the working directory, so the program
+// cannot go on in one it cannot write. Said here, before the outside-program checks would
+// fail on it with a misleading hint.
+[[noreturn]] void endInUnwritableDirectory(Console& console, const std::string& failure) {
+  console.printLine("The file could not be written: " + failure);
+  const std::string hint = writeFailureHint(failure);
+  if (!hint.empty()) console.printLine(hint);
+  console.printLine(
+      "The program keeps its work files in the working directory: start it in a directory "
+      "it can write.");
+  ContinueAndEnd(console);
+}
+
 // The working directory, written to cur_dir.txt and read back as its last non-blank line.
 // Temporary files that an earlier run left there are removed first.
 void recordWorkDir(Session& s) {
   s.console.printLine();
   removeStaleTemporaries(".");  // left by a run that was killed
-  writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n");
+  if (auto failure = writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n");
+      !failure.empty()) {
+    endInUnwritableDirectory(s.console, failure);
+  }
   s.state.workDir.clear();
   for (const auto& line : readLines("cur_dir.txt")) {
     const auto trimmed = trimSpaces(line);

@@ -16,16 +16,29 @@ std::string writeFailureHint(const std::string& reason) {
   return {};
 }
 
-void ReportWriteFailure(Session& s, const std::string& reason, const std::string& keptIn) {
+namespace {
+
+void report(Session& s, const std::string& reason, const std::string& outcome,
+            const std::string& keptIn) {
   const std::string hint = writeFailureHint(reason);
   s.console.printLine();
   s.console.printLine("---------------------------");
   s.console.printLine("The file could not be written: " + reason);
-  s.console.printLine(hint.empty() ? "Nothing was changed." : "Nothing was changed. " + hint);
+  s.console.printLine(hint.empty() ? outcome : outcome + " " + hint);
   if (!keptIn.empty()) s.console.printLine("Your text is still in \"" + keptIn + "\".");
   s.console.printLine();
   s.console.printLine("<...> any key to continue");
   s.console.readKey();
+}
+
+}  // namespace
+
+void ReportWriteFailure(Session& s, const std::string& reason, const std::string& keptIn) {
+  report(s, reason, "Nothing was changed.", keptIn);
+}
+
+void ReportPartialWriteFailure(Session& s, const std::string& reason, const std::string& outcome) {
+  report(s, reason, outcome, {});
 }
 
 }  // namespace vorkal

@@ -16,4 +16,9 @@ std::string writeFailureHint(const std::string& reason);
 void ReportWriteFailure(Session& session, const std::string& reason,
                         const std::string& keptIn = {});
 
+/// The same for a failure that came after part of the work was done: `outcome` tells what
+/// was done, where the plain report says that nothing was changed.
+void ReportPartialWriteFailure(Session& session, const std::string& reason,
+                               const std::string& outcome);
+
 }  // namespace vorkal

@@ -1,15 +1,13 @@
 #include "editing/calendar_flows.h"
 
-#include <algorithm>
 
 #include "core/key_menu_loop.h"
-#include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "editing/edit_rows.h"
 #include "grid/grid_browser.h"
+#include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
-#include "model/export_csv.h"
 
 namespace vorkal {
 namespace {
@@ -70,22 +68,9 @@ void CreateCalendar(Session& s, WorkTable& table) {
 void DeleteCalendarRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
   Console& console = s.console;
-  ViewBeforeOperation(s, table, "delete calendar rows",
-                      {"The table is available for viewing before deleting.",
-                       "You finish viewing with the <Enter> key."});
-  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
-  // No deletion without its backup.
-  const ExportResult backup = ExportCsv(table, st.archiveName);
-  if (!backup.failure.empty()) {
-    ReportWriteFailure(s, backup.failure);
-    return;
-  }
-  console.printLine();
-  int start = promptNumber(console, "line number to start deletion (line > 1) = ");
-  int end = promptNumber(console, "line number to end   deletion = ");
-  if (end < start || start <= 1) return;
-  start = std::min(start, st.rowCount);
-  end = std::min(end, st.rowCount);
+  const auto range = AskDeletionRange(s, table, "delete calendar rows", false);
+  if (!range) return;
+  const auto [start, end] = *range;
 
   const int marker = calendarStanding(table, 1).firstMarker;
   if (marker > 0 && start < marker) {
@@ -103,14 +88,7 @@ void DeleteCalendarRows(Session& s, WorkTable& table) {
     console.readKey();
     return;
   }
-  const int rowsRead = table.rowCount();
-  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
-    return;
-  }
-  st.rowCount = rowsRead - (end - start + 1);
-  st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
+  if (!DeleteRowRange(s, table, start, end)) return;
   st.editMode.clear();
   GridBrowser(s, table);
 }

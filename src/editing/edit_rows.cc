@@ -1,5 +1,6 @@
 #include "editing/edit_rows.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/key_menu_loop.h"
@@ -9,7 +10,6 @@
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
-#include "model/export_csv.h"
 
 namespace vorkal {
 
@@ -53,39 +53,32 @@ void InsertRows(Session& s, WorkTable& table) {
   GridBrowser(s, table);
 }
 
-void DeleteRows(Session& s, WorkTable& table) {
+std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std::string& label,
+                                         bool announceBackup) {
   AppState& st = s.state;
-  ViewBeforeOperation(s, table, "delete rows",
+  ViewBeforeOperation(s, table, label,
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
-  // No deletion without its backup.
-  const ExportResult backup = ExportCsv(table, st.archiveName);
-  if (!backup.failure.empty()) {
-    ReportWriteFailure(s, backup.failure);
-    return;
-  }
-  s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  if (!WriteBackup(s, table)) return std::nullopt;  // no deletion without its backup
+  if (announceBackup) s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
   s.console.printLine();
-  int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
-  int end = promptNumber(s.console, "line number to end   deletion = ");
-  if (end < start || start <= 1) return;
-  start = std::min(start, st.rowCount);
-  end = std::min(end, st.rowCount);
+  const int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
+  const int end = promptNumber(s.console, "line number to end   deletion = ");
+  if (end < start || start <= 1) return std::nullopt;
+  return RowRange{std::min(start, st.rowCount), std::min(end, st.rowCount)};
+}
 
+void DeleteRows(Session& s, WorkTable& table) {
+  const auto range = AskDeletionRange(s, table, "delete rows", true);
+  if (!range) return;
+  const auto [start, end] = *range;
   if (rangeTouchesCalendar(table, start, end)) {
     ShowCalendarDeletionRefusal(s);
     return;
   }
-  const int rowsRead = table.rowCount();
-  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
-    return;
-  }
-  st.rowCount = rowsRead - (end - start + 1);
-  st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
-  st.editMode.clear();
+  if (!DeleteRowRange(s, table, start, end)) return;
+  s.state.editMode.clear();
   GridBrowser(s, table);
 }
 

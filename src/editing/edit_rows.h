@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,19 @@ namespace vorkal {
 /// in `editMode`, so that the user can look at the table before an operation.
 void ViewBeforeOperation(Session& session, WorkTable& table, const std::string& label,
                          const std::vector<std::string>& notice);
+
+/// A range of rows, first and last included.
+struct RowRange {
+  int start = 0;
+  int end = 0;
+};
+
+/// The common start of the two range deletions of the edit menu: shows the table with
+/// `label` in `editMode`, writes the backup (naming it when `announceBackup`), and asks for
+/// the range. Nothing when the backup failed or the answer is no range below row 1; the
+/// range is clipped to the table.
+std::optional<RowRange> AskDeletionRange(Session& session, WorkTable& table,
+                                         const std::string& label, bool announceBackup);
 
 /// Inserts empty rows under a row the user names, then opens the grid on that row.
 void InsertRows(Session& session, WorkTable& table);

@@ -60,7 +60,7 @@ bool restIsBlank(const Row& row) {
 // Makes the pages from the UTF-8 table: one per row up to a calendar marker row, then one
 // for the whole calendar. Returns the failure reason, or an empty text.
 std::string makePages(Session& s, int columnCount) {
-  WorkTableReader rows(kUtf8WorkTable);
+  WorkTableReader rows(kUtf8WorkTable, kUtf8ItemLimit);
   Row row;
   std::vector<std::string>& names = s.state.columnNames;
   names.clear();

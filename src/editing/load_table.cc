@@ -24,7 +24,10 @@ void LoadTable(Session& s) {
   const std::string file =
       state.chosenFile.empty() ? resolveTableFile(state.chosenTable) : state.chosenFile;
   const LoadResult loaded = LoadTableFile(file);
-  if (!loaded.failure.empty()) ReportWriteFailure(s, loaded.failure);
+  if (!loaded.failure.empty()) {
+    ReportPartialWriteFailure(s, loaded.failure,
+                              "The table file is unchanged; it is opened as an empty table.");
+  }
   setColumnCount(state, loaded.columnCount);
 }
 

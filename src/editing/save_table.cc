@@ -54,7 +54,8 @@ void SaveTable(Session& s, WorkTable& table) {
   }
   st.cursorColumn = 1;
   if (auto failure = TablePageWriter(s, table, st.archiveName); !failure.empty()) {
-    ReportWriteFailure(s, failure);
+    ReportPartialWriteFailure(
+        s, failure, "The table was saved as \"" + st.archiveName + "\"; its page is not complete.");
   }
   printResult(s.console, "save to (*.csv, *.htm) ========== f_" + stamp + ".*", saved.lines);
   SaveCopyMenu(s, table);

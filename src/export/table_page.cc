@@ -98,7 +98,7 @@ std::string TablePageWriter(Session& s, const WorkTable& table, const std::strin
            kUtf8CodePage + ")";
   }
   const int columnCount = table.columnCount();
-  WorkTableReader rows(kUtf8WorkTable);
+  WorkTableReader rows(kUtf8WorkTable, kUtf8ItemLimit);
   Row row;
   st.columnNames = columnCount > 0 && rows.readRow(row, columnCount) ? trimmedCells(row)
                                                                      : std::vector<std::string>();

@@ -11,17 +11,25 @@
 #include "model/export_csv.h"
 
 namespace vorkal {
-namespace {
 
-// Writes the backup under a new name; false, after telling the user, when it failed.
-bool writeBackup(Session& s, WorkTable& table) {
+bool WriteBackup(Session& s, WorkTable& table) {
   const ExportResult backup = ExportCsv(table, s.state.archiveName);
   if (backup.failure.empty()) return true;
   ReportWriteFailure(s, backup.failure);
   return false;
 }
 
-}  // namespace
+bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
+  AppState& st = s.state;
+  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
+  st.rowCount = table.rowCount();
+  if (!failure.empty()) {
+    ReportWriteFailure(s, failure);
+    return false;
+  }
+  st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
+  return true;
+}
 
 void BackupFromGrid(Session& s, WorkTable& table) {
   AppState& st = s.state;
@@ -30,7 +38,7 @@ void BackupFromGrid(Session& s, WorkTable& table) {
   s.console.printLine();
   s.console.printLine("<...> any key to continue");
   s.console.readKey();
-  writeBackup(s, table);
+  WriteBackup(s, table);
   st.cursorColumn = 1;
 }
 
@@ -60,7 +68,7 @@ std::string DeleteRowsFromGrid(Session& s, WorkTable& table) {
 
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
   // No deletion without its backup.
-  if (!writeBackup(s, table)) {
+  if (!WriteBackup(s, table)) {
     st.editMode.clear();
     return {};
   }
@@ -74,15 +82,7 @@ std::string DeleteRowsFromGrid(Session& s, WorkTable& table) {
   end = std::min(end, st.rowCount);
   if (rangeTouchesCalendar(table, start, end)) return keptKey(ShowCalendarDeletionRefusal(s));
 
-  const int rowsBefore = table.rowCount();
-  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
-  st.rowCount = table.rowCount();
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
-    return {};
-  }
-  st.rowCount = rowsBefore - (end - start + 1);
-  st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
+  DeleteRowRange(s, table, start, end);
   return {};
 }
 

@@ -17,6 +17,15 @@ void BackupFromGrid(Session& session, WorkTable& table);
 /// an empty text otherwise.
 std::string DeleteRowsFromGrid(Session& session, WorkTable& table);
 
+/// Writes the table to `archiveName` as the backup that every deletion makes first; false,
+/// after telling the user why, when it could not be written.
+bool WriteBackup(Session& session, WorkTable& table);
+
+/// Deletes rows `start` to `end` (within the table, `start` > 1) and sets the row count and
+/// the cursor: on `start`, or on the last row when the deletion reached the end. False,
+/// after telling the user why, when the rewrite failed and nothing changed.
+bool DeleteRowRange(Session& session, WorkTable& table, int start, int end);
+
 /// Prints the refusal of a deletion inside the calendar and waits for a key; returns it.
 std::string ShowCalendarDeletionRefusal(Session& session);
 

@@ -4,7 +4,8 @@
 
 namespace vorkal {
 
-WorkTableReader::WorkTableReader(const std::string& path) : bytes_(path) {}
+WorkTableReader::WorkTableReader(const std::string& path, std::size_t itemLimit)
+    : bytes_(path), itemLimit_(itemLimit) {}
 
 bool WorkTableReader::atEnd() {
   return peek() == EOF;
@@ -12,11 +13,11 @@ bool WorkTableReader::atEnd() {
 
 namespace {
 
-// Appends to `item` (null when the item is skipped) as much of `bytes` as the item limit
-// leaves room for.
-void keep(std::string* item, std::string_view bytes) {
-  if (!item || item->size() >= kItemLimit) return;
-  item->append(bytes.substr(0, kItemLimit - item->size()));
+// Appends to `item` (null when the item is skipped) as much of `bytes` as `limit` leaves
+// room for.
+void keep(std::string* item, std::string_view bytes, std::size_t limit) {
+  if (!item || item->size() >= limit) return;
+  item->append(bytes.substr(0, limit - item->size()));
 }
 
 }  // namespace
@@ -40,7 +41,7 @@ void WorkTableReader::readItemInto(std::string* item) {
       const char* const end = block.data() + block.size();
       const char* const quote = findByte(block.data(), end, '"');
       const auto length = static_cast<std::size_t>(quote - block.data());
-      keep(item, block.substr(0, length));
+      keep(item, block.substr(0, length), itemLimit_);
       bytes_.take(quote != end ? length + 1 : length);
       if (quote != end) break;
     }
@@ -57,7 +58,7 @@ void WorkTableReader::readItemInto(std::string* item) {
   for (std::string_view block = bytes_.block(); !block.empty(); block = bytes_.block()) {
     const auto length = static_cast<std::size_t>(
         findAnyOf(block.data(), block.data() + block.size(), ',', '\n', '\r') - block.data());
-    keep(item, block.substr(0, length));
+    keep(item, block.substr(0, length), itemLimit_);
     bytes_.take(length);
     if (length < block.size()) break;
   }

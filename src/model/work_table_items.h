@@ -15,6 +15,10 @@ namespace vorkal {
 
 /// The longest item the reader keeps, in bytes.
 inline constexpr std::size_t kItemLimit = 4096;
+/// The longest item of a work table converted to UTF-8: a character of any code page the
+/// program converts takes at most three times its bytes in UTF-8, so an item of kItemLimit
+/// bytes comes out of the conversion at most this long.
+inline constexpr std::size_t kUtf8ItemLimit = 3 * kItemLimit;
 
 /// The cells of one table row; index 0 holds column 1.
 using Row = std::vector<std::string>;
@@ -25,11 +29,12 @@ using Row = std::vector<std::string>;
 /// An item: spaces and tabs before it are skipped; a quoted item runs to the next double
 /// quote, after which spaces, tabs and one comma or one line end are skipped; an item
 /// without a quote runs to the next comma or line end, which it uses up. Past the end of
-/// the file items are empty. An item keeps at most kItemLimit bytes; the rest of a longer
+/// the file items are empty. An item keeps at most `itemLimit` bytes; the rest of a longer
 /// item is skipped, so that the following cells stay in their columns.
 class WorkTableReader {
  public:
-  explicit WorkTableReader(const std::string& path);
+  /// Reads the work table at `path`; kUtf8ItemLimit for one converted to UTF-8.
+  explicit WorkTableReader(const std::string& path, std::size_t itemLimit = kItemLimit);
   /// True when the file was opened; a file that cannot be opened reads as empty.
   bool isOpen() const { return bytes_.isOpen(); }
   /// True when no byte is left.
@@ -63,6 +68,7 @@ class WorkTableReader {
   void skipBlanks();
 
   ByteReader bytes_;
+  std::size_t itemLimit_;
 };
 
 /// Writes a work table file of rows of `columnCount` items, whole or not at all (see

@@ -22,6 +22,23 @@ namespace vorkal {
 namespace {
 
 constexpr int kUtf8 = 65001;
+
+// Appends UTF-8 `text` with every C1 control (U+0080 to U+009F, bytes C2 80 to C2 9F) shown
+// as '?'. Table text reaches the terminal through here, and a code page that encodes these
+// controls (GB18030) could otherwise start an escape sequence; the C0 controls are marked
+// before printing, where the column widths are counted.
+void appendWithoutC1Controls(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += '?';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+}
 // How long the rest of an escape sequence may take before Escape counts as a key alone.
 constexpr int kEscapeWaitMilliseconds = 50;
 
@@ -238,7 +255,7 @@ void PosixConsole::resume() {
 void PosixConsole::writeBytes(std::string_view bytes) {
   if (codePage_ != 0 && codePage_ != kUtf8) {
     if (const auto converted = convertText(bytes, codePage_, kUtf8)) {
-      output_ += converted->text;
+      appendWithoutC1Controls(output_, converted->text);
       return;
     }
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/environment.h"
 #include "platform/signals_posix.h"
@@ -138,12 +139,13 @@ bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
 }
 
 int PosixProcesses::runEditor(const std::string& file) {
-  std::string editor = "vi";
-  if (auto visual = environmentVariable("VISUAL")) {
-    editor = *visual;
-  } else if (auto chosen = environmentVariable("EDITOR")) {
-    editor = *chosen;
-  }
+  // A setting of blanks only names no editor: it would reach the shell as an empty command.
+  const auto named = [](const char* name) -> std::optional<std::string> {
+    auto value = environmentVariable(name);
+    if (value && value->find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    return value;
+  };
+  const std::string editor = named("VISUAL").value_or(named("EDITOR").value_or("vi"));
   // The file name goes in as "$1", so it is never read as part of the command.
   return spawnAndWait({"/bin/sh", "-c", editor + " \"$1\"", "sh", file}, false);
 }

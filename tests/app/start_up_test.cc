@@ -78,6 +78,19 @@ TEST(StartUp, RecordsTheWorkingDirectory) {
             "---------- oglasi_wget/oglasi_wget.html\r\n<p>one</p>\r\n");
 }
 
+TEST(StartUp, AWorkingDirectoryThatCannotBeWrittenEndsWithItsCause) {
+  FlowFixture fixture("www.shop");
+  // A directory holding a file in cur_dir.txt's place: no new version can replace it.
+  std::filesystem::create_directories("cur_dir.txt/inside");
+  EXPECT_EQ(startUp(fixture, "1"), 3);  // waits for "1" of "continue and end"
+  const Transcript transcript = fixture.transcript();
+  EXPECT_TRUE(transcript.contains("The file could not be written: ")) << transcript.text();
+  EXPECT_TRUE(
+      transcript.endsWith("start it in a directory it can write.\n"
+                          "<1> = continue and end\n"));
+  EXPECT_FALSE(transcript.contains("Checking the accessibility"));
+}
+
 TEST(StartUp, EndingOnAStartUpScreen) {
   const struct {
     const char* name;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "support/temp_dir.h"
@@ -133,7 +134,8 @@ ProgramLaunch installProgram(const std::string& directory, const std::string& pr
   fs::permissions(here / programName, executable);
   fs::copy_file(VORKAL_CONVERTCP_PATH, here / "convertcp", fs::copy_options::overwrite_existing);
   fs::permissions(here / "convertcp", executable);
-  writeFile((here / "wordmill_index").string(), "#!/bin/sh\nexit 0\n");
+  fs::copy_file(VORKAL_WORDMILL_PATH, here / "wordmill_index",
+                fs::copy_options::overwrite_existing);
   fs::permissions(here / "wordmill_index", executable);
   const auto page = here / "oglasi.htm";
   writeFile(page.string(), "<html><body>\n<p>Notes in a table.</p>\n</body></html>\n");
@@ -188,6 +190,11 @@ ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<Terminal
 }
 
 ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input) {
+  return runWithPipes(launch, input, KillPoint{"", std::chrono::hours(24)});
+}
+
+ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input,
+                        const KillPoint& kill) {
   ProgramRun run;
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
@@ -222,16 +229,27 @@ ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input) {
   }
   bool outOpen = true, errOpen = true;
   const auto deadline = Clock::now() + launch.timeout;
+  std::optional<Clock::time_point> awaitedAt, killAt;
+  bool killed = false;
   while ((outOpen || errOpen) && Clock::now() < deadline) {
     pollfd watched[3] = {{outOpen ? out[0] : -1, POLLIN, 0},
                          {errOpen ? err[0] : -1, POLLIN, 0},
                          {toChild, POLLOUT, 0}};
-    if (::poll(watched, 3, millisecondsLeft(deadline)) < 0 && errno != EINTR) break;
+    const int waitMs = millisecondsLeft(killAt && !killed ? std::min(*killAt, deadline) : deadline);
+    if (::poll(watched, 3, waitMs) < 0 && errno != EINTR) break;
     for (int stream : {0, 1}) {
       if (watched[stream].revents == 0) continue;
       std::string& into = stream == 0 ? run.output : run.errors;
       bool& isOpen = stream == 0 ? outOpen : errOpen;
       isOpen = readSome(watched[stream].fd, into, 0) != ReadResult::closed;
+    }
+    if (!awaitedAt && run.output.find(kill.awaited) != std::string::npos) {
+      awaitedAt = Clock::now();
+      killAt = *awaitedAt + kill.delay;
+    }
+    if (killAt && !killed && Clock::now() >= *killAt) {
+      ::kill(child, SIGKILL);
+      killed = true;
     }
     if (toChild >= 0 && watched[2].revents != 0) {
       const ssize_t sent = ::write(toChild, input.data() + written, input.size() - written);
@@ -249,6 +267,10 @@ ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input) {
   if (outOpen || errOpen) {
     run.timedOut = true;
     run.failure = "the program did not end";
+  }
+  if (awaitedAt) {
+    run.sinceAwaited =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *awaitedAt);
   }
   reap(child, run.timedOut ? Clock::now() : deadline, run);
   return run;

@@ -28,6 +28,16 @@ struct ProgramRun {
   int exitStatus = -1;  ///< the exit code, 128 + the signal number, or -1 when it never ended
   bool timedOut = false;
   std::string failure;  ///< why the run was cut short (the awaited text, a start failure)
+  /// For runWithPipes with a KillPoint: how long the program ran on after the awaited text
+  /// showed (negative when it never showed).
+  std::chrono::microseconds sinceAwaited{-1};
+};
+
+/// A SIGKILL during a pipe run: sent `delay` after the output first shows `awaited`, unless
+/// the program has ended before.
+struct KillPoint {
+  std::string awaited;
+  std::chrono::microseconds delay{0};
 };
 
 /// One step of a terminal session: wait until the output written since the previous step
@@ -58,6 +68,9 @@ ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<Terminal
 /// Runs a program with `input` on its standard input (then closed), collecting standard
 /// output and standard error apart. A program that does not end in time is killed.
 ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input);
+/// The same, killing the program at `kill`; exitStatus is then 128 + SIGKILL.
+ProgramRun runWithPipes(const ProgramLaunch& launch, const std::string& input,
+                        const KillPoint& kill);
 
 /// The last screen of a terminal output: what follows the last clear-screen sequence
 /// "\x1b[2J\x1b[H" (the whole output when there is none), with CR LF line ends as "\n".

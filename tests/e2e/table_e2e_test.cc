@@ -2,8 +2,10 @@
 // outside editor.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "e2e/pty_runner.h"
 #include "support/key_script.h"
@@ -88,6 +90,29 @@ TEST_F(TableRunTest, ACellEditedInTheEditorComesBackRenumberedInTheCodePage) {
   // The grid that opens after the edit shows the new text at once.
   EXPECT_NE(cookScreen(run.output).find("      2|row         |1. Goals  2-|"), std::string::npos)
       << cookScreen(run.output);
+}
+
+TEST_F(TableRunTest, TheIndexHandOffEndsTheProgramAndTheWordIndexFollows) {
+  writeFile("plan.csv", "Name;Text\r\nMonday;swim lesson\r\nTuesday;chess club\r\n");
+  auto steps = openTheTable();
+  steps.push_back({"<h>help", keys("<enter>"), kKeyPause});
+  steps.push_back({"<9> save/copy, indexing, end", "9"});
+  steps.push_back({"any key to continue", "k"});
+  steps.push_back({"<8> exit", "3"});
+  steps.push_back({"any key to continue and end", "k"});
+  const auto run = runInTerminal(installProgram(workDir.path(), "www.shop"), steps);
+  ASSERT_EQ(run.failure, "") << run.output;
+  EXPECT_EQ(run.exitStatus, 0);
+  // The word-index program runs detached, after the program has ended: wait for its index.
+  const fs::path index = "wordmill/htm_out/index.htm";
+  for (int i = 0; i < 600 && !fs::exists("wordmill/htm_out/index.log"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(fs::exists(index)) << fileText("wordmill/wordmill.log");
+  const std::string words = fileText(index.string());
+  for (const char* word : {"swim", "lesson", "chess", "club", "monday"}) {
+    EXPECT_NE(words.find(word), std::string::npos) << word;
+  }
 }
 
 }  // namespace

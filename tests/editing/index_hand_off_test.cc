@@ -136,6 +136,17 @@ TEST(IndexHandOff, PagesAreUtf8) {
   EXPECT_NE(fileText("f_00002.htm").find("\r\n\xC4\x86\r\n"), std::string::npos);
 }
 
+TEST(IndexHandOff, ALongCellReachesItsPageWholeThoughUtf8MakesItLonger) {
+  FlowFixture fixture;
+  // 3,000 bytes in code page 1250, 6,000 in UTF-8: more than a stored item may hold.
+  fixture.openTable({{"N"}, {std::string(3000, '\xC6')}});
+  Session& s = fixture.start("k");
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  std::string wholeCell;
+  for (int i = 0; i < 3000; ++i) wholeCell += "\xC4\x86";
+  EXPECT_NE(fileText("f_00002.htm").find("\r\n" + wholeCell + "\r\n"), std::string::npos);
+}
+
 // The real thing: convertcp and a companion program that records the name it was started
 // under and the directory it runs in.
 TEST(IndexHandOff, StartsTheCompanionDetachedInItsDirectory) {

@@ -131,5 +131,18 @@ TEST_F(SaveTableTest, AFullDiskLeavesEveryFileWholeAndSaysWhy) {
             std::string::npos);
 }
 
+TEST_F(SaveTableTest, APageThatCannotBeWrittenSaysTheTableWasSaved) {
+  Session& s = load("Name;Text\r\nMon;swim\r\n", "kk81");
+  writeFile("htm_out", "a file where the page directory belongs");
+  SaveTable(s, table());
+  EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), "Name;Text\r\nMon;swim\r\n");
+  const std::string transcript = fixture.console->transcript();
+  EXPECT_NE(transcript.find(std::string("The table was saved as \"f_") + kStamp +
+                            ".csv\"; its page is not complete."),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("Nothing was changed"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vorkal

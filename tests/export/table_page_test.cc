@@ -117,6 +117,18 @@ TEST(TablePage, WritesTheWholePageInUtf8BesideTheTableAndInItsDirectory) {
   EXPECT_EQ(s.state.columnNames, (std::vector<std::string>{"Name", "Web_Link", "Sum"}));
 }
 
+TEST(TablePage, ALongCellReachesThePageWholeThoughUtf8MakesItLonger) {
+  FlowFixture fixture;
+  // 3,000 bytes in code page 1250, 6,000 in UTF-8: more than a stored item may hold.
+  fixture.openTable({{"N", "M"}, {std::string(3000, '\xC6'), "next"}});
+  Session& s = fixture.start("");
+  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_1.csv"), "");
+  std::string wholeCell;
+  for (int i = 0; i < 3000; ++i) wholeCell += "\xC4\x86";
+  EXPECT_NE(fileText("f_1.htm").find(crlf({"<td>", wholeCell, "</td>", "<td>", "next"})),
+            std::string::npos);
+}
+
 TEST(TablePage, AFailingConverterWritesNoPageAndSaysWhy) {
   FlowFixture fixture;
   fixture.openTable({{"a"}, {"b"}});

@@ -184,6 +184,7 @@ TEST(LoadTable, WorkFileThatCannotBeWrittenShowsWhyAndLoadsEmpty) {
   s.state.columnNames = {"another"};
   fixture.loadTable("a;b\r\n");
   EXPECT_TRUE(fixture.transcript().contains("could not be written"));
+  EXPECT_TRUE(fixture.transcript().contains("it is opened as an empty table"));
   EXPECT_EQ(s.state.columnCount, 0);
   EXPECT_TRUE(s.state.columnNames.empty());
   EXPECT_EQ(fileText(WorkTable::kFile), "");

@@ -79,6 +79,8 @@ TEST(PosixConsole, TypedTextAndKeysArriveInTheChosenCodePage) {
        "\xd0\x96"
        "a",
        "?a", "a", "a"},
+      // GB18030 encodes the C1 controls too; U+009B would open a terminal escape sequence.
+      {"a control character of the code page", 54936, "a", "a", "\x81\x30\x83\x37x", "?x"},
       {"no code page yet: bytes pass", 0, "\xc3\xa9", "\xc3\xa9", "\xe9", "\xe9"},
       {"utf-8", 65001, "\xc3\xa9", "\xc3\xa9", "\xc3\xa9", "\xc3\xa9"},
   };

@@ -67,8 +67,8 @@ TEST(PosixProcesses, EditorGetsTheFileAsOneArgument) {
     ScopedVariable editor("EDITOR", "./editor");
     EXPECT_EQ(processes.runEditor(file), 0);
   }
-  {
-    ScopedVariable visual("VISUAL", "");
+  for (const char* unset : {"", "  \t"}) {
+    ScopedVariable visual("VISUAL", unset);
     ScopedVariable editor("EDITOR", "./editor");
     EXPECT_EQ(processes.runEditor(file), 3);
   }

@@ -1,0 +1,203 @@
+// The built program killed with SIGKILL at random moments while it rewrites a table of
+// 100,000 rows (rows inserted and deleted, a cell edited, a calendar added, a column
+// inserted, the table saved and copied): the work table is always the whole old or the
+// whole new table, every saved table and page is absent or complete, and the next start leaves no
+// temporary file behind.
+//
+// VORKAL_KILL_RUNS sets the number of kills, spread over the operations (20 by default; the
+// longer run takes VORKAL_KILL_RUNS=200). VORKAL_KILL_SEED repeats the moments of a run.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e/pty_runner.h"
+#include "support/key_script.h"
+#include "support/temp_dir.h"
+
+namespace vorkal::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::microseconds;
+
+constexpr int kRows = 100000;
+// Consent, notes, code page 1250; the main menu's "editing table" and the first table.
+const std::string kToTheGrid = keys("1 1 3 1<enter> 1 3 1<enter>");
+// Consent, notes, code page 1250, then the end from the main menu.
+const std::string kStartAndEnd = keys("1 1 3 1<enter> 8");
+
+struct Operation {
+  const char* name;
+  std::string keys;     ///< from the grid to the end of the input
+  std::string awaited;  ///< output that shows the operation under way
+};
+
+const std::vector<Operation>& operations() {
+  static const std::vector<Operation> all{
+      {"row insertion", keys("<enter> 2 1 x <enter> 50000<enter> 7<enter>"), "rows insert = ? 7\n"},
+      {"row deletion", keys("<enter> 2 2 x <enter> 50000<enter> 50100<enter>"),
+       "You finish viewing with the <Enter> key."},
+      {"cell edit", keys("<down> <right> <enter> 1"), "EDITED\n"},
+      {"calendar", keys("<enter> 2 5 2025<enter>"), "calendar for year = ? 2025\n"},
+      {"column insertion", keys("<enter> 2 4 3 x <enter> 2<enter> Extra<enter>"),
+       "name for newly inserted column = ? Extra\n"},
+      {"save", keys("<enter> 9"), "<9> save/copy, indexing, end"},
+      {"copy", keys("<enter> 9 x 2 copy1<enter>"), "into which we copy = ? copy1\n"},
+  };
+  return all;
+}
+
+std::string largeTable() {
+  std::string table = "Date;Task;Note\r\n";
+  for (int row = 2; row <= kRows; ++row) {
+    table += "2024.01." + std::to_string(row % 28 + 1) + ";task " + std::to_string(row) + ";" +
+             std::to_string(row * 10) + "\r\n";
+  }
+  return table;
+}
+
+bool isTemporary(const std::string& name) {
+  return name.find(".tmp") != std::string::npos;
+}
+
+bool endsWith(const std::string& name, const std::string& end) {
+  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+// A table file written from the work table: a deletion's backup, a saved table or a copy.
+bool isSavedTable(const std::string& name) {
+  return (name.rfind("f_", 0) == 0 || name.rfind("copy1", 0) == 0) && endsWith(name, ".csv");
+}
+
+// The page of a saved table.
+bool isPage(const std::string& name) {
+  return name.rfind("f_", 0) == 0 && endsWith(name, ".htm");
+}
+
+// The files of the working directory and of htm_out whose names match, as paths.
+std::vector<std::string> filesWhere(bool (*matches)(const std::string&)) {
+  std::vector<std::string> found;
+  for (const char* directory : {".", "htm_out"}) {
+    if (!fs::is_directory(directory)) continue;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      if (matches(entry.path().filename().string())) found.push_back(entry.path().string());
+    }
+  }
+  return found;
+}
+
+int environmentNumber(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
+}
+
+class KillTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    launch = installProgram(workDir.path(), "www.shop");
+    writeFile("fake editor",
+              "#!/bin/sh\nprintf '1. New text  2. Second line\\n' > \"$1\"\necho EDITED\n");
+    fs::permissions("fake editor", fs::perms::owner_all);
+    launch.environment.push_back("EDITOR='./fake editor'");
+    launch.timeout = std::chrono::seconds(60);
+    writeFile("plan.csv", largeTable());
+    for (const auto& entry : fs::directory_iterator(".")) {
+      installed.insert(entry.path().filename().string());
+    }
+    // Opening the table writes the work table: the old table of every operation.
+    const auto opened = runWithPipes(launch, kToTheGrid);
+    ASSERT_EQ(opened.exitStatus, 3) << opened.errors;
+    oldTable = fileText("wrk_01.txt");
+    ASSERT_GT(oldTable.size(), std::size_t{kRows});
+  }
+
+  // Back to the table just opened, without what an earlier run left.
+  void reset() {
+    for (const auto& entry : fs::directory_iterator(".")) {
+      if (!installed.contains(entry.path().filename().string())) fs::remove_all(entry.path());
+    }
+    writeFile("wrk_01.txt", oldTable);
+  }
+
+  ScopedWorkDir workDir;
+  ProgramLaunch launch;
+  std::set<std::string> installed;
+  std::string oldTable;
+};
+
+TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
+  const int kills = environmentNumber("VORKAL_KILL_RUNS", 20);
+  const unsigned seed = static_cast<unsigned>(
+      environmentNumber("VORKAL_KILL_SEED", static_cast<int>(std::random_device{}() & 0xffffff)));
+  SCOPED_TRACE("VORKAL_KILL_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
+
+  struct Outcome {
+    std::string newTable;
+    std::string savedTable;  ///< a table file the operation writes (backup, save, copy)
+    std::string page;        ///< the table page a save writes
+    microseconds length;     ///< how long the operation runs after its awaited output
+  };
+  std::vector<Outcome> outcomes;
+  for (const auto& operation : operations()) {
+    SCOPED_TRACE(operation.name);
+    reset();
+    const auto run = runWithPipes(launch, kToTheGrid + operation.keys,
+                                  KillPoint{operation.awaited, std::chrono::hours(1)});
+    const std::string outputEnd =
+        run.output.substr(run.output.size() - std::min<std::size_t>(run.output.size(), 600));
+    ASSERT_EQ(run.exitStatus, 3) << outputEnd << run.errors;
+    ASSERT_GE(run.sinceAwaited.count(), 0)
+        << "no \"" << operation.awaited << "\" in the output's end: " << outputEnd;
+    const auto tables = filesWhere(isSavedTable);
+    const auto pages = filesWhere(isPage);
+    outcomes.push_back({fileText("wrk_01.txt"), tables.empty() ? "" : fileText(tables.front()),
+                        pages.empty() ? "" : fileText(pages.front()), run.sinceAwaited});
+  }
+
+  // A moment after the end of a run that went faster than its reference run kills nothing:
+  // runs go on until `kills` kills have landed, within a bound.
+  int killed = 0;
+  for (int k = 0; killed < kills && k < 4 * kills; ++k) {
+    const auto index = static_cast<std::size_t>(k) % operations().size();
+    const Operation& operation = operations()[index];
+    const Outcome& outcome = outcomes[index];
+    const microseconds delay(
+        std::uniform_int_distribution<long>(0, outcome.length.count())(random));
+    SCOPED_TRACE(std::string(operation.name) + ", killed " + std::to_string(delay.count()) +
+                 " us after its start");
+    reset();
+    const auto run =
+        runWithPipes(launch, kToTheGrid + operation.keys, KillPoint{operation.awaited, delay});
+    ASSERT_TRUE(run.exitStatus == 128 + SIGKILL || run.exitStatus == 3) << run.errors;
+    if (run.exitStatus == 128 + SIGKILL) ++killed;
+
+    const std::string table = fileText("wrk_01.txt");
+    ASSERT_TRUE(table == oldTable || table == outcome.newTable)
+        << "wrk_01.txt is neither table: " << table.size() << " bytes";
+    for (const auto& saved : filesWhere(isSavedTable)) {
+      ASSERT_EQ(fileText(saved), outcome.savedTable) << saved << " is not complete";
+    }
+    // A page names its table, whose time stamp differs from run to run but not in length.
+    for (const auto& page : filesWhere(isPage)) {
+      const std::string text = fileText(page);
+      ASSERT_GE(outcome.page.size(), 16u) << page << " after no page in the reference run";
+      ASSERT_EQ(text.size(), outcome.page.size()) << page << " is not complete";
+      ASSERT_TRUE(endsWith(text, outcome.page.substr(outcome.page.size() - 16))) << page;
+    }
+
+    const auto restart = runWithPipes(launch, kStartAndEnd);
+    ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
+    ASSERT_EQ(filesWhere(isTemporary), std::vector<std::string>{});
+  }
+  EXPECT_GE(killed, kills / 2) << "the operations ended before most of their kills";
+}
+
+}  // namespace
+}  // namespace vorkal::testing
