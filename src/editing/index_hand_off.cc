@@ -100,8 +100,12 @@ std::string makePages(Session& s, int columnCount) {
 std::string prepareInput() {
   if (!makeDirectory(kIndexInput)) return std::string("cannot make the directory ") + kIndexInput;
   const std::string directory = kIndexInput;
-  for (const auto& name : listFiles(directory)) removeFile(directory + "/" + name);
-  if (!listFiles(directory).empty()) return "cannot empty the directory " + directory;
+  // The pages of an earlier hand-off may be many: they are removed as they are listed.
+  forEachFile(directory,
+              [&directory](const std::string& name) { removeFile(directory + "/" + name); });
+  bool empty = true;
+  forEachFile(directory, [&empty](const std::string&) { empty = false; });
+  if (!empty) return "cannot empty the directory " + directory;
   return {};
 }
 
@@ -109,9 +113,9 @@ std::string prepareInput() {
 
 std::string FindIndexProgram() {
   std::vector<std::string> programs;
-  for (auto& name : listFiles(".")) {
+  forEachFile(".", [&programs](const std::string& name) {
     if (name.starts_with("wordmill_") && isExecutableFile(name)) programs.push_back(name);
-  }
+  });
   std::sort(programs.begin(), programs.end());
   writeFileAtomically(kProgramListing, joinLines(programs));
   std::string program;

@@ -98,13 +98,13 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
   const std::string wanted = lowerAscii(chosen);
   std::vector<std::string> others;
   bool exact = false;
-  for (const auto& name : listFiles(".")) {
+  forEachFile(".", [&](const std::string& name) {
     if (name == chosen) {
       exact = true;
-    } else if (lowerAscii(name) == wanted) {
+    } else if (name.size() == wanted.size() && lowerAscii(name) == wanted) {
       others.push_back(name);
     }
-  }
+  });
   std::sort(others.begin(), others.end());
   if (exact) others.insert(others.begin(), chosen);
   if (others.empty()) return chosen;
