@@ -13,10 +13,10 @@ namespace vorkal {
 /// The working copy of the open table, the file kFile in the working directory: rows of
 /// `columnCount` items, row 1 the column names.
 ///
-/// It keeps a row index (the byte offset of about every 256th row), so that reaching a row
-/// costs the same wherever it stands, and keeps it valid across its own rewrites. Every
-/// change of the table is one of two rewrites: rows replaced by new rows, or every row
-/// rewritten through a function. Either writes the new version completely to kNextFile
+/// It keeps a row index (the byte offset of about every 16th row: a megabyte for a million
+/// rows), so that reaching a row costs the same wherever it stands, and keeps it valid across its
+/// own rewrites. Every change of the table is one of two rewrites: rows replaced by new rows, or
+/// every row rewritten through a function. Either writes the new version completely to kNextFile
 /// before that version replaces kFile; on a failure kFile stays as it was.
 class WorkTable {
  public:
@@ -68,7 +68,7 @@ class WorkTable {
     int row;               ///< the row that starts at `offset`
     std::uint64_t offset;  ///< byte offset of the row's first item
   };
-  static constexpr int kRowsPerCheckpoint = 256;
+  static constexpr int kRowsPerCheckpoint = 16;
 
   void open();
   void index();
