@@ -8,6 +8,7 @@
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
 #include "core/key_menu_loop.h"
+#include "core/progress_line.h"
 #include "core/settings.h"
 #include "core/site_address.h"
 #include "core/text.h"
@@ -69,8 +70,10 @@ std::string makePages(Session& s, int columnCount) {
 
   int number = 1;
   bool calendar = false;
+  ProgressLine progress(s.console, s.clock, "index pages", "rows", 16);
   while (rows.readRow(row, columnCount)) {
     ++number;
+    progress.update(number, s.state.rowCount);
     if (isMarkerRow(row.front())) {
       calendar = true;
       break;

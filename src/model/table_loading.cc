@@ -112,14 +112,17 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
       std::clamp(duplicate, 0, static_cast<int>(others.size()) - 1))];
 }
 
-LoadResult LoadTableFile(const std::string& tablePath) {
+LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
   TableFileReader in(tablePath);
   LoadingWriter out;
   TableField field;
   int columnCount = 0;  // the field count of the last line
+  const auto megabytes = [](std::uint64_t bytes) { return static_cast<std::int64_t>(bytes >> 20); };
+  const std::int64_t size = progress ? megabytes(fileSize(tablePath).value_or(0)) : 0;
   while (in.next(field)) {
     out.add(field);
     columnCount = field.field;
+    if (progress) progress->update(megabytes(in.position()), size);
   }
   std::string failure = out.commitFields();
   if (failure.empty()) failure = copyFile(kFieldFile, kFieldCopyFile, kLoadingFiles);
