@@ -10,10 +10,9 @@ const std::string WorkTable::kFile = "wrk_01.txt";
 const std::string WorkTable::kNextFile = "wrk_03.txt";
 
 namespace {
-// The next version need not wait for the disk: its bytes reach the disk through the copy
-// over kFile, which does wait before it takes kFile's place. One flush per change instead
-// of two.
-constexpr Durability kNextFileDurability = Durability::noFlush;
+// The next version waits for the disk; kFile then becomes a second name of it, so that its
+// bytes are written and flushed once per change, and never copied again.
+constexpr Durability kNextFileDurability = Durability::onDisk;
 }  // namespace
 
 std::string WorkTable::create(int columnCount, const std::function<void(WorkTableWriter&)>& fill,
@@ -131,7 +130,7 @@ std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
   copyRowsShowing(out, end, fileEnd, copied, total, progress);
 
   if (!out.commit()) return out.error();
-  const std::string failure = copyFile(kNextFile, kFile);
+  const std::string failure = linkOrCopyFile(kNextFile, kFile);
   if (!failure.empty()) return failure;
 
   // Checkpoints before the change keep their place; those after it move with their rows.
@@ -186,7 +185,7 @@ std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, Progre
   }
   if (checkpoints.empty()) checkpoints.push_back({1, 0});
   if (!out.commit()) return out.error();
-  const std::string failure = copyFile(kNextFile, kFile);
+  const std::string failure = linkOrCopyFile(kNextFile, kFile);
   if (!failure.empty()) return failure;
   columnCount_ = newColumnCount;
   rowCount_ = number;
