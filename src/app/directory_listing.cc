@@ -34,17 +34,21 @@ bool lineLess(std::string_view aName, std::string_view aRest, std::string_view b
 DirectoryListing::DirectoryListing() : heading_(" Directory of " + currentDirectory()) {
   forEachFile(".", [this](const std::string& file) {
     if (file.size() > 255) return;  // no file system names a file so
-    names_.push_back(isExecutableFile(file) ? '\1' : '\0');
-    names_.push_back(static_cast<char>(file.size()));
-    entries_.push_back(static_cast<std::uint32_t>(names_.size()));
-    names_.append(file);
+    if (blocks_.empty() || blocks_.back().size() + 2 + file.size() > kBlockSize) {
+      blocks_.emplace_back().reserve(kBlockSize);
+    }
+    std::string& block = blocks_.back();
+    block.push_back(isExecutableFile(file) ? '\1' : '\0');
+    block.push_back(static_cast<char>(file.size()));
+    entries_.push_back(static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits) |
+                       static_cast<std::uint32_t>(block.size()));
+    block.append(file);
   });
-  names_.shrink_to_fit();
-  entries_.shrink_to_fit();
 }
 
 std::string_view DirectoryListing::name(std::uint32_t entry) const {
-  return {names_.data() + entry, static_cast<unsigned char>(names_[entry - 1])};
+  const char* start = at(entry);
+  return {start, static_cast<unsigned char>(start[-1])};
 }
 
 void DirectoryListing::sortByName() {

@@ -32,14 +32,20 @@ class DirectoryListing {
 
  private:
   std::string_view name(std::uint32_t entry) const;
-  bool isProgram(std::uint32_t entry) const { return names_[entry - 2] != 0; }
+  const char* at(std::uint32_t entry) const {
+    return blocks_[entry >> kBlockBits].data() + (entry & (kBlockSize - 1));
+  }
+  bool isProgram(std::uint32_t entry) const { return at(entry)[-2] != 0; }
   void sortByName();
 
   std::string heading_;
   /// Every name as a flag byte (a program or not), its length in a byte (a file name holds
-  /// at most 255 bytes) and its bytes.
-  std::string names_;
-  /// Where each name starts in names_.
+  /// at most 255 bytes) and its bytes, in blocks of kBlockSize bytes that never move (a
+  /// growing single block would be copied, needing twice its memory meanwhile).
+  static constexpr int kBlockBits = 20;
+  static constexpr std::uint32_t kBlockSize = std::uint32_t{1} << kBlockBits;
+  std::vector<std::string> blocks_;
+  /// Where each name starts: its block in the high bits, its offset in the low ones.
   std::vector<std::uint32_t> entries_;
   bool byName_ = false;  ///< whether entries_ are in the order of their names
 };
