@@ -2,7 +2,8 @@
 # Builds everything and runs every test. Installs the build tools on a fresh Debian machine.
 # With --sanitize, the whole suite runs a second time under AddressSanitizer and
 # UndefinedBehaviorSanitizer, stopping at the first report. In CI (CI set), or with --fuzz,
-# every fuzz target then runs for 15 seconds on its seed corpus (fuzz/run.sh).
+# every fuzz target then runs for 15 seconds on its seed corpus (fuzz/run.sh). Last, the
+# Windows programs are cross-built and their tests run under wine (scripts/windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,3 +29,4 @@ if [ -n "${CI:-}" ] || [ "${1:-}" = "--fuzz" ]; then
   bash scripts/install-deps.sh clang-14 libclang-rt-14-dev  # libFuzzer
   bash fuzz/run.sh 15
 fi
+bash scripts/windows.sh

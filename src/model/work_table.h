@@ -71,6 +71,8 @@ class WorkTable {
   static constexpr int kRowsPerCheckpoint = 256;
 
   void open();
+  /// Copies the next work file over the work file and reopens it; the failure, or "".
+  std::string replaceWorkFile();
   void index();
   /// Byte offset at which row `number` starts; the end of the rows past the last one.
   std::uint64_t rowOffset(int number);

@@ -1,7 +1,6 @@
 #include "app/start_up.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include "app/installation.h"
 #include "platform/processes.h"
 #include "support/flow_fixture.h"
+#include "support/other_processes.h"
 
 namespace vorkal {
 namespace {
@@ -54,7 +54,8 @@ TEST(StartUp, RemovesTemporariesThatAKilledRunLeft) {
   FlowFixture fixture("www.shop");
   // Made by this process's number without a writer: what a killed run of the same number left.
   const std::string left = ".wrk_01.txt.tmp" + std::to_string(currentProcessId()) + "_1";
-  const std::string otherRun = ".wrk_01.txt.tmp" + std::to_string(::getppid()) + "_2";
+  const std::string otherRun =
+      ".wrk_01.txt.tmp" + std::to_string(testing::runningProcessId()) + "_2";
   testing::writeFile(left, "half");
   testing::writeFile(otherRun, "half");
   startUp(fixture, kToMainMenu + " 8");
