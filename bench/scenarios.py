@@ -347,8 +347,10 @@ class Bench:
             if entry.get("aggregate_name") == "median":
                 medians[entry["run_name"]] = entry
         self.micro_results = medians
-        near = medians.get("BM_FrameNear")
-        far = medians.get("BM_FrameFar")
+        # Run names carry the benchmark's argument ("BM_FrameNear/0").
+        by_name = {name.split("/")[0]: entry for name, entry in medians.items()}
+        near = by_name.get("BM_FrameNear")
+        far = by_name.get("BM_FrameFar")
         if near and far:
             # Micro-benchmark times are in their own unit; both frames use microseconds.
             self.results.append({

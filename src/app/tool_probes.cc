@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/directory_listing.h"
 #include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -15,89 +16,67 @@ namespace {
 
 constexpr const char* kListing = "check_01.txt";
 constexpr const char* kFound = "check_02.txt";
-// Listing lines of files that can be run carry this mark, which the searches look for.
-constexpr const char* kProgramMark = "<program>";
 
-std::string joinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
-}
-
-void writeLines(const std::string& path, const std::vector<std::string>& lines) {
-  writeFileAtomically(path, joinLines(lines));  // a failed write shows as a short count
-}
+// The check files are made again by every start: they do not wait for the disk.
+constexpr Durability kCheckFiles = Durability::noFlush;
 
 void removeCheckFiles() {
-  for (const auto& name : listFiles(".")) {
-    if (name.starts_with("check_") && name.ends_with(".txt")) removeFile(name);
-  }
+  std::vector<std::string> old;
+  forEachFile(".", [&old](const std::string& name) {
+    if (name.starts_with("check_") && name.ends_with(".txt")) old.push_back(name);
+  });
+  for (const auto& name : old) removeFile(name);
 }
 
-// The working directory as a listing: a heading line, then one line per file, sorted by
-// name, programs marked. `programsOnly` leaves out the other files.
-std::vector<std::string> directoryListing(bool programsOnly) {
-  auto names = listFiles(".");
-  std::sort(names.begin(), names.end());
-  std::vector<std::string> lines{" Directory of " + currentDirectory()};
-  for (const auto& name : names) {
-    const bool program = isExecutableFile(name);
-    if (program) {
-      lines.push_back(name + "  " + kProgramMark);
-    } else if (!programsOnly) {
-      lines.push_back(name);
-    }
+// Writes the lines of a file that hold `text` in any case into kFound; `withHeading` puts
+// the heading line naming the searched file first, as `find` does. A failed write shows as
+// a short count.
+void searchFile(const std::string& path, const std::string& text, bool withHeading) {
+  AtomicFileWriter out(kFound, kCheckFiles);
+  if (withHeading) out.writeLine("---------- " + path);
+  const std::string wanted = lowerAscii(text);
+  LineReader in(path);
+  for (std::string line; in.next(line);) {
+    if (contains(lowerAscii(line), wanted)) out.writeLine(line);
   }
-  return lines;
+  out.commit();
 }
 
-// Searches a file for lines holding `text` in any case; `withHeading` puts the heading
-// line naming the searched file first, as `find` does.
-std::vector<std::string> searchFile(const std::string& path, const std::string& text,
-                                    bool withHeading) {
-  std::vector<std::string> found;
-  if (withHeading) found.push_back("---------- " + path);
-  for (const auto& line : readLines(path)) {
-    if (contains(lowerAscii(line), lowerAscii(text))) found.push_back(line);
-  }
-  return found;
-}
-
-bool commandsRun() {
-  writeLines(kListing, directoryListing(false));
+// The probes share one reading of the directory, which in a directory of many files costs
+// far more than anything they do with it.
+bool commandsRun(DirectoryListing& listing) {
+  listing.writeByName(kListing, false);  // a failed write shows as a short count
   return nonBlankLineCount(kListing) >= 1;
 }
 
-bool searchWorks(bool withHeading) {
+bool searchWorks(DirectoryListing& listing, bool withHeading) {
   removeCheckFiles();
-  writeLines(kListing, directoryListing(false));
-  writeLines(kFound, searchFile(kListing, kProgramMark, withHeading));
+  listing.writeByName(kListing, false);
+  searchFile(kListing, std::string(DirectoryListing::kProgramMark), withHeading);
   return nonBlankLineCount(kFound) >= 2;
 }
 
-bool sortWorks() {
+bool sortWorks(DirectoryListing& listing) {
   removeCheckFiles();
-  writeLines(kListing, directoryListing(false));
-  auto lines = readLines(kListing);
-  std::sort(lines.begin(), lines.end());
-  writeLines(kFound, lines);
+  listing.writeByName(kListing, false);
+  listing.writeSortedLines(kFound);
   return nonBlankLineCount(kFound) >= 2;
 }
 
-bool converterPresent() {
+bool converterPresent(DirectoryListing& listing) {
   removeCheckFiles();
-  writeLines(kListing, directoryListing(true));
-  writeLines(kFound, searchFile(kListing, "convertcp", true));
+  listing.writeByName(kListing, true);
+  searchFile(kListing, "convertcp", true);
   return nonBlankLineCount(kFound) >= 2;
 }
 
-bool indexProgramPresent() {
+bool indexProgramPresent(DirectoryListing&) {
   return !FindIndexProgram().empty();
 }
 
 struct Probe {
   const char* name;
-  std::function<bool()> passes;
+  std::function<bool(DirectoryListing&)> passes;
   std::vector<std::string> failureLines;
 };
 
@@ -105,7 +84,8 @@ struct Probe {
 
 int nonBlankLineCount(const std::string& path) {
   int count = 0;
-  for (const auto& line : readLines(path)) {
+  LineReader in(path);
+  for (std::string line; in.next(line);) {
     if (!trimSpaces(line).empty()) ++count;
   }
   return count;
@@ -118,10 +98,10 @@ void ProbeTools(Session& s) {
   const Probe probes[] = {
       {"cmd", commandsRun, {std::string(20, '-'), "Checking for cmd.exe", pathHint}},
       {"find",
-       [] { return searchWorks(true); },
+       [](DirectoryListing& listing) { return searchWorks(listing, true); },
        {std::string(21, '-'), "Checking for find.exe", pathHint}},
       {"findstr",
-       [] { return searchWorks(false); },
+       [](DirectoryListing& listing) { return searchWorks(listing, false); },
        {std::string(24, '-'), "Checking for findstr.exe", pathHint}},
       {"sort",
        sortWorks,
@@ -139,6 +119,8 @@ void ProbeTools(Session& s) {
   console.printLine(
       "cmd.exe, find.exe, findstr.exe, sort.exe, convertcp.exe, wget.exe, wordmill*.exe");
   console.printLine();
+  removeCheckFiles();  // the files of an earlier start are no part of the directory
+  DirectoryListing listing;
   bool first = true;
   for (const auto& probe : probes) {
     if (!first) console.printLine();
@@ -147,7 +129,7 @@ void ProbeTools(Session& s) {
     if (std::string(probe.name) == "convertcp") {
       console.printLine(std::string("info: ") + settings::kConvertcpPage);
     }
-    if (!probe.passes()) {
+    if (!probe.passes(listing)) {
       for (const auto& line : probe.failureLines) console.printLine(line);
       ContinueAndEnd(console);
     }

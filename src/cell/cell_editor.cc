@@ -4,6 +4,7 @@
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
+#include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "model/calendar.h"
@@ -160,7 +161,9 @@ void CellEditor(Session& s, WorkTable& table) {
         waitForKey(s.console, "<...> any key to continue");
       } else {
         cell = *edited;
-        const std::string failure = table.replaceRows(st.cursorRow, 1, {row});
+        ProgressLine progress(s.console, s.clock, "saving the cell: rewriting", "MB", 1);
+        const std::string failure = table.replaceRows(st.cursorRow, 1, {row}, &progress);
+        progress.finish();
         if (!failure.empty()) ReportWriteFailure(s, failure, cellfiles::kEditorFile);
       }
     }

@@ -1,7 +1,7 @@
 #include "editing/calendar_flows.h"
 
-
 #include "core/key_menu_loop.h"
+#include "core/progress_line.h"
 #include "core/write_failure.h"
 #include "editing/edit_rows.h"
 #include "grid/grid_browser.h"
@@ -50,9 +50,11 @@ void CreateCalendar(Session& s, WorkTable& table) {
   }
   const int rowsBefore = table.rowCount();
   const int columns = table.columnCount();
+  ProgressLine progress(console, s.clock, "calendar: rewriting", "MB", 1);
   const std::string failure = table.replaceRows(
       rowsBefore + 1, 0,
-      [year, columns](WorkTableWriter& out) { writeCalendarBlock(out, year, columns); });
+      [year, columns](WorkTableWriter& out) { writeCalendarBlock(out, year, columns); }, &progress);
+  progress.finish();
   if (!failure.empty()) {
     ReportWriteFailure(s, failure);
     return;

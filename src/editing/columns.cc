@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/key_menu_loop.h"
+#include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "editing/edit_rows.h"
@@ -89,7 +90,9 @@ void printTableLine(Session& s) {
 
 // Rewrites every row into `columnCount` cells and opens the grid on the remembered row.
 bool rewriteColumns(Session& s, WorkTable& table, int columnCount, const WorkTable::RowMap& map) {
-  const std::string failure = table.rewriteRows(columnCount, map);
+  ProgressLine progress(s.console, s.clock, "columns: rewriting", "rows");
+  const std::string failure = table.rewriteRows(columnCount, map, &progress);
+  progress.finish();
   if (!failure.empty()) {
     ReportWriteFailure(s, failure);
     return false;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/key_menu_loop.h"
+#include "core/progress_line.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
@@ -38,9 +39,14 @@ void InsertRows(Session& s, WorkTable& table) {
   const int under = std::min(st.savedRow, rowsBefore);
   // No more rows than a table can number; a full disk stops the writing at once.
   const int insert = std::min(count, std::numeric_limits<int>::max() - rowsBefore);
-  const std::string failure = table.replaceRows(under + 1, 0, [insert](WorkTableWriter& out) {
-    for (int i = 0; i < insert && !out.failed(); ++i) out.writeEmptyRow();
-  });
+  ProgressLine progress(s.console, s.clock, "inserting: rewriting", "MB", 1);
+  const std::string failure = table.replaceRows(
+      under + 1, 0,
+      [insert](WorkTableWriter& out) {
+        for (int i = 0; i < insert && !out.failed(); ++i) out.writeEmptyRow();
+      },
+      &progress);
+  progress.finish();
   if (!failure.empty()) {
     ReportWriteFailure(s, failure);
     return;

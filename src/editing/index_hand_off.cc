@@ -8,6 +8,7 @@
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
 #include "core/key_menu_loop.h"
+#include "core/progress_line.h"
 #include "core/settings.h"
 #include "core/site_address.h"
 #include "core/text.h"
@@ -69,8 +70,10 @@ std::string makePages(Session& s, int columnCount) {
 
   int number = 1;
   bool calendar = false;
+  ProgressLine progress(s.console, s.clock, "index pages", "rows", 16);
   while (rows.readRow(row, columnCount)) {
     ++number;
+    progress.update(number, s.state.rowCount);
     if (isMarkerRow(row.front())) {
       calendar = true;
       break;
@@ -100,8 +103,12 @@ std::string makePages(Session& s, int columnCount) {
 std::string prepareInput() {
   if (!makeDirectory(kIndexInput)) return std::string("cannot make the directory ") + kIndexInput;
   const std::string directory = kIndexInput;
-  for (const auto& name : listFiles(directory)) removeFile(directory + "/" + name);
-  if (!listFiles(directory).empty()) return "cannot empty the directory " + directory;
+  // The pages of an earlier hand-off may be many: they are removed as they are listed.
+  forEachFile(directory,
+              [&directory](const std::string& name) { removeFile(directory + "/" + name); });
+  bool empty = true;
+  forEachFile(directory, [&empty](const std::string&) { empty = false; });
+  if (!empty) return "cannot empty the directory " + directory;
   return {};
 }
 
@@ -109,9 +116,9 @@ std::string prepareInput() {
 
 std::string FindIndexProgram() {
   std::vector<std::string> programs;
-  for (auto& name : listFiles(".")) {
+  forEachFile(".", [&programs](const std::string& name) {
     if (name.starts_with("wordmill_") && isExecutableFile(name)) programs.push_back(name);
-  }
+  });
   std::sort(programs.begin(), programs.end());
   writeFileAtomically(kProgramListing, joinLines(programs));
   std::string program;

@@ -1,5 +1,6 @@
 #include "editing/load_table.h"
 
+#include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "model/table_loading.h"
@@ -23,7 +24,9 @@ void LoadTable(Session& s) {
 
   const std::string file =
       state.chosenFile.empty() ? resolveTableFile(state.chosenTable) : state.chosenFile;
-  const LoadResult loaded = LoadTableFile(file);
+  ProgressLine progress(s.console, s.clock, "loading", "MB");
+  const LoadResult loaded = LoadTableFile(file, &progress);
+  progress.finish();
   if (!loaded.failure.empty()) {
     ReportPartialWriteFailure(s, loaded.failure,
                               "The table file is unchanged; it is opened as an empty table.");

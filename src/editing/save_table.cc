@@ -1,6 +1,7 @@
 #include "editing/save_table.h"
 
 #include "core/key_menu_loop.h"
+#include "core/progress_line.h"
 #include "core/text.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
@@ -47,7 +48,9 @@ void SaveTable(Session& s, WorkTable& table) {
   AppState& st = s.state;
   const std::string stamp = TimeStamp(s.clock);
   st.archiveName = "f_" + stamp + ".csv";
-  const ExportResult saved = ExportCsv(table, st.archiveName);
+  ProgressLine progress(s.console, s.clock, "saving", "rows");
+  const ExportResult saved = ExportCsv(table, st.archiveName, &progress);
+  progress.finish();
   if (!saved.failure.empty()) {
     ReportWriteFailure(s, saved.failure);
     return;
@@ -92,7 +95,9 @@ void CopyTable(Session& s, WorkTable& table) {
   }
   if (name.empty()) name = "noname_" + TimeStamp(s.clock);
   st.archiveName = name + ".csv";
-  const ExportResult copied = ExportCsv(table, st.archiveName);
+  ProgressLine progress(s.console, s.clock, "copying", "rows");
+  const ExportResult copied = ExportCsv(table, st.archiveName, &progress);
+  progress.finish();
   if (!copied.failure.empty()) {
     ReportWriteFailure(s, copied.failure);
     return;

@@ -1,6 +1,7 @@
 #include "export/table_page.h"
 
 #include "core/convert_file.h"
+#include "core/progress_line.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "page/html_page.h"
@@ -109,9 +110,12 @@ std::string TablePageWriter(Session& s, const WorkTable& table, const std::strin
   writeHead(page, pageName);
   writePromotion(page);
   page.line(R"(<table border="1">)");
+  ProgressLine progress(s.console, s.clock, "page", "rows");
   for (int number = 1; columnCount > 0 && rows.readRow(row, columnCount); ++number) {
     for (const auto& line : tablePageRowLines(number, row, st.columnNames)) page.line(line);
+    progress.update(number, table.rowCount());
   }
+  progress.finish();
   page.line("</table>");
   page.line("</body>");
   page.line("</html>");

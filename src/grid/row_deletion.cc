@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/key_menu_loop.h"
+#include "core/progress_line.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
@@ -13,7 +14,9 @@
 namespace vorkal {
 
 bool WriteBackup(Session& s, WorkTable& table) {
-  const ExportResult backup = ExportCsv(table, s.state.archiveName);
+  ProgressLine progress(s.console, s.clock, "backup", "rows");
+  const ExportResult backup = ExportCsv(table, s.state.archiveName, &progress);
+  progress.finish();
   if (backup.failure.empty()) return true;
   ReportWriteFailure(s, backup.failure);
   return false;
@@ -21,7 +24,10 @@ bool WriteBackup(Session& s, WorkTable& table) {
 
 bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
   AppState& st = s.state;
-  const std::string failure = table.replaceRows(start, end - start + 1, std::vector<Row>{});
+  ProgressLine progress(s.console, s.clock, "deleting: rewriting", "MB", 1);
+  const std::string failure =
+      table.replaceRows(start, end - start + 1, std::vector<Row>{}, &progress);
+  progress.finish();
   st.rowCount = table.rowCount();
   if (!failure.empty()) {
     ReportWriteFailure(s, failure);

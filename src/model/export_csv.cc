@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t kFlushAt = 1 << 18;
 }
 
-ExportResult ExportCsv(WorkTable& table, const std::string& target) {
+ExportResult ExportCsv(WorkTable& table, const std::string& target, ProgressLine* progress) {
   ExportResult result;
   AtomicFileWriter out(target);
   // Rows are formatted into one large buffer that goes to the file a block at a time.
@@ -28,6 +28,7 @@ ExportResult ExportCsv(WorkTable& table, const std::string& target) {
       lines.clear();
     }
     ++result.lines;
+    if (progress) progress->update(result.lines, table.rowCount());
   }
   out.write(lines);
   if (!out.commit()) result = {0, out.error()};

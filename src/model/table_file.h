@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -35,6 +36,8 @@ class TableFileReader {
   /// Reads the next field into `field`; false, with `field` unchanged, at the end of the
   /// file.
   bool next(TableField& field);
+  /// The offset of the next byte: how far the reading has come.
+  std::uint64_t position() const { return bytes_.position(); }
 
  private:
   int peek() { return bytes_.peek(); }

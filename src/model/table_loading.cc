@@ -98,13 +98,13 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
   const std::string wanted = lowerAscii(chosen);
   std::vector<std::string> others;
   bool exact = false;
-  for (const auto& name : listFiles(".")) {
+  forEachFile(".", [&](const std::string& name) {
     if (name == chosen) {
       exact = true;
-    } else if (lowerAscii(name) == wanted) {
+    } else if (name.size() == wanted.size() && lowerAscii(name) == wanted) {
       others.push_back(name);
     }
-  }
+  });
   std::sort(others.begin(), others.end());
   if (exact) others.insert(others.begin(), chosen);
   if (others.empty()) return chosen;
@@ -112,14 +112,17 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
       std::clamp(duplicate, 0, static_cast<int>(others.size()) - 1))];
 }
 
-LoadResult LoadTableFile(const std::string& tablePath) {
+LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
   TableFileReader in(tablePath);
   LoadingWriter out;
   TableField field;
   int columnCount = 0;  // the field count of the last line
+  const auto megabytes = [](std::uint64_t bytes) { return static_cast<std::int64_t>(bytes >> 20); };
+  const std::int64_t size = progress ? megabytes(fileSize(tablePath).value_or(0)) : 0;
   while (in.next(field)) {
     out.add(field);
     columnCount = field.field;
+    if (progress) progress->update(megabytes(in.position()), size);
   }
   std::string failure = out.commitFields();
   if (failure.empty()) failure = copyFile(kFieldFile, kFieldCopyFile, kLoadingFiles);

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/progress_line.h"
+
 namespace vorkal {
 
 /// The field file of the loading, and the copy from which the work table is built.
@@ -20,7 +22,8 @@ struct LoadResult {
 /// opened loads as an empty table (no columns). When a work file cannot be written, the work table
 /// is left empty, so that an old one never passes for the new table; the table file itself is never
 /// written.
-LoadResult LoadTableFile(const std::string& tablePath);
+/// `progress`, when given, follows the reading of the table file in megabytes.
+LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress = nullptr);
 
 /// The file in the current directory that the table name `chosen` stands for. Names that
 /// differ from it only in case are candidates too: `chosen` itself first when it exists,

@@ -79,13 +79,37 @@ std::uint64_t WorkTable::rowOffset(int number) {
   return reader_->position();
 }
 
-std::string WorkTable::replaceRows(int first, int count, const std::vector<Row>& rows) {
-  return replaceRows(first, count, [&rows](WorkTableWriter& out) {
-    for (const auto& row : rows) out.writeRow(row);
-  });
+std::string WorkTable::replaceRows(int first, int count, const std::vector<Row>& rows,
+                                   ProgressLine* progress) {
+  return replaceRows(
+      first, count,
+      [&rows](WorkTableWriter& out) {
+        for (const auto& row : rows) out.writeRow(row);
+      },
+      progress);
 }
 
-std::string WorkTable::replaceRows(int first, int count, const RowWriter& write) {
+namespace {
+
+// Copies bytes `from` to `to` of the work table in steps, so that `progress` can follow.
+void copyRowsShowing(WorkTableWriter& out, std::uint64_t from, std::uint64_t to,
+                     std::uint64_t& copied, std::uint64_t total, ProgressLine* progress) {
+  constexpr std::uint64_t kStep = std::uint64_t{16} << 20;
+  while (from < to) {
+    const std::uint64_t step = progress ? std::min(kStep, to - from) : to - from;
+    out.copyRows(WorkTable::kFile, from, from + step);
+    from += step;
+    copied += step;
+    if (progress)
+      progress->update(static_cast<std::int64_t>(copied >> 20),
+                       static_cast<std::int64_t>(total >> 20));
+  }
+}
+
+}  // namespace
+
+std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
+                                   ProgressLine* progress) {
   if (columnCount_ < 1) return "the table has no columns";
   first = std::clamp(first, 1, rowCount_ + 1);
   count = std::clamp(count, 0, rowCount_ + 1 - first);
@@ -105,12 +129,14 @@ std::string WorkTable::replaceRows(int first, int count, const RowWriter& write)
   const std::uint64_t fileEnd = rowOffset(rowCount_ + 1);
 
   WorkTableWriter out(kNextFile, columnCount_, kNextFileDurability);
-  out.copyRows(kFile, 0, start);
+  const std::uint64_t total = start + (fileEnd - end);
+  std::uint64_t copied = 0;
+  copyRowsShowing(out, 0, start, copied, total, progress);
   if (rewriteLastRow) out.writeRow(lastRow);
   write(out);
   const int newRows = static_cast<int>(out.rowsWritten());
   const std::uint64_t newBytes = out.bytesWritten() - start;
-  out.copyRows(kFile, end, fileEnd);
+  copyRowsShowing(out, end, fileEnd, copied, total, progress);
 
   if (!out.commit()) return out.error();
   const std::string failure = replaceWorkFile();
@@ -150,7 +176,7 @@ void WorkTable::reindexFrom(std::size_t checkpoint, int untilRow) {
   }
 }
 
-std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map) {
+std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress) {
   if (newColumnCount < 1) return "a table needs at least one column";
   WorkTableWriter out(kNextFile, newColumnCount, kNextFileDurability);
   std::vector<Checkpoint> checkpoints;
@@ -168,6 +194,7 @@ std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map) {
       changed.assign(static_cast<std::size_t>(newColumnCount), {});
       map(number, row, changed);
       out.writeRow(changed);
+      if (progress) progress->update(number, rowCount_);
     }
   }
   if (checkpoints.empty()) checkpoints.push_back({1, 0});

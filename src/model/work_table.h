@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/progress_line.h"
 #include "model/work_table_items.h"
 
 namespace vorkal {
@@ -13,10 +14,10 @@ namespace vorkal {
 /// The working copy of the open table, the file kFile in the working directory: rows of
 /// `columnCount` items, row 1 the column names.
 ///
-/// It keeps a row index (the byte offset of about every 256th row), so that reaching a row
-/// costs the same wherever it stands, and keeps it valid across its own rewrites. Every
-/// change of the table is one of two rewrites: rows replaced by new rows, or every row
-/// rewritten through a function. Either writes the new version completely to kNextFile
+/// It keeps a row index (the byte offset of about every 16th row: a megabyte for a million
+/// rows), so that reaching a row costs the same wherever it stands, and keeps it valid across its
+/// own rewrites. Every change of the table is one of two rewrites: rows replaced by new rows, or
+/// every row rewritten through a function. Either writes the new version completely to kNextFile
 /// before that version replaces kFile; on a failure kFile stays as it was.
 class WorkTable {
  public:
@@ -51,24 +52,27 @@ class WorkTable {
   /// Replaces rows `first` to `first` + `count` - 1 with what `write` writes (`count` 0
   /// inserts before row `first`; `first` = rowCount() + 1 appends). Only the changed rows
   /// are parsed: the rows before and after are copied as they are. Returns the failure
-  /// reason, or an empty text.
-  std::string replaceRows(int first, int count, const RowWriter& write);
+  /// reason, or an empty text. `progress`, when given, follows the copying in megabytes.
+  std::string replaceRows(int first, int count, const RowWriter& write,
+                          ProgressLine* progress = nullptr);
   /// The same with the new rows given as cells.
-  std::string replaceRows(int first, int count, const std::vector<Row>& rows);
+  std::string replaceRows(int first, int count, const std::vector<Row>& rows,
+                          ProgressLine* progress = nullptr);
 
   /// Makes the new version of one row (`number` from 1) as `out`, which has `newColumnCount`
   /// cells when called.
   using RowMap = std::function<void(int number, const Row& row, Row& out)>;
   /// Rewrites every row through `map` into rows of `newColumnCount` cells, which becomes
-  /// the table's column count. Returns the failure reason, or an empty text.
-  std::string rewriteRows(int newColumnCount, const RowMap& map);
+  /// the table's column count. Returns the failure reason, or an empty text. `progress`,
+  /// when given, follows the rows.
+  std::string rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress = nullptr);
 
  private:
   struct Checkpoint {
     int row;               ///< the row that starts at `offset`
     std::uint64_t offset;  ///< byte offset of the row's first item
   };
-  static constexpr int kRowsPerCheckpoint = 256;
+  static constexpr int kRowsPerCheckpoint = 16;
 
   void open();
   /// Copies the next work file over the work file and reopens it; the failure, or "".

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 
@@ -25,12 +27,20 @@ class Clock {
   virtual ~Clock() = default;
   /// The current local date and time.
   virtual LocalTime now() const = 0;
+  /// Milliseconds on a clock that only moves forward, from an arbitrary start: for measuring
+  /// how long work takes. A clock that does not move (the default) never lets work seem long.
+  virtual std::int64_t steadyMilliseconds() const { return 0; }
 };
 
 /// The clock of the machine.
 class SystemClock : public Clock {
  public:
   LocalTime now() const override;
+  std::int64_t steadyMilliseconds() const override {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
 };
 
 }  // namespace vorkal

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,27 @@ struct Converted {
 
 /// True for the code pages the program converts: 1250-1258, 54936 (GB18030), 65001 (UTF-8).
 bool isSupportedCodePage(int codePage);
+
+/// Converts text from one code page to another a piece at a time, so that a file of any
+/// size converts in bounded memory. A character that the source cannot decode or the target
+/// cannot encode becomes '?', and the rest is converted; the pieces together give what
+/// convertText gives for the whole text.
+class CodePageConverter {
+ public:
+  /// Null when either code page is not supported.
+  static std::unique_ptr<CodePageConverter> open(int fromCodePage, int toCodePage);
+  virtual ~CodePageConverter() = default;
+
+  /// Appends the conversion of `input` to `out` and returns how many bytes of `input` it
+  /// used. Unless `last`, a character cut off at the end of `input` is left unused: the
+  /// caller passes those bytes again at the front of the next piece.
+  virtual std::size_t convert(std::string_view input, bool last, std::string& out) = 0;
+  /// Characters that became '?' so far.
+  std::size_t unmappable() const { return unmappable_; }
+
+ protected:
+  std::size_t unmappable_ = 0;
+};
 
 /// Converts `text` from one code page to another. A character that the source cannot
 /// decode or the target cannot encode becomes '?', and the rest is converted.

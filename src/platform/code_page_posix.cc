@@ -54,44 +54,82 @@ bool isSupportedCodePage(int codePage) {
   return iconvName(codePage).has_value();
 }
 
-std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
-  const auto from = iconvName(fromCodePage);
-  const auto to = iconvName(toCodePage);
-  if (!from || !to) return std::nullopt;
-  Converted result;
-  if (fromCodePage == toCodePage && fromCodePage != 65001 && fromCodePage != 54936) {
-    result.text = std::string(text);
-    return result;
-  }
-  auto handle = openConverter(*to, *from);
-  if (!handle) return std::nullopt;
-  auto* cd = static_cast<iconv_t>(handle.get());
+namespace {
 
-  result.text.reserve(text.size() * 2);
-  std::string chunk(4096, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  while (inLeft > 0) {
-    char* out = chunk.data();
-    std::size_t outLeft = chunk.size();
-    const std::size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
-    const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
-    result.text.append(chunk.data(), chunk.size() - outLeft);
-    if (error == EILSEQ || error == EINVAL) {
+// Bytes as they are: the same single-byte code page on both sides.
+class CopyingConverter final : public CodePageConverter {
+ public:
+  std::size_t convert(std::string_view input, bool, std::string& out) override {
+    out.append(input);
+    return input.size();
+  }
+};
+
+// The longest character of any supported code page (GB18030 and UTF-8 take four bytes).
+constexpr std::size_t kLongestCharacter = 4;
+
+class IconvConverter final : public CodePageConverter {
+ public:
+  IconvConverter(IconvHandle handle, bool fromUtf8)
+      : handle_(std::move(handle)), fromUtf8_(fromUtf8), chunk_(1 << 16, '\0') {}
+
+  std::size_t convert(std::string_view input, bool last, std::string& out) override {
+    auto* cd = static_cast<iconv_t>(handle_.get());
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    while (inLeft > 0) {
+      char* to = chunk_.data();
+      std::size_t outLeft = chunk_.size();
+      const std::size_t rc = iconv(cd, &in, &inLeft, &to, &outLeft);
+      const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
+      out.append(chunk_.data(), chunk_.size() - outLeft);
+      if (error != EILSEQ && error != EINVAL) continue;
+      // Near the end of a piece a bad or cut character may be whole with the next bytes:
+      // it is left for the next piece, which sees it as the whole text would.
+      if (!last && inLeft < kLongestCharacter) break;
       // A byte the source cannot decode, a character the target cannot encode, or a
       // sequence cut off at the end: write '?' and go on after it. A whole character of
       // a well-formed UTF-8 source is skipped, not just its first byte. A character that
       // the converter still holds (CP1258 keeps a base letter back for a combining mark)
       // came before the bad one, so it goes out first.
-      flushState(cd, chunk, result.text);
-      result.text.push_back(kReplacement);
-      ++result.unmappable;
-      const std::size_t skip = fromCodePage == 65001 ? utf8CharacterLength(in, inLeft) : 1;
+      flushState(cd, chunk_, out);
+      out.push_back(kReplacement);
+      ++unmappable_;
+      const std::size_t skip = fromUtf8_ ? utf8CharacterLength(in, inLeft) : 1;
       in += skip;
       inLeft -= skip;
     }
+    if (last) flushState(cd, chunk_, out);
+    return input.size() - inLeft;
   }
-  flushState(cd, chunk, result.text);
+
+ private:
+  IconvHandle handle_;
+  bool fromUtf8_;
+  std::string chunk_;
+};
+
+}  // namespace
+
+std::unique_ptr<CodePageConverter> CodePageConverter::open(int fromCodePage, int toCodePage) {
+  const auto from = iconvName(fromCodePage);
+  const auto to = iconvName(toCodePage);
+  if (!from || !to) return nullptr;
+  if (fromCodePage == toCodePage && fromCodePage != 65001 && fromCodePage != 54936) {
+    return std::make_unique<CopyingConverter>();
+  }
+  auto handle = openConverter(*to, *from);
+  if (!handle) return nullptr;
+  return std::make_unique<IconvConverter>(std::move(handle), fromCodePage == 65001);
+}
+
+std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
+  auto converter = CodePageConverter::open(fromCodePage, toCodePage);
+  if (!converter) return std::nullopt;
+  Converted result;
+  result.text.reserve(text.size() * 2);
+  converter->convert(text, true, result.text);
+  result.unmappable = converter->unmappable();
   return result;
 }
 

@@ -16,6 +16,8 @@ constexpr int kGb18030 = 54936;
 constexpr char kReplacement = '?';
 // A character that could not be read from the source.
 constexpr char32_t kBad = 0xFFFFFFFF;
+// The longest character of any supported code page (GB18030 and UTF-8 take four bytes).
+constexpr std::size_t kLongestCharacter = 4;
 
 bool isSingleByte(int codePage) {
   return codePage >= 1250 && codePage <= 1258;
@@ -97,38 +99,50 @@ char32_t fromUtf16(const wchar_t* units, int count) {
   return kBad;
 }
 
-// The characters of `text` in a code page; kBad for each part that cannot be read.
-std::vector<char32_t> decode(std::string_view text, int codePage) {
+// The characters of `text` in a code page; kBad for each part that cannot be read. Unless
+// `last`, a character that may be cut off at the end is left: `used` says how far it read.
+std::vector<char32_t> decode(std::string_view text, int codePage, bool last, std::size_t& used) {
   std::vector<char32_t> characters;
   characters.reserve(text.size());
+  used = 0;
   if (isSingleByte(codePage)) {
     const auto table = singleByteCharacters(codePage);
-    for (const char byte : text) characters.push_back(table[static_cast<unsigned char>(byte)]);
+    // A CP1258 letter may take a tone mark from the next piece.
+    const std::size_t end =
+        !last && codePage == 1258 && !text.empty() ? text.size() - 1 : text.size();
+    for (std::size_t i = 0; i < end; ++i) {
+      characters.push_back(table[static_cast<unsigned char>(text[i])]);
+    }
+    used = end;
     return characters;
   }
-  while (!text.empty()) {
+  std::string_view rest = text;
+  while (!rest.empty()) {
     std::size_t length;
     char32_t c = kBad;
     if (codePage == kUtf8) {
       // A whole well-formed character that is no character is skipped, not just its lead.
-      length = utf8CharacterLength(text);
-      c = utf8Character(text, length);
+      length = utf8CharacterLength(rest);
+      c = utf8Character(rest, length);
     } else {
-      length = gb18030SequenceLength(text);
+      length = gb18030SequenceLength(rest);
       if (length == 1) {
-        c = static_cast<unsigned char>(text[0]);
+        c = static_cast<unsigned char>(rest[0]);
       } else if (length > 1) {
         wchar_t units[2];
-        const int got = ::MultiByteToWideChar(kGb18030, MB_ERR_INVALID_CHARS, text.data(),
+        const int got = ::MultiByteToWideChar(kGb18030, MB_ERR_INVALID_CHARS, rest.data(),
                                               static_cast<int>(length), units, 2);
         c = fromUtf16(units, got);
       } else {
         length = 1;
       }
     }
+    // Near the end of a piece a bad or cut character may be whole with the next bytes.
+    if (c == kBad && !last && rest.size() < kLongestCharacter) break;
     characters.push_back(c);
-    text.remove_prefix(length);
+    rest.remove_prefix(length);
   }
+  used = text.size() - rest.size();
   return characters;
 }
 
@@ -223,29 +237,58 @@ class Encoder {
   std::unordered_map<char32_t, char> bytes_;
 };
 
+class CopyingConverter final : public CodePageConverter {
+ public:
+  std::size_t convert(std::string_view input, bool, std::string& out) override {
+    out.append(input);
+    return input.size();
+  }
+};
+
+class WindowsConverter final : public CodePageConverter {
+ public:
+  WindowsConverter(int fromCodePage, int toCodePage)
+      : fromCodePage_(fromCodePage), encoder_(toCodePage) {}
+
+  std::size_t convert(std::string_view input, bool last, std::string& out) override {
+    std::size_t used = 0;
+    auto characters = decode(input, fromCodePage_, last, used);
+    if (fromCodePage_ == 1258) composeToneMarks(characters);
+    for (const char32_t c : characters) {
+      if (!encoder_.append(out, c)) {
+        out += kReplacement;
+        ++unmappable_;
+      }
+    }
+    return used;
+  }
+
+ private:
+  int fromCodePage_;
+  Encoder encoder_;
+};
+
 }  // namespace
 
 bool isSupportedCodePage(int codePage) {
   return isSingleByte(codePage) || codePage == kGb18030 || codePage == kUtf8;
 }
 
-std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
-  if (!isSupportedCodePage(fromCodePage) || !isSupportedCodePage(toCodePage)) return std::nullopt;
-  Converted result;
+std::unique_ptr<CodePageConverter> CodePageConverter::open(int fromCodePage, int toCodePage) {
+  if (!isSupportedCodePage(fromCodePage) || !isSupportedCodePage(toCodePage)) return nullptr;
   if (fromCodePage == toCodePage && isSingleByte(fromCodePage)) {
-    result.text = std::string(text);
-    return result;
+    return std::make_unique<CopyingConverter>();
   }
-  auto characters = decode(text, fromCodePage);
-  if (fromCodePage == 1258) composeToneMarks(characters);
-  const Encoder encoder(toCodePage);
+  return std::make_unique<WindowsConverter>(fromCodePage, toCodePage);
+}
+
+std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
+  auto converter = CodePageConverter::open(fromCodePage, toCodePage);
+  if (!converter) return std::nullopt;
+  Converted result;
   result.text.reserve(text.size() * 2);
-  for (const char32_t c : characters) {
-    if (!encoder.append(result.text, c)) {
-      result.text += kReplacement;
-      ++result.unmappable;
-    }
-  }
+  converter->convert(text, true, result.text);
+  result.unmappable = converter->unmappable();
   return result;
 }
 

@@ -59,6 +59,14 @@ class Console {
   /// Characters printed on the current line so far.
   int column() const { return column_; }
 
+  /// True when a person watches the console: its input and output are a terminal. Progress
+  /// of long work is shown only then, never to a script.
+  virtual bool isWatched() const { return false; }
+  /// Shows `text` (ASCII) at the start of the current line at once, over what it held,
+  /// without ending the line: a line that changes in place. An empty text leaves the cursor
+  /// at the start of the line. The column does not change.
+  virtual void showInPlace(std::string_view text) { (void)text; }
+
  protected:
   /// Reads a typed line from the device, echoing it and its line end.
   virtual std::string readTypedLine() = 0;

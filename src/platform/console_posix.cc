@@ -129,6 +129,17 @@ void PosixConsole::flush() {
   output_.clear();
 }
 
+bool PosixConsole::isWatched() const {
+  return terminal_ != nullptr && ::isatty(STDOUT_FILENO);
+}
+
+void PosixConsole::showInPlace(std::string_view text) {
+  flush();
+  std::string line = "\r";
+  line.append(text);
+  writeAll(STDOUT_FILENO, line);
+}
+
 std::string PosixConsole::fromTerminalText(std::string text) const {
   if (codePage_ == 0 || codePage_ == kUtf8) return text;
   const auto converted = convertText(text, kUtf8, codePage_);

@@ -28,6 +28,8 @@ class PosixConsole : public Console {
 
   /// Sends buffered output to the terminal.
   void flush();
+  bool isWatched() const override;
+  void showInPlace(std::string_view text) override;
 
  protected:
   std::string readTypedLine() override;

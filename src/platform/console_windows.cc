@@ -152,6 +152,17 @@ void WindowsConsole::flush() {
   output_.clear();
 }
 
+bool WindowsConsole::isWatched() const {
+  return window_ != nullptr && isConsole(outputHandle());
+}
+
+void WindowsConsole::showInPlace(std::string_view text) {
+  flush();
+  std::string line = "\r";
+  line.append(text);
+  writeAll(outputHandle(), line);
+}
+
 void WindowsConsole::setCodePage(int codePage) {
   codePage_ = codePage;
   if (window_ && codePage > 0) {

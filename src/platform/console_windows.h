@@ -30,6 +30,8 @@ class WindowsConsole : public Console {
 
   /// Sends buffered output to the console.
   void flush();
+  bool isWatched() const override;
+  void showInPlace(std::string_view text) override;
 
  protected:
   std::string readTypedLine() override;

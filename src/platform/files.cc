@@ -194,13 +194,18 @@ bool makeDirectory(const std::string& path) {
   return isDirectory(path);
 }
 
-std::vector<std::string> listFiles(const std::string& directory) {
-  std::vector<std::string> names;
+void forEachFile(const std::string& directory,
+                 const std::function<void(const std::string&)>& visit) {
   std::error_code error;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     std::error_code typeError;
-    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    if (it->is_regular_file(typeError)) visit(it->path().filename().string());
   }
+}
+
+std::vector<std::string> listFiles(const std::string& directory) {
+  std::vector<std::string> names;
+  forEachFile(directory, [&names](const std::string& name) { names.push_back(name); });
   return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -139,6 +140,10 @@ void removeFile(const std::string& path);
 bool makeDirectory(const std::string& path);
 /// Names of the regular files in a directory (no directory part), in no set order.
 std::vector<std::string> listFiles(const std::string& directory);
+/// Calls `visit` with the name of every regular file in a directory (no directory part), in
+/// no set order, one at a time: a directory of any size costs no memory for its names.
+void forEachFile(const std::string& directory,
+                 const std::function<void(const std::string&)>& visit);
 /// The current working directory as an absolute path.
 std::string currentDirectory();
 /// The local time at which a file was last written, or nullopt.

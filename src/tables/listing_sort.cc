@@ -27,9 +27,11 @@ void failOnError(Console& console, const std::string& error) {
 
 // Chunks of an earlier sort would be merged into this one if they were left in place.
 void removeOldChunks() {
-  for (const auto& name : listFiles(".")) {
-    if (name.starts_with("file_03_") && name.ends_with(".txt")) removeFile(name);
-  }
+  std::vector<std::string> old;
+  forEachFile(".", [&old](const std::string& name) {
+    if (name.starts_with("file_03_") && name.ends_with(".txt")) old.push_back(name);
+  });
+  for (const auto& name : old) removeFile(name);
 }
 
 void printProgress(Console& console, int chunk, long long read, long long total) {

@@ -35,12 +35,12 @@ void endOnWriteFailure(Console& console, const std::string& error) {
 // Takes the place of "dir /b *.<extension> > f_03.txt": the bare names, one a line.
 std::string writeRawListing(const std::string& extension) {
   AtomicFileWriter out(kRawListing, Durability::noFlush);
-  for (const auto& name : listFiles(".")) {
+  forEachFile(".", [&](const std::string& name) {
     // A name holding a line break cannot be one line of the listing.
     if (hasExtension(name, extension) && name.find_first_of("\r\n") == std::string::npos) {
       out.writeLine(name);
     }
-  }
+  });
   return out.commit() ? std::string() : out.error();
 }
 

@@ -75,5 +75,46 @@ TEST(CodePage, LongTextConvertsWhole) {
   EXPECT_EQ(decoded->text, utf8);
 }
 
+// Converts `text` in two pieces cut at `cut`, carrying unused bytes over as a reader of a
+// file does.
+Converted convertInPieces(CodePageConverter& converter, std::string_view text, std::size_t cut) {
+  Converted result;
+  const std::size_t used = converter.convert(text.substr(0, cut), false, result.text);
+  converter.convert(text.substr(used), true, result.text);
+  result.unmappable = converter.unmappable();
+  return result;
+}
+
+TEST(CodePage, PiecesConvertAsTheWholeText) {
+  const struct {
+    const char* name;
+    int from;
+    int to;
+    std::string text;
+  } cases[] = {
+      {"utf-8 letters, a broken byte and a surrogate", 65001, 1250,
+       "a\xc5\x99\xe2\x82\xac\xff\xed\xa0\x80\xd0\x96z\xc3"},
+      {"utf-8 of four bytes", 65001, 54936, "\xf0\x9f\x98\x80x\xf0\x9f"},
+      {"gb18030 of two and four bytes", 54936, 65001, "\xb0\xa1\x81\x30\x81\x30\xff\x81"},
+      {"letter held for a combining mark", 1258, 65001,
+       "a\xec"
+       "b\x81"
+       "c"},
+      {"single bytes", 1251, 65001, "\xc0\xe0\x98z"},
+  };
+  for (const auto& c : cases) {
+    const auto whole = convertText(c.text, c.from, c.to);
+    ASSERT_TRUE(whole.has_value());
+    for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+      SCOPED_TRACE(std::string(c.name) + ", cut at " + std::to_string(cut));
+      auto converter = CodePageConverter::open(c.from, c.to);
+      ASSERT_NE(converter, nullptr);
+      const Converted pieces = convertInPieces(*converter, c.text, cut);
+      EXPECT_EQ(pieces.text, whole->text);
+      EXPECT_EQ(pieces.unmappable, whole->unmappable);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorkal

@@ -1,6 +1,7 @@
 #include "convert_command.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "platform/code_page.h"
 #include "platform/files.h"
@@ -46,30 +47,68 @@ std::optional<ConvertCommand> parseArguments(const std::vector<std::string>& arg
   return command;
 }
 
+namespace {
+
+constexpr std::size_t kPiece = 1 << 20;
+
+// Converts the open file `in` into `out` a piece at a time. False when `in` cannot be read.
+bool convertStream(std::FILE* in, CodePageConverter& converter, bool skipByteOrderMark,
+                   AtomicFileWriter& out) {
+  std::string piece;
+  std::string converted;
+  std::size_t carried = 0;  // bytes of a cut character, at the front of `piece`
+  bool first = true;
+  for (;;) {
+    piece.resize(carried + kPiece);
+    const std::size_t got = std::fread(piece.data() + carried, 1, kPiece, in);
+    if (std::ferror(in)) return false;
+    piece.resize(carried + got);
+    const bool last = got == 0 || std::feof(in);
+    std::string_view text = piece;
+    // A byte-order mark that an editor put before UTF-8 text is no part of the text.
+    if (first && skipByteOrderMark && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      text.remove_prefix(kByteOrderMark.size());
+    }
+    first = false;
+    converted.clear();
+    const std::size_t used = converter.convert(text, last, converted);
+    out.write(converted);
+    if (last) return true;
+    const std::size_t left = text.size() - used;
+    piece.erase(0, piece.size() - left);
+    carried = left;
+  }
+}
+
+}  // namespace
+
 int runConversion(const ConvertCommand& command, std::string& errors) {
-  auto content = readWholeFile(command.input);
-  if (!content) {
-    errors += "convertcp: cannot read " + command.input + "\n";
-    return 1;
-  }
-  // A byte-order mark that an editor put before UTF-8 text is no part of the text.
-  std::string_view text = *content;
-  if (command.from == 65001 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
-  const auto converted = convertText(text, command.from, command.to);
-  if (!converted) {
+  auto converter = CodePageConverter::open(command.from, command.to);
+  if (!converter) {
     errors += "convertcp: cannot convert from " + std::to_string(command.from) + " to " +
               std::to_string(command.to) + "\n";
     return 1;
   }
-  if (converted->unmappable > 0) {
-    errors += "convertcp: warning: " + std::to_string(converted->unmappable) +
+  std::FILE* in = openFile(command.input, "rb");
+  if (!in) {
+    errors += "convertcp: cannot read " + command.input + "\n";
+    return 1;
+  }
+  // The file is converted in pieces: memory stays small whatever the size of the table.
+  AtomicFileWriter out(command.output);
+  const bool read = convertStream(in, *converter, command.from == 65001, out);
+  std::fclose(in);
+  if (!read) {
+    // A directory opens like a file and then fails to read.
+    errors += "convertcp: cannot read " + command.input + "\n";
+    return 1;
+  }
+  if (converter->unmappable() > 0) {
+    errors += "convertcp: warning: " + std::to_string(converter->unmappable()) +
               " character(s) could not be converted and became '?'\n";
   }
-  const std::string failure = writeFileAtomically(command.output, converted->text);
-  if (!failure.empty()) {
-    errors += "convertcp: " + failure + "\n";
+  if (!out.commit()) {
+    errors += "convertcp: " + out.error() + "\n";
     return 1;
   }
   return 0;
