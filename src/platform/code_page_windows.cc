@@ -107,13 +107,8 @@ std::vector<char32_t> decode(std::string_view text, int codePage, bool last, std
   used = 0;
   if (isSingleByte(codePage)) {
     const auto table = singleByteCharacters(codePage);
-    // A CP1258 letter may take a tone mark from the next piece.
-    const std::size_t end =
-        !last && codePage == 1258 && !text.empty() ? text.size() - 1 : text.size();
-    for (std::size_t i = 0; i < end; ++i) {
-      characters.push_back(table[static_cast<unsigned char>(text[i])]);
-    }
-    used = end;
+    for (const char byte : text) characters.push_back(table[static_cast<unsigned char>(byte)]);
+    used = text.size();
     return characters;
   }
   std::string_view rest = text;
@@ -147,10 +142,13 @@ std::vector<char32_t> decode(std::string_view text, int codePage, bool last, std
 }
 
 // CP1258 writes a Vietnamese letter as its base letter and a combining tone mark; read, the
-// pair is the one precomposed letter where there is one.
-void composeToneMarks(std::vector<char32_t>& characters) {
+// pair is the one precomposed letter where there is one. Returns how many characters read
+// each character of the result stands for (1 or 2).
+std::vector<unsigned char> composeToneMarks(std::vector<char32_t>& characters) {
   std::vector<char32_t> composed;
+  std::vector<unsigned char> spans;
   composed.reserve(characters.size());
+  spans.reserve(characters.size());
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const char32_t c = characters[i];
     const char32_t next = i + 1 < characters.size() ? characters[i + 1] : kBad;
@@ -159,13 +157,16 @@ void composeToneMarks(std::vector<char32_t>& characters) {
       wchar_t out[2];
       if (::FoldStringW(MAP_PRECOMPOSED, pair, 2, out, 2) == 1) {
         composed.push_back(out[0]);
+        spans.push_back(2);
         ++i;
         continue;
       }
     }
     composed.push_back(c);
+    spans.push_back(1);
   }
   characters = std::move(composed);
+  return spans;
 }
 
 class Encoder {
@@ -253,7 +254,14 @@ class WindowsConverter final : public CodePageConverter {
   std::size_t convert(std::string_view input, bool last, std::string& out) override {
     std::size_t used = 0;
     auto characters = decode(input, fromCodePage_, last, used);
-    if (fromCodePage_ == 1258) composeToneMarks(characters);
+    if (fromCodePage_ == 1258) {
+      // A letter at the end of a piece may take a tone mark from the next one.
+      const auto spans = composeToneMarks(characters);
+      if (!last && !spans.empty() && spans.back() == 1) {
+        characters.pop_back();
+        --used;
+      }
+    }
     for (const char32_t c : characters) {
       if (!encoder_.append(out, c)) {
         out += kReplacement;
