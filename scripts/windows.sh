@@ -72,7 +72,7 @@ export WINEPREFIX=$out/wineprefix
 mkdir -p "$out"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 [ -d "$WINEPREFIX/drive_c" ] || bash scripts/wine-run.sh wineboot --init >/dev/null 2>&1
-"$wineserver" -p
+"$wineserver" -p 2>/dev/null || true  # one may run already
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 # -O2 as the Linux build has it, without its debug information (smaller programs, quicker
