@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs the build tools on a fresh Debian machine.
-# With --sanitize, the whole suite runs a second time under AddressSanitizer and
-# UndefinedBehaviorSanitizer, stopping at the first report. In CI (CI set), or with --fuzz,
-# every fuzz target then runs for 15 seconds on its seed corpus (fuzz/run.sh). Last, the
-# Windows programs are cross-built and their tests run under wine (scripts/windows.sh).
+# With --sanitize, the whole suite runs a second time, built by clang under AddressSanitizer
+# and UndefinedBehaviorSanitizer, stopping at the first report; with --fuzz, every fuzz target
+# then runs for 15 seconds on its seed corpus (fuzz/run.sh). CI (CI set) does both. The
+# sanitized build is the fuzz build (build-fuzz): one build serves the second run and the
+# fuzz targets. Last, the Windows programs are cross-built and their tests run under wine
+# (scripts/windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,13 +22,16 @@ run_suite() {
 }
 
 run_suite build
-if [ "${1:-}" = "--sanitize" ]; then
+
+mode=${1:-}
+if [ -n "${CI:-}" ]; then mode=--fuzz; fi
+if [ "$mode" = "--sanitize" ] || [ "$mode" = "--fuzz" ]; then
+  bash scripts/install-deps.sh clang clang-14 libclang-rt-14-dev  # libFuzzer and the sanitizers
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  run_suite build-sanitize -DVORKAL_SANITIZE=ON
+  CXX=clang++ run_suite build-fuzz -DVORKAL_FUZZ=ON
 fi
-if [ -n "${CI:-}" ] || [ "${1:-}" = "--fuzz" ]; then
-  bash scripts/install-deps.sh clang-14 libclang-rt-14-dev  # libFuzzer
+if [ "$mode" = "--fuzz" ]; then
   bash fuzz/run.sh 15
 fi
 bash scripts/windows.sh

@@ -1,7 +1,6 @@
 #include "app/directory_listing.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/files.h"
 
@@ -34,22 +33,29 @@ bool lineLess(std::string_view aName, std::string_view aRest, std::string_view b
 
 DirectoryListing::DirectoryListing() : heading_(" Directory of " + currentDirectory()) {
   forEachFile(".", [this](const std::string& file) {
+    if (file.size() > 255) return;  // no file system names a file so
     names_.push_back(isExecutableFile(file) ? '\1' : '\0');
+    names_.push_back(static_cast<char>(file.size()));
     entries_.push_back(static_cast<std::uint32_t>(names_.size()));
     names_.append(file);
-    names_.push_back('\0');
   });
   names_.shrink_to_fit();
   entries_.shrink_to_fit();
 }
 
 std::string_view DirectoryListing::name(std::uint32_t entry) const {
-  return {names_.data() + entry, std::strlen(names_.data() + entry)};
+  return {names_.data() + entry, static_cast<unsigned char>(names_[entry - 1])};
+}
+
+void DirectoryListing::sortByName() {
+  if (byName_) return;
+  std::sort(entries_.begin(), entries_.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return name(a) < name(b); });
+  byName_ = true;
 }
 
 std::string DirectoryListing::writeByName(const std::string& path, bool programsOnly) {
-  std::sort(entries_.begin(), entries_.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return name(a) < name(b); });
+  sortByName();
   AtomicFileWriter out(path, Durability::noFlush);
   out.writeLine(heading_);
   for (const std::uint32_t entry : entries_) {
@@ -70,6 +76,7 @@ std::string DirectoryListing::writeSortedLines(const std::string& path) {
   std::sort(entries_.begin(), entries_.end(), [&](std::uint32_t a, std::uint32_t b) {
     return lineLess(name(a), rest(a), name(b), rest(b));
   });
+  byName_ = false;
   AtomicFileWriter out(path, Durability::noFlush);
   bool headingWritten = false;
   for (const std::uint32_t entry : entries_) {

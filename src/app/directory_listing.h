@@ -32,13 +32,16 @@ class DirectoryListing {
 
  private:
   std::string_view name(std::uint32_t entry) const;
-  bool isProgram(std::uint32_t entry) const { return names_[entry - 1] != 0; }
+  bool isProgram(std::uint32_t entry) const { return names_[entry - 2] != 0; }
+  void sortByName();
 
   std::string heading_;
-  /// Every name as a flag byte (a program or not), its bytes and a NUL.
+  /// Every name as a flag byte (a program or not), its length in a byte (a file name holds
+  /// at most 255 bytes) and its bytes.
   std::string names_;
   /// Where each name starts in names_.
   std::vector<std::uint32_t> entries_;
+  bool byName_ = false;  ///< whether entries_ are in the order of their names
 };
 
 /// True when line `a` (the two parts read as one) comes before line `b` as text: byte

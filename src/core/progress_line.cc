@@ -6,9 +6,16 @@ namespace vorkal {
 
 std::string progressText(const std::string& what, std::int64_t done, std::int64_t total,
                          const std::string& unit) {
-  std::string text = what + " " + std::to_string(done);
-  if (total > 0) text += "/" + std::to_string(total);
-  return text + " " + unit;
+  std::string text = what;
+  text.push_back(' ');
+  text.append(std::to_string(done));
+  if (total > 0) {
+    text.push_back('/');
+    text.append(std::to_string(total));
+  }
+  text.push_back(' ');
+  text.append(unit);
+  return text;
 }
 
 ProgressLine::ProgressLine(Console& console, const Clock& clock, std::string what, std::string unit,

@@ -10,10 +10,9 @@ const std::string WorkTable::kFile = "wrk_01.txt";
 const std::string WorkTable::kNextFile = "wrk_03.txt";
 
 namespace {
-// The next version need not wait for the disk: its bytes reach the disk through the copy
-// over kFile, which does wait before it takes kFile's place. One flush per change instead
-// of two.
-constexpr Durability kNextFileDurability = Durability::noFlush;
+// The next version waits for the disk; kFile then becomes a second name of it, so that its
+// bytes are written and flushed once per change, and never copied again.
+constexpr Durability kNextFileDurability = Durability::onDisk;
 }  // namespace
 
 std::string WorkTable::create(int columnCount, const std::function<void(WorkTableWriter&)>& fill,
@@ -35,7 +34,7 @@ void WorkTable::open() {
 std::string WorkTable::replaceWorkFile() {
   // The reader lets go of the work file first: Windows replaces no file that is open.
   reader_.reset();
-  std::string failure = copyFile(kNextFile, kFile);
+  std::string failure = linkOrCopyFile(kNextFile, kFile);
   open();
   return failure;
 }

@@ -4,12 +4,10 @@
 
 namespace vorkal {
 
-namespace {
-constexpr std::size_t kChunk = 1 << 18;
-}
-
-ByteReader::ByteReader(const std::string& path)
-    : file_(openFile(path, "rb")), buffer_(new char[kChunk]) {
+ByteReader::ByteReader(const std::string& path, std::size_t bufferSize)
+    : file_(openFile(path, "rb")),
+      buffer_(new char[bufferSize > 0 ? bufferSize : 1]),
+      capacity_(bufferSize > 0 ? bufferSize : 1) {
   // The reads are as large as the buffer, so stdio's own buffer would only be copied through.
   if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
 }
@@ -21,7 +19,7 @@ ByteReader::~ByteReader() {
 int ByteReader::refill() {
   bufferStart_ += size_;
   next_ = 0;
-  size_ = file_ ? std::fread(buffer_.get(), 1, kChunk, file_) : 0;
+  size_ = file_ ? std::fread(buffer_.get(), 1, capacity_, file_) : 0;
   return size_ == 0 ? EOF : static_cast<unsigned char>(buffer_[0]);
 }
 

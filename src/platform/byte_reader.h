@@ -12,7 +12,10 @@ namespace vorkal {
 /// to a byte offset. A file that cannot be opened reads as empty.
 class ByteReader {
  public:
-  explicit ByteReader(const std::string& path);
+  /// The default buffer suits one file read from start to end; many files read side by side
+  /// take a smaller one each.
+  static constexpr std::size_t kDefaultBuffer = 1 << 18;
+  explicit ByteReader(const std::string& path, std::size_t bufferSize = kDefaultBuffer);
   ~ByteReader();
   ByteReader(const ByteReader&) = delete;
   ByteReader& operator=(const ByteReader&) = delete;
@@ -48,6 +51,7 @@ class ByteReader {
 
   std::FILE* file_ = nullptr;
   std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;           ///< bytes buffer_ can hold
   std::size_t size_ = 0;           ///< bytes in buffer_
   std::size_t next_ = 0;           ///< index in buffer_ of the next byte
   std::uint64_t bufferStart_ = 0;  ///< file offset of buffer_[0]

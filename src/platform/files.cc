@@ -15,7 +15,8 @@ namespace vorkal {
 
 namespace fs = std::filesystem;
 
-LineReader::LineReader(const std::string& path) : bytes_(path) {}
+LineReader::LineReader(const std::string& path, std::size_t bufferSize)
+    : bytes_(path, bufferSize) {}
 
 bool LineReader::next(std::string& line) {
   line.clear();

@@ -37,7 +37,7 @@ std::optional<std::uint64_t> copyFileBytes(std::FILE* in, std::uint64_t offset,
 /// reads as no lines.
 class LineReader {
  public:
-  explicit LineReader(const std::string& path);
+  explicit LineReader(const std::string& path, std::size_t bufferSize = ByteReader::kDefaultBuffer);
 
   /// True when the file was opened.
   bool isOpen() const { return bytes_.isOpen(); }
@@ -122,6 +122,13 @@ WriteFailureCause writeFailureCause(std::string_view reason);
 /// empty text.
 std::string copyFile(const std::string& source, const std::string& target,
                      Durability durability = Durability::onDisk);
+
+/// Puts the file `source` in place of `target` (atomically) under a second name, so that both
+/// names give the same bytes without a copy of them; where the file system has no such names,
+/// copies it (see copyFile). Only for files that are always replaced whole, never written in
+/// place: a change through one name would show through the other. The disk holds `target`
+/// as surely as it holds `source`. Returns the failure reason, or an empty text.
+std::string linkOrCopyFile(const std::string& source, const std::string& target);
 
 /// Copies a program over `target` (atomically) with the permissions of `source`, so that
 /// the copy can be run. Returns the failure reason, or an empty text.

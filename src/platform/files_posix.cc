@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/temporary_files.h"
 
 namespace vorkal {
 
@@ -87,6 +89,20 @@ std::optional<std::uint64_t> copyFileBytes(std::FILE* in, std::uint64_t offset,
   // The stream's idea of its position follows the bytes written beside it.
   if (::fseeko(out, 0, SEEK_END) != 0) return std::nullopt;
   return copied;
+}
+
+std::string linkOrCopyFile(const std::string& source, const std::string& target) {
+  const std::string temporary = temporaryNameFor(target);
+  const int entry = rememberPendingTemporary(temporary);
+  std::string failure;
+  if (::link(source.c_str(), temporary.c_str()) != 0) {
+    failure = copyFile(source, target);
+  } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    failure = "cannot replace " + target + ": " + std::strerror(errno);
+    ::unlink(temporary.c_str());
+  }
+  forgetPendingTemporary(entry);
+  return failure;
 }
 
 }  // namespace vorkal

@@ -157,6 +157,20 @@ bool replaceFile(const std::string& from, const std::string& to) {
   return false;
 }
 
+std::string linkOrCopyFile(const std::string& source, const std::string& target) {
+  const std::string temporary = temporaryNameFor(target);
+  const int entry = rememberPendingTemporary(temporary);
+  std::string failure;
+  if (!::CreateHardLinkW(wideText(temporary).c_str(), wideText(source).c_str(), nullptr)) {
+    failure = copyFile(source, target);
+  } else if (!replaceFile(temporary, target)) {
+    failure = "cannot replace " + target + ": " + std::strerror(errno);
+    ::DeleteFileW(wideText(temporary).c_str());
+  }
+  forgetPendingTemporary(entry);
+  return failure;
+}
+
 std::optional<std::uint64_t> copyFileBytes(std::FILE* in, std::uint64_t offset,
                                            std::uint64_t length, std::FILE* out) {
   // Through a buffer; `in` is left where it stood, as the kernel copy on Linux leaves it.

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kMergeResult = "sort_output.txt";
 // The sort's files are made again from the listing on every sort: none waits for the disk.
 constexpr Durability kSortFiles = Durability::noFlush;
+constexpr std::size_t kMergeBuffer = 1 << 14;
 
 [[noreturn]] void sortFailed(Console& console, const std::string& reason) {
   if (!reason.empty()) console.printLine(reason);
@@ -81,7 +82,8 @@ void mergeChunks(Console& console, int width) {
   };
   std::priority_queue<ChunkHead, std::vector<ChunkHead>, decltype(comesLater)> heads(comesLater);
   for (int k = 1; k <= width; ++k) {
-    chunks.push_back(std::make_unique<LineReader>(chunkFileName(k)));
+    // Many chunks are read side by side: a small buffer each keeps the merge small.
+    chunks.push_back(std::make_unique<LineReader>(chunkFileName(k), kMergeBuffer));
     ChunkHead head{{}, chunks.size() - 1};
     if (chunks.back()->next(head.line)) heads.push(std::move(head));
   }
