@@ -74,6 +74,9 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 [ -d "$WINEPREFIX/drive_c" ] || bash scripts/wine-run.sh wineboot --init >/dev/null 2>&1
 "$wineserver" -p 2>/dev/null || true  # one may run already
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# The first program starts wine's own services, which keep the streams they were given: not
+# ctest's, whose wait for the end of a test's output would never end.
+bash scripts/wine-run.sh cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 
 # -O2 as the Linux build has it, without its debug information (smaller programs, quicker
 # links); GCC 12's -O3 warns of false overlaps in std::string.

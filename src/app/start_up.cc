@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "editing/edit_loop.h"
+#include "export/table_page.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/temporary_files.h"
@@ -94,7 +95,9 @@ void continueOrEnd(Console& console, const std::string& goOn, const std::string&
 // Temporary files that an earlier run left there are removed first.
 void recordWorkDir(Session& s) {
   s.console.printLine();
-  removeStaleTemporaries(".");  // left by a run that was killed
+  // Left by a run that was killed: the work files beside the tables, and a save's page copy.
+  removeStaleTemporaries(".");
+  removeStaleTemporaries(kPageDirectory);
   if (auto failure = writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n");
       !failure.empty()) {
     endInUnwritableDirectory(s.console, failure);

@@ -54,12 +54,16 @@ TEST(StartUp, RemovesTemporariesThatAKilledRunLeft) {
   FlowFixture fixture("www.shop");
   // Made by this process's number without a writer: what a killed run of the same number left.
   const std::string left = ".wrk_01.txt.tmp" + std::to_string(currentProcessId()) + "_1";
+  const std::string pageLeft = "htm_out/.f_1.htm.tmp" + std::to_string(currentProcessId()) + "_2";
   const std::string otherRun =
-      ".wrk_01.txt.tmp" + std::to_string(testing::runningProcessId()) + "_2";
+      ".wrk_01.txt.tmp" + std::to_string(testing::runningProcessId()) + "_3";
+  std::filesystem::create_directory("htm_out");
   testing::writeFile(left, "half");
+  testing::writeFile(pageLeft, "half");  // a save's copy of its page, killed
   testing::writeFile(otherRun, "half");
   startUp(fixture, kToMainMenu + " 8");
   EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_FALSE(std::filesystem::exists(pageLeft));
   EXPECT_TRUE(std::filesystem::exists(otherRun));  // a program still running writes it
 }
 
