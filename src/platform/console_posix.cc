@@ -263,14 +263,23 @@ void PosixConsole::resume() {
   if (terminal_) terminal_->enterRaw();
 }
 
+namespace {
+// Output waits in memory for the next key read, but a long listing goes out in pieces of
+// this size: its memory does not grow with the lines printed.
+constexpr std::size_t kOutputPiece = 1 << 16;
+}  // namespace
+
 void PosixConsole::writeBytes(std::string_view bytes) {
   if (codePage_ != 0 && codePage_ != kUtf8) {
     if (const auto converted = convertText(bytes, codePage_, kUtf8)) {
       appendWithoutC1Controls(output_, converted->text);
-      return;
+    } else {
+      output_ += bytes;
     }
+  } else {
+    output_ += bytes;
   }
-  output_ += bytes;
+  if (output_.size() >= kOutputPiece) flush();
 }
 
 void PosixConsole::clearDevice() {
