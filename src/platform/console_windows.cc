@@ -298,6 +298,14 @@ void WindowsConsole::resume() {
   if (window_) window_->enterKeys();
 }
 
+void WindowsConsole::writeBytes(std::string_view bytes) {
+  // Output waits in memory for the next key read, but a long listing goes out in pieces of
+  // 64 KiB: its memory does not grow with the lines printed.
+  constexpr std::size_t kOutputPiece = 1 << 16;
+  output_ += bytes;
+  if (output_.size() >= kOutputPiece) flush();
+}
+
 void WindowsConsole::writeUtf8Bytes(std::string_view bytes) {
   const HANDLE out = outputHandle();
   if (!isConsole(out)) {

@@ -35,7 +35,7 @@ class WindowsConsole : public Console {
 
  protected:
   std::string readTypedLine() override;
-  void writeBytes(std::string_view bytes) override { output_ += bytes; }
+  void writeBytes(std::string_view bytes) override;
   void writeUtf8Bytes(std::string_view bytes) override;
   void clearDevice() override;
 
