@@ -4,7 +4,8 @@
 # and UndefinedBehaviorSanitizer, stopping at the first report; with --fuzz, every fuzz target
 # then runs for 15 seconds on its seed corpus (fuzz/run.sh). CI (CI set) does both. The
 # sanitized build is the fuzz build (build-fuzz): one build serves the second run and the
-# fuzz targets.
+# fuzz targets. Last, the Windows programs are cross-built and their tests run under wine
+# (scripts/windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,3 +34,4 @@ fi
 if [ "$mode" = "--fuzz" ]; then
   bash fuzz/run.sh 15
 fi
+bash scripts/windows.sh

@@ -31,6 +31,14 @@ void WorkTable::open() {
   reader_ = std::make_unique<WorkTableReader>(kFile);
 }
 
+std::string WorkTable::replaceWorkFile() {
+  // The reader lets go of the work file first: Windows replaces no file that is open.
+  reader_.reset();
+  std::string failure = linkOrCopyFile(kNextFile, kFile);
+  open();
+  return failure;
+}
+
 void WorkTable::index() {
   checkpoints_.assign(1, {1, 0});
   rowCount_ = 0;
@@ -130,7 +138,7 @@ std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
   copyRowsShowing(out, end, fileEnd, copied, total, progress);
 
   if (!out.commit()) return out.error();
-  const std::string failure = linkOrCopyFile(kNextFile, kFile);
+  const std::string failure = replaceWorkFile();
   if (!failure.empty()) return failure;
 
   // Checkpoints before the change keep their place; those after it move with their rows.
@@ -169,23 +177,28 @@ void WorkTable::reindexFrom(std::size_t checkpoint, int untilRow) {
 
 std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress) {
   if (newColumnCount < 1) return "a table needs at least one column";
-  WorkTableReader in(kFile);
   WorkTableWriter out(kNextFile, newColumnCount, kNextFileDurability);
   std::vector<Checkpoint> checkpoints;
-  Row row;
-  Row changed;
   int number = 0;
-  while (in.readRow(row, columnCount_)) {
-    ++number;
-    if ((number - 1) % kRowsPerCheckpoint == 0) checkpoints.push_back({number, out.bytesWritten()});
-    changed.assign(static_cast<std::size_t>(newColumnCount), {});
-    map(number, row, changed);
-    out.writeRow(changed);
-    if (progress) progress->update(number, rowCount_);
+  {
+    // Closed before the work file is replaced.
+    WorkTableReader in(kFile);
+    Row row;
+    Row changed;
+    while (in.readRow(row, columnCount_)) {
+      ++number;
+      if ((number - 1) % kRowsPerCheckpoint == 0) {
+        checkpoints.push_back({number, out.bytesWritten()});
+      }
+      changed.assign(static_cast<std::size_t>(newColumnCount), {});
+      map(number, row, changed);
+      out.writeRow(changed);
+      if (progress) progress->update(number, rowCount_);
+    }
   }
   if (checkpoints.empty()) checkpoints.push_back({1, 0});
   if (!out.commit()) return out.error();
-  const std::string failure = linkOrCopyFile(kNextFile, kFile);
+  const std::string failure = replaceWorkFile();
   if (!failure.empty()) return failure;
   columnCount_ = newColumnCount;
   rowCount_ = number;

@@ -75,6 +75,8 @@ class WorkTable {
   static constexpr int kRowsPerCheckpoint = 16;
 
   void open();
+  /// Copies the next work file over the work file and reopens it; the failure, or "".
+  std::string replaceWorkFile();
   void index();
   /// Byte offset at which row `number` starts; the end of the rows past the last one.
   std::uint64_t rowOffset(int number);

@@ -108,7 +108,7 @@ bool AtomicFileWriter::commit() {
   if (!error_.empty()) return false;
   // A directory in the way stays, so that the rename fails and says so.
   if (durability_ == Durability::noFlush && !isDirectory(target_)) removeFile(target_);
-  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (!replaceFile(temporary_, target_)) {
     fail("cannot replace " + target_);
     return false;
   }

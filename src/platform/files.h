@@ -21,6 +21,9 @@ std::FILE* openFile(const std::string& path, const char* mode);
 bool seekFile(std::FILE* file, std::uint64_t offset);
 /// Writes out a file's buffered bytes and waits until the disk holds them; false on failure.
 bool syncFile(std::FILE* file);
+/// Puts the file `from` in the place of `to` in one step, replacing a file there. False on
+/// failure, with errno set to the cause.
+bool replaceFile(const std::string& from, const std::string& to);
 /// Appends `length` bytes of the open file `in`, from byte `offset`, at the end of the open
 /// file `out`, in the kernel where the system can. Returns the bytes copied, which is less
 /// than `length` when `in` ends first (kToEnd copies up to its end), or nullopt when a

@@ -27,6 +27,10 @@ bool syncFile(std::FILE* file) {
   return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
 }
 
+bool replaceFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 namespace {
 
 constexpr std::size_t kCopyStep = 1 << 20;

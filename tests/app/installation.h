@@ -4,14 +4,17 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/environment.h"
+#include "platform/processes.h"
 #include "support/temp_dir.h"
 
 namespace vorkal::testing {
 
-/// Writes a file that can be run as a program.
+/// Writes a file that can be run as a program: `name` and the system's program ending.
 inline void writeProgram(const std::string& name, const std::string& script = "#!/bin/sh\n") {
-  writeFile(name, script);
-  std::filesystem::permissions(name, std::filesystem::perms::owner_all);
+  const std::string file = name + executableSuffix();
+  writeFile(file, script);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
 /// Sets an environment variable while the object lives.
@@ -19,14 +22,10 @@ class ScopedEnvironment {
  public:
   ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) saved_ = old, hadValue_ = true;
-    setenv(name, value.c_str(), 1);
+    setEnvironmentVariable(name, value);
   }
   ~ScopedEnvironment() {
-    if (hadValue_) {
-      setenv(name_, saved_.c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
+    setEnvironmentVariable(name_, hadValue_ ? std::optional<std::string>(saved_) : std::nullopt);
   }
   ScopedEnvironment(const ScopedEnvironment&) = delete;
   ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;

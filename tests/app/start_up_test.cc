@@ -1,7 +1,6 @@
 #include "app/start_up.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include "app/installation.h"
 #include "platform/processes.h"
 #include "support/flow_fixture.h"
+#include "support/other_processes.h"
 
 namespace vorkal {
 namespace {
@@ -55,7 +55,8 @@ TEST(StartUp, RemovesTemporariesThatAKilledRunLeft) {
   // Made by this process's number without a writer: what a killed run of the same number left.
   const std::string left = ".wrk_01.txt.tmp" + std::to_string(currentProcessId()) + "_1";
   const std::string pageLeft = "htm_out/.f_1.htm.tmp" + std::to_string(currentProcessId()) + "_2";
-  const std::string otherRun = ".wrk_01.txt.tmp" + std::to_string(::getppid()) + "_3";
+  const std::string otherRun =
+      ".wrk_01.txt.tmp" + std::to_string(testing::runningProcessId()) + "_3";
   std::filesystem::create_directory("htm_out");
   testing::writeFile(left, "half");
   testing::writeFile(pageLeft, "half");  // a save's copy of its page, killed

@@ -29,7 +29,8 @@ TEST(ToolProbes, AnInstalledDirectoryPassesEveryProbe) {
   fixture.start("");
   EXPECT_EQ(fixture.run(ProbeTools), FlowFixture::kReturned);
   EXPECT_EQ(fixture.transcript().text(), kHeading + kAllPass);
-  EXPECT_EQ(testing::fileText("exe_files.txt"), "wordmill_index\r\n");
+  EXPECT_EQ(testing::fileText("exe_files.txt"),
+            std::string("wordmill_index") + executableSuffix() + "\r\n");
 }
 
 TEST(ToolProbes, AFailedProbeStopsOnOneWithItsMessage) {

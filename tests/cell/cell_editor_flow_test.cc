@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
+#include "support/system_traits.h"
 
 namespace vorkal {
 namespace {
@@ -115,6 +116,7 @@ TEST_F(CellEditorTest, LettersOutsideAsciiCountAsTheirUtf8Bytes) {
 // Regression: under code page 54936 a document within the limit in UTF-8 was stored at up
 // to twice the size, and the next rewrite cut it at the reader's item limit.
 TEST_F(CellEditorTest, TheLimitHoldsForTheBytesStoredInTheTablesCodePage) {
+  if (!testing::systemConverts(54936)) GTEST_SKIP() << "the system cannot convert GB18030";
   std::string arabic;
   for (int i = 0; i < 1900; ++i) arabic += "\xD8\xA8";  // U+0628: 2 bytes here, 4 in GB18030
   fixture.openTable({{"a", "b"}, {"1", "2"}, {"3", "4"}});
@@ -174,6 +176,7 @@ TEST_F(CellEditorTest, ADocumentThatCannotBeWrittenIsReportedWithItsCause) {
 // Regression: when the table could not be rewritten after an edit, the message did not say
 // where the user's text was, and blamed the disk's free space whatever the cause.
 TEST_F(CellEditorTest, AFailedRewriteSaysWhereTheEditedTextIs) {
+  SKIP_WITHOUT_FILE_SIZE_LIMIT();
   std::vector<Row> rows{{"Name", "Text"}};
   for (int i = 0; i < 200; ++i) rows.push_back({"row", "a cell of some length"});
   fixture.openTable(rows);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/system_traits.h"
 #include "support/temp_dir.h"
 
 namespace vorkal::convertcp {
@@ -83,6 +84,7 @@ TEST(ConvertCommand, RoundTripThroughEachCodePage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.codePage);
     ScopedWorkDir workDir;
+    if (!testing::systemConverts(c.codePage)) continue;  // wine 8 has no GB18030
     const std::string text = c.text + "\r\nline two\r\n";
     writeFile("utf8.txt", text);
     std::string errors;

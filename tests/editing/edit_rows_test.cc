@@ -86,6 +86,7 @@ TEST(InsertRows, HugeRowNumbersAppendWithoutOverflow) {
 // Regression: a huge count kept writing after the disk was full, and reported it only
 // minutes later.
 TEST(InsertRows, AHugeCountStopsAtTheFullDiskAndChangesNothing) {
+  SKIP_WITHOUT_FILE_SIZE_LIMIT();
   FlowFixture fixture;
   fixture.openTable(numberedTable(3));
   const std::string before = fileText("wrk_01.txt");

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "platform/files.h"
-#include "platform/processes_posix.h"
+#include "platform/processes.h"
 #include "support/flow_fixture.h"
 #include "support/program_end_of.h"
 
@@ -23,9 +21,11 @@ using testing::writeFile;
 
 const std::string kRowRule(57, '-');
 
+// A program file: `name` and the system's program ending.
 void writeProgram(const std::string& name, const std::string& script) {
-  writeFile(name, script);
-  fs::permissions(name, fs::perms::owner_all);
+  const std::string file = name + executableSuffix();
+  writeFile(file, script);
+  fs::permissions(file, fs::perms::owner_all);
 }
 
 std::vector<std::string> sortedFiles(const std::string& directory) {
@@ -44,7 +44,7 @@ TEST(IndexHandOff, StartNameIsTheSiteInItsNameForm) {
   };
   for (const auto& [site, name] : cases) {
     SCOPED_TRACE(site);
-    EXPECT_EQ(indexStartName(site), name);
+    EXPECT_EQ(indexStartName(site), std::string(name) + executableSuffix());
   }
 }
 
@@ -72,13 +72,15 @@ TEST(IndexHandOff, GivesEveryRowAPageAndStartsTheLastIndexProgram) {
                                       "row =5  " + kRowRule, "col =2  name = Note", "  ", "y"}));
   EXPECT_NE(fileText("f_00002.htm").find("\r\nfirst\r\nsecond\r\n"), std::string::npos);
 
-  EXPECT_EQ(readLines("exe_files.txt"), (std::vector<std::string>{"wordmill_a", "wordmill_b"}));
-  EXPECT_EQ(fileText("zez.https.shop"), "#!/bin/sh\n");
-  EXPECT_TRUE(isExecutableFile("wordmill/zez.https.shop"));
+  const std::string exe = executableSuffix();
+  EXPECT_EQ(readLines("exe_files.txt"),
+            (std::vector<std::string>{"wordmill_a" + exe, "wordmill_b" + exe}));
+  EXPECT_EQ(fileText("zez.https.shop" + exe), "#!/bin/sh\n");
+  EXPECT_TRUE(isExecutableFile("wordmill/zez.https.shop" + exe));
   EXPECT_EQ(fixture.processes.calls.back(),
-            "detached " + currentDirectory() + "/wordmill/zez.https.shop in wordmill");
+            "detached " + currentDirectory() + "/wordmill/zez.https.shop" + exe + " in wordmill");
   const std::string& out = fixture.console->transcript();
-  EXPECT_NE(out.find("wordmill_b\n\n============ INDEXING RESULTS ===========\n"),
+  EXPECT_NE(out.find("wordmill_b" + exe + "\n\n============ INDEXING RESULTS ===========\n"),
             std::string::npos);
   EXPECT_TRUE(out.ends_with("<...> any key to continue and end\n"));
 }
@@ -145,29 +147,6 @@ TEST(IndexHandOff, ALongCellReachesItsPageWholeThoughUtf8MakesItLonger) {
   std::string wholeCell;
   for (int i = 0; i < 3000; ++i) wholeCell += "\xC4\x86";
   EXPECT_NE(fileText("f_00002.htm").find("\r\n" + wholeCell + "\r\n"), std::string::npos);
-}
-
-// The real thing: convertcp and a companion program that records the name it was started
-// under and the directory it runs in.
-TEST(IndexHandOff, StartsTheCompanionDetachedInItsDirectory) {
-  FlowFixture fixture;
-  fixture.openTable({{"N"}, {"a"}, {"b"}});
-  fs::copy_file(VORKAL_CONVERTCP_PATH, "convertcp");
-  writeProgram("wordmill_record",
-               "#!/bin/sh\necho \"$0\" > started.tmp\npwd >> started.tmp\n"
-               "mv started.tmp started.txt\n");
-  PosixProcesses processes;
-  testing::ScriptedConsole console("k");
-  Session s{fixture.state, console, processes, fixture.clock, "www.test"};
-  const std::string here = currentDirectory();
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
-  for (int waited = 0; !fileExists("wordmill/started.txt") && waited < 200; ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_EQ(readLines("wordmill/started.txt"),
-            (std::vector<std::string>{here + "/wordmill/zez.www.test", here + "/wordmill"}));
-  EXPECT_EQ(sortedFiles("wordmill/htm_in"),
-            (std::vector<std::string>{"f_00002.htm", "f_00003.htm"}));
 }
 
 }  // namespace

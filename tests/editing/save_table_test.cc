@@ -114,6 +114,7 @@ TEST_F(SaveTableTest, ExitMenuEndsOnNineAndLeavesTheMenuWorkingOnOtherKeys) {
 }
 
 TEST_F(SaveTableTest, AFullDiskLeavesEveryFileWholeAndSaysWhy) {
+  SKIP_WITHOUT_FILE_SIZE_LIMIT();
   std::string big = "Name;Text\r\n";
   for (int i = 0; i < 400; ++i)
     big += "row " + std::to_string(i) + ";" + std::string(40, 'x') + "\r\n";

@@ -65,6 +65,7 @@ TEST(ExportCsv, TargetInAMissingDirectoryIsNotWritten) {
 
 // Makes every file write beyond `bytes` fail, as on a full disk, while it lives.
 TEST(ExportCsv, FullDiskLeavesTheOldTargetWhole) {
+  SKIP_WITHOUT_FILE_SIZE_LIMIT();
   FlowFixture fixture;
   fixture.start("x");
   std::string table;

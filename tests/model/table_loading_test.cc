@@ -8,6 +8,7 @@
 #include "editing/load_table.h"
 #include "platform/files.h"
 #include "support/flow_fixture.h"
+#include "support/system_traits.h"
 
 namespace vorkal {
 namespace {
@@ -120,6 +121,7 @@ TEST(LoadTable, FindsTheTableFileWhateverTheCaseOfItsName) {
 
 TEST(ResolveTableFile, PrefersTheExactNameThenAnyCase) {
   testing::ScopedWorkDir dir;
+  if (!testing::fileNamesAreCaseSensitive()) GTEST_SKIP() << "file names differ by case alone";
   writeFile("plan.csv", "");
   writeFile("PLAN.csv", "");
   writeFile("Notes.csv", "");

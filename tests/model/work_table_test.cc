@@ -123,6 +123,7 @@ TEST(WorkTable, ARowOfTheWrongSizeOrACellTooLongIsAnErrorAndChangesNothing) {
 }
 
 TEST(WorkTable, AFullDiskLeavesTheWorkTableWhole) {
+  SKIP_WITHOUT_FILE_SIZE_LIMIT();
   testing::ScopedWorkDir dir;
   std::vector<Row> rows = numbered(50);
   writeWorkTable(rows);

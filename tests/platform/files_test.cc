@@ -95,6 +95,7 @@ TEST(AtomicFileWriter, ReportsFailures) {
 // Regression: every write failure was reported with the free-space hint, "Permission
 // denied" included; the cause now comes from the reason the writer gave.
 TEST(AtomicFileWriter, FailuresTellTheirCause) {
+  SKIP_WITHOUT_FILE_SIZE_LIMIT();
   struct Case {
     int error;
     WriteFailureCause cause;

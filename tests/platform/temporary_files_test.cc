@@ -1,8 +1,6 @@
 #include "platform/temporary_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/processes.h"
+#include "support/other_processes.h"
 #include "support/temp_dir.h"
 
 namespace vorkal {
@@ -46,18 +45,10 @@ TEST(TemporaryFiles, OwnerOfATemporaryName) {
   EXPECT_EQ(fs::path(temporaryNameFor("dir/wrk_01.txt")).parent_path(), "dir");
 }
 
-// The number of a process that has ended.
-int endedProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return static_cast<int>(child);
-}
-
 TEST(TemporaryFiles, StaleTemporariesAreRemoved) {
   ScopedWorkDir workDir;
-  const std::string ended = std::to_string(endedProcess());
-  const std::string running = std::to_string(::getppid());
+  const std::string ended = std::to_string(testing::endedProcessId());
+  const std::string running = std::to_string(testing::runningProcessId());
   const std::string self = std::to_string(currentProcessId());
   const std::string stale[] = {".wrk_01.txt.tmp" + ended + "_1", ".wrk_03.txt.tmp" + ended + "_2",
                                ".f_plan.csv.tmp" + ended + "_3",

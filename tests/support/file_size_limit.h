@@ -1,32 +1,28 @@
 #pragma once
 
-#include <sys/resource.h>
-
-#include <csignal>
+#include <cstdint>
 
 namespace vorkal::testing {
 
 /// Lets this process write files of at most `bytes` bytes while the object lives, as a full
-/// disk would: a write beyond fails instead of raising SIGXFSZ.
+/// disk would: a write beyond fails instead of raising SIGXFSZ. Windows has no such limit:
+/// there the object does nothing and available() is false (see SKIP_WITHOUT_FILE_SIZE_LIMIT).
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
+  static bool available();
+  explicit FileSizeLimit(std::uint64_t bytes);
+  ~FileSizeLimit();
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
-  rlimit saved_{};
-  void (*previousHandler_)(int) = SIG_DFL;
+  std::uint64_t savedLimit_ = 0;
+  void (*previousHandler_)(int) = nullptr;
 };
 
 }  // namespace vorkal::testing
+
+/// Skips a full-disk test where FileSizeLimit cannot make the disk full.
+#define SKIP_WITHOUT_FILE_SIZE_LIMIT()                \
+  if (!::vorkal::testing::FileSizeLimit::available()) \
+  GTEST_SKIP() << "no file size limit on this system to fill the disk"

@@ -1,10 +1,9 @@
 #include "support/temp_dir.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,9 +12,14 @@ namespace vorkal::testing {
 namespace fs = std::filesystem;
 
 ScopedWorkDir::ScopedWorkDir() : previous_(fs::current_path().string()) {
-  std::string pattern = (fs::temp_directory_path() / "vorkal work XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A new directory of a random name; create_directory is false for one that exists.
+  std::random_device random;
+  for (int tries = 0; path_.empty(); ++tries) {
+    if (tries == 100) throw std::runtime_error("no new temporary directory");
+    const fs::path candidate =
+        fs::temp_directory_path() / ("vorkal work " + std::to_string(random() % 1000000000));
+    if (fs::create_directory(candidate)) path_ = candidate.string();
+  }
   fs::current_path(path_);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "support/flow_fixture.h"
+#include "support/system_traits.h"
 
 namespace vorkal {
 namespace {
@@ -97,6 +98,10 @@ TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {
 // Regression: "Data.csv" and "data.csv" are both listed as data.csv, and both entries
 // opened the same file.
 TEST(TableChooser, EntriesThatReadAlikeOpenTheirOwnFiles) {
+  {
+    testing::ScopedWorkDir probe;
+    if (!testing::fileNamesAreCaseSensitive()) GTEST_SKIP() << "file names differ by case alone";
+  }
   for (const int number : {1, 2}) {
     SCOPED_TRACE(number);
     FlowFixture fixture;

@@ -82,7 +82,7 @@ TEST(WordmillProgram, IndexesTheRowPages) {
   EXPECT_TRUE(holds(run.output, "pages 2, distinct words 10, files written 24, seconds "))
       << run.output;
   EXPECT_EQ(fileText("wordmill/htm_out/index.log"),
-            std::regex_replace(run.output, std::regex("\n"), "\r\n"));
+            std::regex_replace(run.output, std::regex("\r?\n"), "\r\n"));
 
   const auto files = results();
   EXPECT_EQ(indexEntries(files.at("index.htm")),
@@ -163,6 +163,7 @@ TEST(WordmillProgram, IndexesAPageThatIsNotUtf8AndNamesIt) {
 }
 
 TEST(WordmillProgram, AFailedRunKeepsThePreviousResults) {
+  SKIP_WITHOUT_FILE_SIZE_LIMIT();
   ScopedWorkDir workDir;
   layOut();
   ASSERT_EQ(runIndex(workDir).exitStatus, 0);

@@ -1,0 +1,161 @@
+#include "platform/processes_windows.h"
+
+#include <windows.h>
+
+#include <optional>
+
+#include "platform/control_handler_windows.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "platform/windows_text_windows.h"
+
+namespace vorkal {
+
+namespace {
+
+constexpr int kCannotStart = 127;
+
+bool hasDirectory(const std::string& name) {
+  return name.find_first_of("/\\:") != std::string::npos;
+}
+
+// A bare program name is looked up in the working directory first (with or without its
+// .exe), then left to the system's search (the program's own folder, the system folders,
+// PATH).
+std::string resolveProgram(const std::string& name) {
+  if (hasDirectory(name)) return name;
+  for (const std::string& candidate : {name, name + ".exe"}) {
+    if (fileExists(candidate)) return currentDirectory() + "\\" + candidate;
+  }
+  return name;
+}
+
+std::wstring commandLine(const std::vector<std::string>& argv) {
+  std::wstring line;
+  for (const auto& argument : argv) {
+    if (!line.empty()) line += L' ';
+    line += quotedArgument(wideText(argument));
+  }
+  return line;
+}
+
+// A handle that child programs inherit, opened on `path` (NUL for none).
+HANDLE inheritableFile(const wchar_t* path, DWORD access, DWORD creation) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return ::CreateFileW(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       &inherit, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Starts a command line; the program's standard output and error go to NUL when `quiet`.
+std::optional<HANDLE> start(std::wstring line, bool quiet) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  HANDLE nul = INVALID_HANDLE_VALUE;
+  if (quiet) {
+    nul = inheritableFile(L"NUL", GENERIC_WRITE, OPEN_EXISTING);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = nul;
+    startup.hStdError = nul;
+  }
+  PROCESS_INFORMATION process{};
+  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, quiet, 0, nullptr,
+                                        nullptr, &startup, &process);
+  if (nul != INVALID_HANDLE_VALUE) ::CloseHandle(nul);
+  if (!started) return std::nullopt;
+  ::CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+int waitFor(HANDLE process) {
+  ::WaitForSingleObject(process, INFINITE);
+  DWORD status = kCannotStart;
+  ::GetExitCodeProcess(process, &status);
+  ::CloseHandle(process);
+  return static_cast<int>(status);
+}
+
+int runAndWait(std::wstring line, bool quiet) {
+  ForegroundProgramGuard waitingForIt;
+  const auto process = start(std::move(line), quiet);
+  return process ? waitFor(*process) : kCannotStart;
+}
+
+}  // namespace
+
+const char* executableSuffix() {
+  return ".exe";
+}
+
+int currentProcessId() {
+  return static_cast<int>(::GetCurrentProcessId());
+}
+
+bool processIsRunning(int processId) {
+  if (processId <= 0) return false;
+  HANDLE process =
+      ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+  if (process == nullptr) return ::GetLastError() == ERROR_ACCESS_DENIED;  // another user's
+  DWORD status = 0;
+  const bool running = ::GetExitCodeProcess(process, &status) && status == STILL_ACTIVE;
+  ::CloseHandle(process);
+  return running;
+}
+
+int WindowsProcesses::run(const std::vector<std::string>& argv) {
+  if (argv.empty()) return kCannotStart;
+  std::vector<std::string> resolved = argv;
+  resolved[0] = resolveProgram(argv[0]);
+  return runAndWait(commandLine(resolved), false);
+}
+
+bool WindowsProcesses::startDetached(const std::vector<std::string>& argv,
+                                     const std::string& workingDirectory,
+                                     const std::string& logFile) {
+  if (argv.empty()) return false;
+  // The program is found from here, before it starts in its own directory.
+  std::vector<std::string> resolved = argv;
+  resolved[0] = resolveProgram(argv[0]);
+  std::wstring line = commandLine(resolved);
+  const std::wstring directory = wideText(workingDirectory);
+  const std::wstring log = directory + L"\\" + wideText(logFile);
+  HANDLE input = inheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  HANDLE output = inheritableFile(log.c_str(), FILE_APPEND_DATA, OPEN_ALWAYS);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = output;
+  startup.hStdError = output;
+  PROCESS_INFORMATION process{};
+  // Without the console: closing it or a Ctrl-C in it does not end the index program.
+  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                        DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr,
+                                        directory.c_str(), &startup, &process);
+  if (input != INVALID_HANDLE_VALUE) ::CloseHandle(input);
+  if (output != INVALID_HANDLE_VALUE) ::CloseHandle(output);
+  if (!started) return false;
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return true;
+}
+
+int WindowsProcesses::runEditor(const std::string& file) {
+  // A setting of blanks only names no editor.
+  const auto named = [](const char* name) -> std::optional<std::string> {
+    auto value = environmentVariable(name);
+    if (value && value->find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    return value;
+  };
+  const std::string editor = named("VISUAL").value_or(named("EDITOR").value_or("notepad"));
+  // The setting is a command line ("notepad", "C:\Tools\ed.cmd", "code --wait"); the file
+  // is one quoted argument after it, so that its name never adds to the command.
+  return runAndWait(wideText(editor) + L" " + quotedArgument(wideText(file)), false);
+}
+
+void WindowsProcesses::openFileManager(const std::string& directory) {
+  const std::string manager = environmentVariable("VORKAL_FILE_MANAGER").value_or("explorer");
+  runAndWait(commandLine({resolveProgram(manager), directory}), true);
+}
+
+}  // namespace vorkal
