@@ -123,14 +123,4 @@ std::unique_ptr<CodePageConverter> CodePageConverter::open(int fromCodePage, int
   return std::make_unique<IconvConverter>(std::move(handle), fromCodePage == 65001);
 }
 
-std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
-  auto converter = CodePageConverter::open(fromCodePage, toCodePage);
-  if (!converter) return std::nullopt;
-  Converted result;
-  result.text.reserve(text.size() * 2);
-  converter->convert(text, true, result.text);
-  result.unmappable = converter->unmappable();
-  return result;
-}
-
 }  // namespace vorkal

@@ -290,14 +290,4 @@ std::unique_ptr<CodePageConverter> CodePageConverter::open(int fromCodePage, int
   return std::make_unique<WindowsConverter>(fromCodePage, toCodePage);
 }
 
-std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
-  auto converter = CodePageConverter::open(fromCodePage, toCodePage);
-  if (!converter) return std::nullopt;
-  Converted result;
-  result.text.reserve(text.size() * 2);
-  converter->convert(text, true, result.text);
-  result.unmappable = converter->unmappable();
-  return result;
-}
-
 }  // namespace vorkal
