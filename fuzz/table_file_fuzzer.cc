@@ -22,8 +22,9 @@ std::vector<std::string> readFields(const std::string& path) {
   while (reader.next(field)) {
     if (field.text.size() > kItemLimit || field.line < line || field.field < 1) std::abort();
     line = field.line;
-    std::replace(field.text.begin(), field.text.end(), '"', '\'');
-    fields.push_back(field.text);
+    std::string text(field.text);
+    std::replace(text.begin(), text.end(), '"', '\'');
+    fields.push_back(std::move(text));
   }
   return fields;
 }

@@ -109,8 +109,8 @@ void EditMenu(Session& s, WorkTable& table) {
 }  // namespace
 
 void EditTable(Session& s) {
-  LoadTable(s);
-  WorkTable table(s.state.columnCount);
+  ItemMarks marks = LoadTable(s);
+  WorkTable table(s.state.columnCount, std::move(marks));
   s.state.editMode.clear();
   GridBrowser(s, table);
   s.console.clearScreen();

@@ -16,7 +16,7 @@ void setColumnCount(AppState& state, int columnCount) {
 
 }  // namespace
 
-void LoadTable(Session& s) {
+ItemMarks LoadTable(Session& s) {
   AppState& state = s.state;
   state.tableName = lowerAscii(state.chosenTable);
   readConsoleSize(s);
@@ -25,13 +25,14 @@ void LoadTable(Session& s) {
   const std::string file =
       state.chosenFile.empty() ? resolveTableFile(state.chosenTable) : state.chosenFile;
   ProgressLine progress(s.console, s.clock, "loading", "MB");
-  const LoadResult loaded = LoadTableFile(file, &progress);
+  LoadResult loaded = LoadTableFile(file, &progress);
   progress.finish();
   if (!loaded.failure.empty()) {
     ReportPartialWriteFailure(s, loaded.failure,
                               "The table file is unchanged; it is opened as an empty table.");
   }
   setColumnCount(state, loaded.columnCount);
+  return std::move(loaded.marks);
 }
 
 }  // namespace vorkal

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/session.h"
+#include "model/work_table.h"
 
 namespace vorkal {
 
 /// Loads the table file `chosenTable` into the work table and sets `tableName`, the console
 /// size, `rowNumberWidth`, `columnCount` and the per-column arrays; the grid is not opened.
 /// When a work file cannot be written, the message is shown and the table opens empty.
-void LoadTable(Session& session);
+/// Returns where the work table's items start, for opening it without reading it again.
+ItemMarks LoadTable(Session& session);
 
 }  // namespace vorkal

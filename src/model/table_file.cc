@@ -18,24 +18,43 @@ bool TableFileReader::next(TableField& field) {
   ++field_;
   field.line = line_;
   field.field = field_;
-  field.text.clear();
-  // The field is scanned a buffer block at a time and appended in pieces.
+  // Most fields and the byte after their end lie in the block at hand: the text is seen in
+  // place. Taking the separator then refills nothing, so the view stays valid.
+  const std::string_view block = bytes_.block();
+  const char* const end = block.data() + block.size();
+  const char* const p = findAnyOf(block.data(), end, ';', '\r', '\n');
+  if (end - p >= 2) {
+    const auto length = static_cast<std::size_t>(p - block.data());
+    field.text = block.substr(0, std::min(length, kItemLimit));
+    bytes_.take(length);
+  } else {
+    field.text = readSpilledField();
+  }
+  insideLine_ = takeSeparator();
+  field.endsLine = !insideLine_;
+  return true;
+}
+
+std::string_view TableFileReader::readSpilledField() {
+  spill_.clear();
   for (std::string_view block = bytes_.block(); !block.empty(); block = bytes_.block()) {
     const char* const begin = block.data();
     const char* const end = begin + block.size();
     const char* const p = findAnyOf(begin, end, ';', '\r', '\n');
     const auto length = static_cast<std::size_t>(p - begin);
-    if (field.text.size() < kItemLimit) {
-      field.text.append(begin, std::min(length, kItemLimit - field.text.size()));
+    if (spill_.size() < kItemLimit) {
+      spill_.append(begin, std::min(length, kItemLimit - spill_.size()));
     }
     bytes_.take(length);
     if (p != end) break;
   }
+  return spill_;
+}
+
+bool TableFileReader::takeSeparator() {
   const int c = get();
   if (c == '\r' && peek() == '\n') get();
-  insideLine_ = c == ';';
-  field.endsLine = !insideLine_;
-  return true;
+  return c == ';';
 }
 
 }  // namespace vorkal

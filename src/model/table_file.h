@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/byte_reader.h"
 
@@ -10,9 +11,10 @@ namespace vorkal {
 
 /// One field of a table file.
 struct TableField {
-  int line = 0;           ///< line number, from 1
-  int field = 0;          ///< field number within its line, from 1
-  std::string text;       ///< the field's bytes, at most kItemLimit of them
+  int line = 0;   ///< line number, from 1
+  int field = 0;  ///< field number within its line, from 1
+  /// The field's bytes, at most kItemLimit of them; valid until the reader's next call.
+  std::string_view text;
   bool endsLine = false;  ///< true for the last field of its line
 };
 
@@ -34,7 +36,8 @@ class TableFileReader {
   /// True when the file was opened; a file that cannot be opened reads as empty.
   bool isOpen() const { return bytes_.isOpen(); }
   /// Reads the next field into `field`; false, with `field` unchanged, at the end of the
-  /// file.
+  /// file. The text is seen in the reader's buffer where it can be, and copied only when
+  /// it lies across two of its blocks.
   bool next(TableField& field);
   /// The offset of the next byte: how far the reading has come.
   std::uint64_t position() const { return bytes_.position(); }
@@ -42,8 +45,13 @@ class TableFileReader {
  private:
   int peek() { return bytes_.peek(); }
   int get() { return bytes_.get(); }
+  /// Reads a field that the buffer's block does not hold whole into spill_.
+  std::string_view readSpilledField();
+  /// Takes the ";" or line end after a field; true for a ";".
+  bool takeSeparator();
 
   ByteReader bytes_;
+  std::string spill_;
   int line_ = 0;
   int field_ = 0;
   bool insideLine_ = false;  ///< a ";" was read, so the line has another field

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "model/table_file.h"
 #include "model/work_table.h"
+#include "platform/byte_scan.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -31,16 +32,28 @@ class LoadingWriter {
     lines_.reserve(kFlushAt + kItemLimit + 64);
   }
 
+  // One line of the field file (line number, field number, the text as an item with its
+  // double quotes made apostrophes), and the same text as the work table's next item.
   void add(const TableField& field) {
-    appendFieldFileLine(lines_, field.line, field.field, field.text);
-    // The text as the field file holds it: its quotes made apostrophes.
-    const std::size_t textEnd = lines_.size() - 3;  // before the quote and CR LF
-    work_.writeItem(
-        std::string_view(lines_).substr(textEnd - field.text.size(), field.text.size()));
-    if (lines_.size() >= kFlushAt) {
-      fields_.write(lines_);
-      lines_.clear();
+    if (field.line != line_) startLine(field.line);
+    char number[16];
+    lines_.append(lineHead_, lineHeadLength_);
+    lines_.append(number, std::to_chars(number, number + sizeof number, field.field).ptr);
+    lines_.append(",\"", 2);
+    // Quotes are rare and the texts short: an inline scan of the source finds the first
+    // (reading back bytes just copied would stall on the copy's stores).
+    const char* const source = field.text.data();
+    const char* const sourceEnd = source + field.text.size();
+    const std::size_t start = lines_.size();
+    lines_.append(field.text);
+    lines_.append("\"\r\n", 3);
+    char* const text = lines_.data() + start;
+    for (const char* quote = findByteInShort(source, sourceEnd, '"'); quote != sourceEnd;
+         quote = findByteInShort(quote + 1, sourceEnd, '"')) {
+      text[quote - source] = '\'';
     }
+    writeItem({text, field.text.size()});
+    if (lines_.size() >= kFlushAt) fields_.writeBehind(lines_);
   }
 
   // The field file in place; the failure reason, or an empty text.
@@ -52,46 +65,55 @@ class LoadingWriter {
   // Completes the last row of `columnCount` cells and puts the work table in place.
   std::string commitWorkTable(int columnCount) {
     if (columnCount > 0) {
-      const auto cut = work_.rowsWritten() % columnCount;
-      if (cut != 0) work_.writeEmptyItems(columnCount - static_cast<int>(cut));
+      // The work writer counts items, each a "row" of one.
+      for (auto filled = work_.rowsWritten() % columnCount; filled != 0 && filled < columnCount;
+           ++filled) {
+        writeItem({});
+      }
     }
     return work_.commit() ? std::string() : work_.error();
   }
 
+  /// Where the work table's items start, for its row index.
+  ItemMarks takeMarks() { return std::move(marks_); }
+
  private:
+  // A line's fields come one after another: its number is formatted once.
+  void startLine(int line) {
+    line_ = line;
+    char* const end = std::to_chars(lineHead_, lineHead_ + sizeof lineHead_ - 1, line).ptr;
+    *end = ',';
+    lineHeadLength_ = static_cast<std::size_t>(end + 1 - lineHead_);
+  }
+
+  void writeItem(std::string_view text) {
+    marks_.beforeItem(work_.bytesWritten());
+    work_.writeItem(text);
+  }
+
   AtomicFileWriter fields_;
   WorkTableWriter work_;
+  ItemMarks marks_;
   std::string lines_;
+  int line_ = 0;
+  char lineHead_[16];  ///< the line number and its comma
+  std::size_t lineHeadLength_ = 0;
 };
+
+// The copy of the field file is a second name of it: the field file is only ever replaced
+// whole, never written in place. The old copy goes first, so that no file is renamed over
+// it: some file systems flush a file that replaces another.
+std::string linkFieldCopy() {
+  removeFile(kFieldCopyFile);
+  return linkOrCopyFile(kFieldFile, kFieldCopyFile);
+}
 
 LoadResult loadedAsEmpty(std::string failure) {
   WorkTable::create(0, [](WorkTableWriter&) {});
-  return {0, std::move(failure)};
+  return {0, std::move(failure), {}};
 }
 
 }  // namespace
-
-void appendFieldFileLine(std::string& out, int line, int field, std::string_view text) {
-  char number[16];
-  out.append(number, std::to_chars(number, number + sizeof number, line).ptr);
-  out.push_back(',');
-  out.append(number, std::to_chars(number, number + sizeof number, field).ptr);
-  out.append(",\"");
-  const std::size_t start = out.size();
-  out.append(text);
-  // Quotes are rare: memchr finds them.
-  for (std::size_t at = out.find('"', start); at != std::string::npos; at = out.find('"', at + 1)) {
-    out[at] = '\'';
-  }
-  out.append("\"\r\n");
-}
-
-std::string fieldFileLine(int line, int field, std::string_view text) {
-  std::string out;
-  appendFieldFileLine(out, line, field, text);
-  out.resize(out.size() - 2);
-  return out;
-}
 
 std::string resolveTableFile(const std::string& chosen, int duplicate) {
   if (chosen.empty()) return chosen;
@@ -125,10 +147,10 @@ LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
     if (progress) progress->update(megabytes(in.position()), size);
   }
   std::string failure = out.commitFields();
-  if (failure.empty()) failure = copyFile(kFieldFile, kFieldCopyFile, kLoadingFiles);
+  if (failure.empty()) failure = linkFieldCopy();
   if (failure.empty()) failure = out.commitWorkTable(columnCount);
   if (!failure.empty()) return loadedAsEmpty(failure);
-  return {columnCount, {}};
+  return {columnCount, {}, out.takeMarks()};
 }
 
 }  // namespace vorkal

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "core/progress_line.h"
+#include "model/work_table.h"
 
 namespace vorkal {
 
@@ -15,6 +15,7 @@ inline constexpr const char* kFieldCopyFile = "f_14_1.txt";
 struct LoadResult {
   int columnCount = 0;  ///< the field count of the table file's last line
   std::string failure;  ///< why a work file could not be written; empty on success
+  ItemMarks marks;      ///< where the work table's items start (none after a failure)
 };
 
 /// Turns the table file at `tablePath` into the work table, and writes the field file and
@@ -30,11 +31,5 @@ LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress = 
 /// then the others in byte order; `duplicate` picks among them (0 the first), so that
 /// listed entries that read alike each open their own file. `chosen` when nothing matches.
 std::string resolveTableFile(const std::string& chosen, int duplicate = 0);
-
-/// One line of the field file: the line and field numbers and the field's text as an
-/// item, with every double quote turned into an apostrophe.
-std::string fieldFileLine(int line, int field, std::string_view text);
-/// Appends fieldFileLine() and CR LF to `out`.
-void appendFieldFileLine(std::string& out, int line, int field, std::string_view text);
 
 }  // namespace vorkal

@@ -39,6 +39,28 @@ std::string WorkTable::replaceWorkFile() {
   return failure;
 }
 
+WorkTable::WorkTable(int columnCount, ItemMarks marks) : columnCount_(std::max(columnCount, 0)) {
+  open();
+  if (!indexFrom(marks)) index();
+}
+
+bool WorkTable::indexFrom(ItemMarks& marks) {
+  static_assert(ItemMarks::kEvery == kRowsPerCheckpoint,
+                "row 1 + 16 k starts at item 16 k columnCount, which is marked");
+  const auto marked =
+      static_cast<std::size_t>((marks.itemCount + ItemMarks::kEvery - 1) / ItemMarks::kEvery);
+  if (columnCount_ < 1 || marks.itemCount % columnCount_ != 0 || marks.offsets.size() != marked) {
+    return false;
+  }
+  rowCount_ = static_cast<int>(marks.itemCount / columnCount_);
+  checkpoints_.assign(1, {1, 0});
+  for (int row = 1 + kRowsPerCheckpoint; row <= rowCount_; row += kRowsPerCheckpoint) {
+    const auto item = static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columnCount_);
+    checkpoints_.push_back({row, marks.offsets[item / ItemMarks::kEvery]});
+  }
+  return true;
+}
+
 void WorkTable::index() {
   checkpoints_.assign(1, {1, 0});
   rowCount_ = 0;

@@ -11,6 +11,20 @@
 
 namespace vorkal {
 
+/// Where the items of a work table start, as its writer saw them go by: the byte offset of
+/// every kEvery-th item from the first, and how many items there are. With it a WorkTable
+/// indexes its rows without reading the file again, whatever its column count.
+struct ItemMarks {
+  static constexpr int kEvery = 16;
+  std::vector<std::uint64_t> offsets;
+  std::int64_t itemCount = 0;
+
+  /// Call before writing each item; `offset` is where the item will start.
+  void beforeItem(std::uint64_t offset) {
+    if (itemCount++ % kEvery == 0) offsets.push_back(offset);
+  }
+};
+
 /// The working copy of the open table, the file kFile in the working directory: rows of
 /// `columnCount` items, row 1 the column names.
 ///
@@ -33,6 +47,9 @@ class WorkTable {
   /// Opens the working copy as rows of `columnCount` cells and indexes its rows. A missing
   /// file is an empty table.
   explicit WorkTable(int columnCount);
+  /// The same for a working copy just written with `marks`, which index it instead of a
+  /// reading of the file; marks that do not fit `columnCount` are set aside.
+  WorkTable(int columnCount, ItemMarks marks);
   WorkTable(const WorkTable&) = delete;
   WorkTable& operator=(const WorkTable&) = delete;
 
@@ -78,6 +95,8 @@ class WorkTable {
   /// Copies the next work file over the work file and reopens it; the failure, or "".
   std::string replaceWorkFile();
   void index();
+  /// Takes the row index from `marks`; false when they do not describe whole rows.
+  bool indexFrom(ItemMarks& marks);
   /// Byte offset at which row `number` starts; the end of the rows past the last one.
   std::uint64_t rowOffset(int number);
   /// Puts the new version in place and brings the index up to date.

@@ -114,15 +114,7 @@ void WorkTableWriter::endLine() {
 
 void WorkTableWriter::flush() {
   bytesWritten_ += pending_.size();
-  file_.write(pending_);
-  pending_.clear();
-}
-
-void WorkTableWriter::writeItem(std::string_view text) {
-  refuseLongItem(text);
-  appendQuoted(text);
-  endLine();
-  ++itemsWritten_;
+  file_.writeBehind(pending_);
 }
 
 void WorkTableWriter::refuseLongItem(std::string_view text) {

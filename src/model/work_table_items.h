@@ -81,8 +81,15 @@ class WorkTableWriter {
   WorkTableWriter(const std::string& path, int columnCount,
                   Durability durability = Durability::onDisk);
 
-  /// Writes one item on a line of its own.
-  void writeItem(std::string_view text);
+  /// Writes one item on a line of its own. Inline: loading and every rewrite write millions.
+  void writeItem(std::string_view text) {
+    if (text.size() > kItemLimit) refuseLongItem(text);
+    pending_ += '"';
+    pending_.append(text);
+    pending_.append("\"\r\n", 3);
+    ++itemsWritten_;
+    if (pending_.size() >= kFlushAt) flush();
+  }
   /// Writes two items on one line, separated by a comma (the calendar's date rows).
   void writeItemPair(std::string_view first, std::string_view second);
   /// Writes a row, every item on a line of its own.

@@ -29,6 +29,12 @@ inline const char* findAnyOf(const char* begin, const char* end, char a, char b,
   return p;
 }
 
+/// The first `wanted` byte in a short span [begin, end), or `end`: for spans of a few dozen
+/// bytes, where the call of memchr costs more than the scan.
+inline const char* findByteInShort(const char* begin, const char* end, char wanted) {
+  return findAnyOf(begin, end, wanted, wanted, wanted);
+}
+
 /// The first `wanted` byte in [begin, end); `end` when there is none.
 inline const char* findByte(const char* begin, const char* end, char wanted) {
   const void* hit = std::memchr(begin, wanted, static_cast<std::size_t>(end - begin));

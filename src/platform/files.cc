@@ -43,7 +43,8 @@ std::vector<std::string> readLines(const std::string& path) {
 
 namespace {
 constexpr std::size_t kWriteBuffer = 1 << 18;
-}
+constexpr std::size_t kWriteBehindFrom = 1 << 16;
+}  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
     : target_(std::move(target)), temporary_(temporaryNameFor(target_)), durability_(durability) {
@@ -59,6 +60,7 @@ AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+  behind_.reset();  // its thread lets go of the file first
   if (file_) std::fclose(file_);
   if (!committed_) {
     std::error_code ignored;
@@ -71,7 +73,28 @@ void AtomicFileWriter::fail(const std::string& what) {
   if (error_.empty()) error_ = what + ": " + std::strerror(errno);
 }
 
+void AtomicFileWriter::settle() {
+  if (behind_ && !behind_->settle()) fail("cannot write " + target_);
+}
+
+void AtomicFileWriter::writeBehind(std::string& block) {
+  // A thread pays for itself only over many blocks: a small file's one block is written at
+  // once.
+  if (!behind_ && block.size() < kWriteBehindFrom) {
+    write(block);
+    block.clear();
+    return;
+  }
+  if (!file_ || !error_.empty()) {
+    block.clear();
+    return;
+  }
+  if (!behind_) behind_ = std::make_unique<WriteBehind>(file_);
+  if (!behind_->hand(block)) settle();
+}
+
 void AtomicFileWriter::write(std::string_view bytes) {
+  settle();
   // After the first failure nothing more is written: the file will not be committed.
   if (!file_ || bytes.empty() || !error_.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
@@ -85,6 +108,7 @@ void AtomicFileWriter::writeLine(std::string_view text) {
 }
 
 bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64_t length) {
+  settle();
   if (!file_ || !error_.empty()) return true;
   const auto copied = copyFileBytes(in, offset, length, file_);
   if (!copied) {
@@ -97,6 +121,8 @@ bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64
 
 bool AtomicFileWriter::commit() {
   if (committed_) return error_.empty();
+  settle();
+  behind_.reset();
   if (file_) {
     if (std::fflush(file_) != 0) fail("cannot write " + target_);
     if (error_.empty() && durability_ == Durability::onDisk && !syncFile(file_)) {

@@ -11,6 +11,7 @@
 
 #include "platform/byte_reader.h"
 #include "platform/clock.h"
+#include "platform/write_behind.h"
 
 namespace vorkal {
 
@@ -72,6 +73,10 @@ class AtomicFileWriter {
 
   /// Appends bytes.
   void write(std::string_view bytes);
+  /// Appends a large block of bytes, written on a second thread while the caller makes the
+  /// next one; `block` comes back empty, with the memory of an earlier block (see
+  /// WriteBehind). A failed write fails the writer, as write() does.
+  void writeBehind(std::string& block);
   /// Appends `text` and CR LF.
   void writeLine(std::string_view text);
   /// Appends `length` bytes of the open file `in` from byte `offset` (kToEnd: up to its
@@ -87,12 +92,15 @@ class AtomicFileWriter {
 
  private:
   void fail(const std::string& what);
+  /// Waits for the blocks written behind; a failed one fails the writer.
+  void settle();
 
   std::string target_;
   std::string temporary_;
   Durability durability_;
   std::unique_ptr<char[]> buffer_;  ///< stdio's buffer: small writes reach the file in blocks
   std::FILE* file_ = nullptr;
+  std::unique_ptr<WriteBehind> behind_;  ///< started by the first writeBehind()
   std::string error_;
   bool committed_ = false;
   int pendingEntry_ = -1;  ///< see rememberPendingTemporary

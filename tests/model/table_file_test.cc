@@ -26,7 +26,7 @@ Lines readFields(const std::string& path) {
     if (lineEnded) lines.emplace_back();
     EXPECT_EQ(field.line, static_cast<int>(lines.size()));
     EXPECT_EQ(field.field, static_cast<int>(lines.back().size()) + 1);
-    lines.back().push_back(field.text);
+    lines.back().emplace_back(field.text);
     lineEnded = field.endsLine;
   }
   EXPECT_TRUE(lineEnded) << "the last field must end its line";

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "support/flow_fixture.h"
 #include "support/system_traits.h"
+#include "support/temp_dir.h"
 
 namespace vorkal {
 namespace {
@@ -174,6 +175,39 @@ TEST(LoadTable, LoadsALineOfFiftyThousandFields) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][0], "c1");
   EXPECT_EQ(rows[1][kFields - 1], "c50000");
+}
+
+TEST(LoadTable, ItsItemMarksIndexTheWorkTableAsReadingItWould) {
+  // Row counts around the index's step of 16 rows, column counts that do and do not divide
+  // it, and a last line that regroups every row before it.
+  for (const int lines : {1, 15, 16, 17, 33, 100}) {
+    for (const int columns : {1, 3, 16, 17}) {
+      SCOPED_TRACE(std::to_string(lines) + " lines of " + std::to_string(columns) + " fields");
+      std::string table;
+      for (int line = 1; line <= lines; ++line) {
+        const int fields = line == lines ? columns : columns + line % 3;
+        for (int field = 1; field <= fields; ++field) {
+          table += (field > 1 ? ";" : "") + std::to_string(line) + "." + std::to_string(field);
+          if (line % 5 == 0) table += " \"quoted\"";
+        }
+        table += "\r\n";
+      }
+      testing::ScopedWorkDir dir;
+      writeFile("t.csv", table);
+      LoadResult loaded = LoadTableFile("t.csv");
+      ASSERT_EQ(loaded.columnCount, columns);
+      WorkTable marked(columns, std::move(loaded.marks));
+      WorkTable read(columns);
+      ASSERT_EQ(marked.rowCount(), read.rowCount());
+      Row fromMarks;
+      Row fromReading;
+      for (int row = read.rowCount(); row >= 1; --row) {
+        ASSERT_TRUE(marked.readRow(row, fromMarks));
+        ASSERT_TRUE(read.readRow(row, fromReading));
+        ASSERT_EQ(fromMarks, fromReading) << "row " << row;
+      }
+    }
+  }
 }
 
 TEST(LoadTable, WorkFileThatCannotBeWrittenShowsWhyAndLoadsEmpty) {

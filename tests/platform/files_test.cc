@@ -79,6 +79,46 @@ TEST(AtomicFileWriter, ReplacesTheTargetOnlyOnCommit) {
   EXPECT_EQ(namesInWorkDir(), std::vector<std::string>{"table.csv"});
 }
 
+// Blocks written behind reach the file in order, between the writes made at once, and a
+// write that fails behind the caller's back fails the commit.
+TEST(AtomicFileWriter, WritesLargeBlocksBehindInOrder) {
+  ScopedWorkDir workDir;
+  std::string expected;
+  {
+    AtomicFileWriter writer("big.txt", Durability::noFlush);
+    std::string block;
+    for (int number = 0; number < 40; ++number) {
+      // Blocks of every size around the one from which a thread writes them.
+      block.assign(static_cast<std::size_t>(number * 7919 % 150'000),
+                   static_cast<char>('a' + number % 26));
+      expected += block;
+      writer.writeBehind(block);
+      EXPECT_TRUE(block.empty());
+      if (number % 3 == 0) {
+        writer.write("|");
+        expected += "|";
+      }
+    }
+    ASSERT_TRUE(writer.commit()) << writer.error();
+  }
+  EXPECT_EQ(fileText("big.txt"), expected);
+
+  SKIP_WITHOUT_FILE_SIZE_LIMIT();
+  writeFile("table.csv", "old");
+  {
+    const testing::FileSizeLimit fullDisk(1 << 20);
+    AtomicFileWriter writer("table.csv");
+    for (int number = 0; number < 10; ++number) {
+      std::string block(300'000, 'x');
+      writer.writeBehind(block);
+    }
+    EXPECT_FALSE(writer.commit());
+    EXPECT_EQ(writeFailureCause(writer.error()), WriteFailureCause::noSpace) << writer.error();
+  }
+  EXPECT_EQ(fileText("table.csv"), "old");
+  EXPECT_EQ(namesInWorkDir(), (std::vector<std::string>{"big.txt", "table.csv"}));
+}
+
 TEST(AtomicFileWriter, ReportsFailures) {
   ScopedWorkDir workDir;
   fs::create_directory("sub dir");
