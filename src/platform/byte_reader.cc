@@ -17,10 +17,19 @@ ByteReader::~ByteReader() {
 }
 
 int ByteReader::refill() {
+  // The grid at the last rows of a table goes back among the last bytes read on every frame
+  // and reads on to the end: the bytes stay in the buffer, and the end, once met, is known
+  // without asking the system again.
+  if (atEnd_) return EOF;
+  const std::size_t got = file_ ? std::fread(buffer_.get(), 1, capacity_, file_) : 0;
+  if (got == 0) {
+    atEnd_ = true;
+    return EOF;
+  }
   bufferStart_ += size_;
+  size_ = got;
   next_ = 0;
-  size_ = file_ ? std::fread(buffer_.get(), 1, capacity_, file_) : 0;
-  return size_ == 0 ? EOF : static_cast<unsigned char>(buffer_[0]);
+  return static_cast<unsigned char>(buffer_[0]);
 }
 
 void ByteReader::seek(std::uint64_t offset) {
@@ -33,6 +42,7 @@ void ByteReader::seek(std::uint64_t offset) {
   bufferStart_ = offset;
   size_ = 0;
   next_ = 0;
+  atEnd_ = false;
   if (file_) seekFile(file_, offset);
 }
 

@@ -55,6 +55,7 @@ class ByteReader {
   std::size_t size_ = 0;           ///< bytes in buffer_
   std::size_t next_ = 0;           ///< index in buffer_ of the next byte
   std::uint64_t bufferStart_ = 0;  ///< file offset of buffer_[0]
+  bool atEnd_ = false;             ///< the file ends where buffer_ does
 };
 
 }  // namespace vorkal

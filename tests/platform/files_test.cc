@@ -200,6 +200,29 @@ TEST(LineReader, EndsLinesAcrossBufferBlocks) {
 }
 
 // Parts of files copied in the kernel, whether or not the copy waits for the disk.
+// The grid goes back to a row near the end and reads on past the last byte, frame after
+// frame: every seek, within the buffer or not, before or after the end was met, reads the
+// file's own bytes from there.
+TEST(ByteReader, SeeksBackAfterReadingToTheEnd) {
+  ScopedWorkDir workDir;
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes += static_cast<char>('a' + i * 7 % 26);
+  writeFile("f.txt", bytes);
+  for (const std::size_t bufferSize :
+       {std::size_t{1}, std::size_t{64}, std::size_t{1000}, std::size_t{1 << 16}}) {
+    ByteReader in("f.txt", bufferSize);
+    for (const std::uint64_t offset : {2990u, 2500u, 2999u, 0u, 3000u, 1200u, 2990u}) {
+      SCOPED_TRACE(std::to_string(bufferSize) + " bytes buffered, from " + std::to_string(offset));
+      in.seek(offset);
+      std::string read;
+      for (int c = in.get(); c != EOF; c = in.get()) read.push_back(static_cast<char>(c));
+      EXPECT_EQ(read, bytes.substr(offset));
+      EXPECT_EQ(in.position(), bytes.size());
+      EXPECT_EQ(in.peek(), EOF);
+    }
+  }
+}
+
 TEST(Files, CopiesRangesOfLargeFiles) {
   ScopedWorkDir workDir;
   std::string bytes;
