@@ -5,37 +5,41 @@
 namespace vorkal {
 
 CalendarStanding calendarStanding(WorkTable& table, int number) {
+  // Only first cells tell calendar rows: the others are skipped, not kept. The two rows
+  // wanted whole are read at the end.
   CalendarStanding standing;
-  Row row;
+  std::string first;
+  int dateRow = 0;  // the nearest row at or above `number`, from the first marker, with a year
   table.seekRow(1);
-  for (int current = 1; table.readNext(row); ++current) {
-    if (isMarkerRow(row.front())) {
+  for (int current = 1; table.readNextFirstCell(first); ++current) {
+    if (isMarkerRow(first)) {
       if (standing.firstMarker == 0) standing.firstMarker = current;
       standing.lastMarker = current;
       if (current <= number) standing.latestMarker = current;
     }
-    if (standing.firstMarker > 0 && current <= number && startsWithYear(row.front())) {
-      standing.datePrefix = row.front() + (row.size() > 1 ? row[1] : std::string());
-    }
+    if (standing.firstMarker > 0 && current <= number && startsWithYear(first)) dateRow = current;
     if (current == number) {
-      standing.cells = row;
       standing.isMarker = standing.latestMarker == number;
-      standing.isDateRow = standing.latestMarker > 0 && standing.latestMarker < number &&
-                           startsWithYear(row.front());
+      standing.isDateRow =
+          standing.latestMarker > 0 && standing.latestMarker < number && startsWithYear(first);
     }
   }
+  Row row;
+  if (dateRow > 0 && table.readRow(dateRow, row)) {
+    standing.datePrefix = row.front() + (row.size() > 1 ? row[1] : std::string());
+  }
+  table.readRow(number, standing.cells);
   return standing;
 }
 
 bool rangeTouchesCalendar(WorkTable& table, int start, int end) {
-  Row row;
+  std::string first;
   int latestMarker = 0;
   table.seekRow(1);
-  for (int number = 1; table.readNext(row); ++number) {
-    const std::string& firstCell = row.front();
-    if (isMarkerRow(firstCell)) latestMarker = number;
-    if (latestMarker == 0 || number < start || number > end) continue;
-    if (number == latestMarker || startsWithYear(firstCell)) return true;
+  for (int number = 1; number <= end && table.readNextFirstCell(first); ++number) {
+    if (isMarkerRow(first)) latestMarker = number;
+    if (latestMarker == 0 || number < start) continue;
+    if (number == latestMarker || startsWithYear(first)) return true;
   }
   return false;
 }

@@ -89,6 +89,13 @@ bool WorkTable::readNext(Row& row) {
   return reader_->readRow(row, columnCount_);
 }
 
+bool WorkTable::readNextFirstCell(std::string& cell) {
+  if (columnCount_ < 1 || reader_->atEnd()) return false;
+  reader_->readItem(cell);
+  for (int column = 1; column < columnCount_; ++column) reader_->skipItem();
+  return true;
+}
+
 bool WorkTable::readRow(int number, Row& row) {
   if (number < 1 || number > rowCount_) return false;
   seekRow(number);

@@ -61,6 +61,9 @@ class WorkTable {
   void seekRow(int number);
   /// Reads the next row in order; false after the last one.
   bool readNext(Row& row);
+  /// Reads only the first cell of the next row in order, skipping the others without keeping
+  /// them; false after the last row.
+  bool readNextFirstCell(std::string& cell);
   /// Reads row `number`; false, leaving `row` alone, when there is no such row.
   bool readRow(int number, Row& row);
 

@@ -1,4 +1,5 @@
 #include "model/calendar.h"
+#include "model/calendar_scan.h"
 #include "model/work_table.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,76 @@ TEST(Calendar, CellTexts) {
   EXPECT_EQ(dateCellText(2024, 1, 5), "2024.01.05  ");
   EXPECT_EQ(dateCellText(2024, 12, 31), "2024.12.31  ");
   EXPECT_EQ(calendarMarkerText(2031), "Calendar 2031 (do not delete, do not copy, do not modify)");
+}
+
+// A table with rows above its calendar, the marker row, date rows, a note under a day and
+// a row that only looks like a date above the marker.
+class CalendarScan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::vector<Row> rows = {
+        {"Date", "Note"},                  // 1
+        {"2024 is only a text", "above"},  // 2: a year, but above the marker
+        {"", ""},                          // 3
+        {"Calendar 2025", ""},             // 4: the marker
+        {"2025.01.01", "We"},              // 5
+        {"", "a note"},                    // 6
+        {"2025.01.02", "Th"},              // 7
+        {"", "last"},                      // 8
+    };
+    ASSERT_EQ(WorkTable::create(2,
+                                [&](WorkTableWriter& out) {
+                                  for (const auto& row : rows) out.writeRow(row);
+                                }),
+              "");
+  }
+  testing::ScopedWorkDir dir_;
+};
+
+TEST_F(CalendarScan, StandingOfEveryKindOfRow) {
+  WorkTable table(2);
+  const struct {
+    int row;
+    int latestMarker;
+    bool isMarker, isDateRow;
+    const char* datePrefix;
+  } cases[] = {
+      {1, 0, false, false, ""},
+      {2, 0, false, false, ""},
+      {4, 4, true, false, ""},
+      {5, 4, false, true, "2025.01.01We"},
+      {6, 4, false, false, "2025.01.01We"},
+      {8, 4, false, false, "2025.01.02Th"},
+      {9, 4, false, false, "2025.01.02Th"},  // past the last row
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const CalendarStanding standing = calendarStanding(table, c.row);
+    EXPECT_EQ(standing.firstMarker, 4);
+    EXPECT_EQ(standing.lastMarker, 4);
+    EXPECT_EQ(standing.latestMarker, c.latestMarker);
+    EXPECT_EQ(standing.isMarker, c.isMarker);
+    EXPECT_EQ(standing.isDateRow, c.isDateRow);
+    EXPECT_EQ(standing.datePrefix, c.datePrefix);
+    Row expected;
+    table.readRow(c.row, expected);
+    EXPECT_EQ(standing.cells, expected);
+  }
+}
+
+TEST_F(CalendarScan, RangesThatTouchTheCalendarsFixedRows) {
+  WorkTable table(2);
+  const struct {
+    int start, end;
+    bool touches;
+  } cases[] = {
+      {2, 3, false}, {2, 4, true}, {6, 6, false},  {5, 5, true},
+      {8, 8, false}, {6, 7, true}, {8, 20, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end));
+    EXPECT_EQ(rangeTouchesCalendar(table, c.start, c.end), c.touches);
+  }
 }
 
 }  // namespace
