@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "core/text.h"
@@ -28,37 +29,45 @@ class LoadingWriter {
   LoadingWriter()
       : fields_(kFieldFile, kLoadingFiles),
         // Rows take their size from the last line: the items are counted one by one.
-        work_(WorkTable::kFile, 1, kLoadingFiles) {
-    lines_.reserve(kFlushAt + kItemLimit + 64);
-  }
+        work_(WorkTable::kFile, 1, kLoadingFiles) {}
 
   // One line of the field file (line number, field number, the text as an item with its
   // double quotes made apostrophes), and the same text as the work table's next item.
   void add(const TableField& field) {
     if (field.line != line_) startLine(field.line);
-    char number[16];
-    lines_.append(lineHead_, lineHeadLength_);
-    lines_.append(number, std::to_chars(number, number + sizeof number, field.field).ptr);
-    lines_.append(",\"", 2);
-    // Quotes are rare and the texts short: an inline scan of the source finds the first
-    // (reading back bytes just copied would stall on the copy's stores).
+    // The block has room for one more line of the longest field: nothing is checked.
+    char* out = lines_.end();
+    std::memcpy(out, lineHead_, sizeof lineHead_);  // a fixed size copies in two moves
+    out = std::to_chars(out + lineHeadLength_, out + lineHeadLength_ + 12, field.field).ptr;
+    *out++ = ',';
+    *out++ = '"';
+    char* const text = out;
+    std::memcpy(text, field.text.data(), field.text.size());
+    out += field.text.size();
+    out[0] = '"';
+    out[1] = '\r';
+    out[2] = '\n';
+    lines_.endAt(out + 3);
+    // Quotes are rare and the texts short: an inline scan of the source finds them. Without
+    // one the work item is copied from the source too (reading back bytes just copied would
+    // stall on the copy's stores).
     const char* const source = field.text.data();
     const char* const sourceEnd = source + field.text.size();
-    const std::size_t start = lines_.size();
-    lines_.append(field.text);
-    lines_.append("\"\r\n", 3);
-    char* const text = lines_.data() + start;
-    for (const char* quote = findByteInShort(source, sourceEnd, '"'); quote != sourceEnd;
-         quote = findByteInShort(quote + 1, sourceEnd, '"')) {
-      text[quote - source] = '\'';
+    const char* quote = findByteInShort(source, sourceEnd, '"');
+    if (quote == sourceEnd) {
+      writeItem(field.text);
+    } else {
+      for (; quote != sourceEnd; quote = findByteInShort(quote + 1, sourceEnd, '"')) {
+        text[quote - source] = '\'';
+      }
+      writeItem({text, field.text.size()});
     }
-    writeItem({text, field.text.size()});
     if (lines_.size() >= kFlushAt) fields_.writeBehind(lines_);
   }
 
   // The field file in place; the failure reason, or an empty text.
   std::string commitFields() {
-    fields_.write(lines_);
+    fields_.write(lines_.view());
     return fields_.commit() ? std::string() : fields_.error();
   }
 
@@ -94,9 +103,10 @@ class LoadingWriter {
   AtomicFileWriter fields_;
   WorkTableWriter work_;
   ItemMarks marks_;
-  std::string lines_;
+  // Room for kFlushAt bytes and one line of a field of kItemLimit bytes.
+  ByteBlock lines_{kFlushAt + kItemLimit + 64};
   int line_ = 0;
-  char lineHead_[16];  ///< the line number and its comma
+  char lineHead_[16] = {};  ///< the line number and its comma
   std::size_t lineHeadLength_ = 0;
 };
 

@@ -88,9 +88,7 @@ bool WorkTableReader::skipRow(int columnCount) {
 }
 
 WorkTableWriter::WorkTableWriter(const std::string& path, int columnCount, Durability durability)
-    : file_(path, durability), columnCount_(columnCount < 1 ? 1 : columnCount) {
-  pending_.reserve(kFlushAt + kItemLimit + 16);
-}
+    : file_(path, durability), columnCount_(columnCount < 1 ? 1 : columnCount) {}
 
 std::string quotedItem(std::string_view text) {
   std::string item;
@@ -99,17 +97,6 @@ std::string quotedItem(std::string_view text) {
   item.append(text);
   item.push_back('"');
   return item;
-}
-
-void WorkTableWriter::appendQuoted(std::string_view text) {
-  pending_.push_back('"');
-  pending_.append(text);
-  pending_.push_back('"');
-}
-
-void WorkTableWriter::endLine() {
-  pending_.append("\r\n");
-  if (pending_.size() >= kFlushAt) flush();
 }
 
 void WorkTableWriter::flush() {
@@ -126,13 +113,15 @@ void WorkTableWriter::refuseLongItem(std::string_view text) {
 }
 
 void WorkTableWriter::writeItemPair(std::string_view first, std::string_view second) {
-  refuseLongItem(first);
-  refuseLongItem(second);
-  appendQuoted(first);
-  pending_.push_back(',');
-  appendQuoted(second);
-  endLine();
   itemsWritten_ += 2;
+  if (!fits(first) || !fits(second)) return;
+  char* end = putItem(pending_.end(), first);
+  *end++ = ',';
+  end = putItem(end, second);
+  end[0] = '\r';
+  end[1] = '\n';
+  pending_.endAt(end + 2);
+  if (pending_.size() >= kFlushAt) flush();
 }
 
 void WorkTableWriter::writeRow(const Row& row) {

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_block.h"
 #include "platform/byte_reader.h"
 #include "platform/files.h"
 
@@ -83,11 +85,12 @@ class WorkTableWriter {
 
   /// Writes one item on a line of its own. Inline: loading and every rewrite write millions.
   void writeItem(std::string_view text) {
-    if (text.size() > kItemLimit) refuseLongItem(text);
-    pending_ += '"';
-    pending_.append(text);
-    pending_.append("\"\r\n", 3);
     ++itemsWritten_;
+    if (!fits(text)) return;
+    char* const end = putItem(pending_.end(), text);
+    end[0] = '\r';
+    end[1] = '\n';
+    pending_.endAt(end + 2);
     if (pending_.size() >= kFlushAt) flush();
   }
   /// Writes two items on one line, separated by a comma (the calendar's date rows).
@@ -112,10 +115,25 @@ class WorkTableWriter {
   const std::string& error() const { return error_.empty() ? file_.error() : error_; }
 
  private:
-  /// Items are formatted into one large buffer, written out a block at a time.
+  /// Items are formatted into one large block, written out behind the writer (see
+  /// AtomicFileWriter::writeBehind) when it holds kFlushAt bytes. The block has room for
+  /// that and one line more, of two items at most: no piece of it is checked for room.
   static constexpr std::size_t kFlushAt = 1 << 18;
-  void appendQuoted(std::string_view text);
-  void endLine();
+  static constexpr std::size_t kBlockCapacity = kFlushAt + 2 * kItemLimit + 16;
+  /// An item of at most kItemLimit bytes, between double quotes; the end of what it wrote.
+  static char* putItem(char* out, std::string_view text) {
+    *out++ = '"';
+    std::memcpy(out, text.data(), text.size());
+    out += text.size();
+    *out++ = '"';
+    return out;
+  }
+  /// False, failing the writer, for an item longer than kItemLimit bytes.
+  bool fits(std::string_view text) {
+    if (text.size() <= kItemLimit) return true;
+    refuseLongItem(text);
+    return false;
+  }
   void flush();
   void refuseLongItem(std::string_view text);
 
@@ -124,7 +142,7 @@ class WorkTableWriter {
   std::int64_t itemsWritten_ = 0;
   std::uint64_t bytesWritten_ = 0;
   std::string error_;
-  std::string pending_;  ///< formatted bytes not yet handed to file_
+  ByteBlock pending_{kBlockCapacity};  ///< formatted bytes not yet handed to file_
 };
 
 /// The text of an item as the writers write it: the text in double quotes.

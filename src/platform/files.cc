@@ -47,7 +47,10 @@ constexpr std::size_t kWriteBehindFrom = 1 << 16;
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
-    : target_(std::move(target)), temporary_(temporaryNameFor(target_)), durability_(durability) {
+    : target_(std::move(target)),
+      temporary_(temporaryNameFor(target_)),
+      durability_(durability),
+      buffered_(kWriteBuffer) {
   // Remembered before it exists: a signal that ends the program meanwhile removes it.
   pendingEntry_ = rememberPendingTemporary(temporary_);
   file_ = openFile(temporary_, "wb");
@@ -55,8 +58,9 @@ AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
     fail("cannot create " + target_);
     return;
   }
-  buffer_.reset(new char[kWriteBuffer]);
-  std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
+  // The writer gathers small writes itself; stdio would copy every large block through its
+  // own buffer on the way.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -77,28 +81,48 @@ void AtomicFileWriter::settle() {
   if (behind_ && !behind_->settle()) fail("cannot write " + target_);
 }
 
-void AtomicFileWriter::writeBehind(std::string& block) {
+void AtomicFileWriter::writeOut(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    fail("cannot write " + target_);
+  }
+}
+
+void AtomicFileWriter::drain() {
+  settle();
+  if (file_ && error_.empty() && !buffered_.empty()) writeOut(buffered_.view());
+  buffered_.clear();
+}
+
+void AtomicFileWriter::writeBehind(ByteBlock& block) {
   // A thread pays for itself only over many blocks: a small file's one block is written at
   // once.
   if (!behind_ && block.size() < kWriteBehindFrom) {
-    write(block);
+    write(block.view());
     block.clear();
     return;
   }
+  drain();
   if (!file_ || !error_.empty()) {
     block.clear();
     return;
   }
-  if (!behind_) behind_ = std::make_unique<WriteBehind>(file_);
+  if (!behind_) behind_ = std::make_unique<WriteBehind>(file_, block.capacity());
   if (!behind_->hand(block)) settle();
 }
 
 void AtomicFileWriter::write(std::string_view bytes) {
-  settle();
   // After the first failure nothing more is written: the file will not be committed.
   if (!file_ || bytes.empty() || !error_.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    fail("cannot write " + target_);
+  if (bytes.size() <= buffered_.capacity() - buffered_.size()) {
+    buffered_.put(bytes);
+    return;
+  }
+  drain();
+  if (!error_.empty()) return;
+  if (bytes.size() < buffered_.capacity()) {
+    buffered_.put(bytes);
+  } else {
+    writeOut(bytes);
   }
 }
 
@@ -108,7 +132,7 @@ void AtomicFileWriter::writeLine(std::string_view text) {
 }
 
 bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64_t length) {
-  settle();
+  drain();
   if (!file_ || !error_.empty()) return true;
   const auto copied = copyFileBytes(in, offset, length, file_);
   if (!copied) {
@@ -121,7 +145,7 @@ bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64
 
 bool AtomicFileWriter::commit() {
   if (committed_) return error_.empty();
-  settle();
+  drain();
   behind_.reset();
   if (file_) {
     if (std::fflush(file_) != 0) fail("cannot write " + target_);

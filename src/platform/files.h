@@ -76,7 +76,7 @@ class AtomicFileWriter {
   /// Appends a large block of bytes, written on a second thread while the caller makes the
   /// next one; `block` comes back empty, with the memory of an earlier block (see
   /// WriteBehind). A failed write fails the writer, as write() does.
-  void writeBehind(std::string& block);
+  void writeBehind(ByteBlock& block);
   /// Appends `text` and CR LF.
   void writeLine(std::string_view text);
   /// Appends `length` bytes of the open file `in` from byte `offset` (kToEnd: up to its
@@ -94,12 +94,16 @@ class AtomicFileWriter {
   void fail(const std::string& what);
   /// Waits for the blocks written behind; a failed one fails the writer.
   void settle();
+  /// Settles, then writes out the gathered bytes: the file then holds all that was written.
+  void drain();
+  /// Writes to the file itself.
+  void writeOut(std::string_view bytes);
 
   std::string target_;
   std::string temporary_;
   Durability durability_;
-  std::unique_ptr<char[]> buffer_;  ///< stdio's buffer: small writes reach the file in blocks
   std::FILE* file_ = nullptr;
+  ByteBlock buffered_;                   ///< small writes, gathered into blocks
   std::unique_ptr<WriteBehind> behind_;  ///< started by the first writeBehind()
   std::string error_;
   bool committed_ = false;

@@ -7,7 +7,8 @@
 namespace vorkal {
 
 /// The temporary name under which a file is written before it replaces `target`: hidden,
-/// beside the target, and marked with this process's number, as ".plan.csv.tmp4211_83017" for "plan.csv".
+/// beside the target, and marked with this process's number, as ".plan.csv.tmp4211_83017" for
+/// "plan.csv".
 std::string temporaryNameFor(const std::string& target);
 
 /// The number of the process that wrote a file named `fileName` (no directory part) as a

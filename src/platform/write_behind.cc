@@ -4,7 +4,8 @@
 
 namespace vorkal {
 
-WriteBehind::WriteBehind(std::FILE* file) : file_(file), thread_([this] { run(); }) {}
+WriteBehind::WriteBehind(std::FILE* file, std::size_t blockCapacity)
+    : file_(file), block_(blockCapacity), thread_([this] { run(); }) {}
 
 WriteBehind::~WriteBehind() {
   {
@@ -15,7 +16,7 @@ WriteBehind::~WriteBehind() {
   thread_.join();
 }
 
-bool WriteBehind::hand(std::string& block) {
+bool WriteBehind::hand(ByteBlock& block) {
   std::unique_lock<std::mutex> lock(mutex_);
   written_.wait(lock, [this] { return !full_; });
   if (error_ != 0) {
@@ -44,7 +45,7 @@ void WriteBehind::run() {
     handed_.wait(lock, [this] { return full_ || ending_; });
     if (!full_) return;
     lock.unlock();
-    const bool whole = std::fwrite(block_.data(), 1, block_.size(), file_) == block_.size();
+    const bool whole = std::fwrite(block_.view().data(), 1, block_.size(), file_) == block_.size();
     const int error = errno;
     lock.lock();
     if (!whole && error_ == 0) error_ = error != 0 ? error : EIO;

@@ -3,8 +3,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
-#include <string>
 #include <thread>
+
+#include "platform/byte_block.h"
 
 namespace vorkal {
 
@@ -13,7 +14,8 @@ namespace vorkal {
 /// work that makes them, on a second core. The blocks reach the file in the order handed.
 class WriteBehind {
  public:
-  explicit WriteBehind(std::FILE* file);
+  /// Blocks handed back hold `blockCapacity` bytes, as the ones handed in.
+  WriteBehind(std::FILE* file, std::size_t blockCapacity);
   /// Waits for the block in flight.
   ~WriteBehind();
   WriteBehind(const WriteBehind&) = delete;
@@ -22,7 +24,7 @@ class WriteBehind {
   /// Waits for the block in flight, then takes `block` to write: `block` comes back empty,
   /// with the memory of an earlier block, so that no block is copied. False, taking
   /// nothing, after a failed write.
-  bool hand(std::string& block);
+  bool hand(ByteBlock& block);
   /// Waits until every handed block is written. False after a failed write; its error
   /// number is then in errno.
   bool settle();
@@ -34,7 +36,7 @@ class WriteBehind {
   std::mutex mutex_;
   std::condition_variable handed_;   ///< a block or the end is there to take
   std::condition_variable written_;  ///< the block in flight is written
-  std::string block_;                ///< the block in flight; the thread's alone while full_
+  ByteBlock block_;                  ///< the block in flight; the thread's alone while full_
   bool full_ = false;
   bool ending_ = false;
   int error_ = 0;  ///< errno of the first failed write

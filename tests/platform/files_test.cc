@@ -86,13 +86,15 @@ TEST(AtomicFileWriter, WritesLargeBlocksBehindInOrder) {
   std::string expected;
   {
     AtomicFileWriter writer("big.txt", Durability::noFlush);
-    std::string block;
+    ByteBlock block(150'000);
     for (int number = 0; number < 40; ++number) {
       // Blocks of every size around the one from which a thread writes them.
-      block.assign(static_cast<std::size_t>(number * 7919 % 150'000),
-                   static_cast<char>('a' + number % 26));
-      expected += block;
+      const std::string bytes(static_cast<std::size_t>(number * 7919 % 150'000),
+                              static_cast<char>('a' + number % 26));
+      block.put(bytes);
+      expected += bytes;
       writer.writeBehind(block);
+      EXPECT_EQ(block.capacity(), 150'000u);
       EXPECT_TRUE(block.empty());
       if (number % 3 == 0) {
         writer.write("|");
@@ -108,8 +110,9 @@ TEST(AtomicFileWriter, WritesLargeBlocksBehindInOrder) {
   {
     const testing::FileSizeLimit fullDisk(1 << 20);
     AtomicFileWriter writer("table.csv");
+    ByteBlock block(300'000);
     for (int number = 0; number < 10; ++number) {
-      std::string block(300'000, 'x');
+      block.put(std::string(300'000, 'x'));
       writer.writeBehind(block);
     }
     EXPECT_FALSE(writer.commit());
