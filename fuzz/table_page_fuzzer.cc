@@ -51,12 +51,10 @@ std::string expectedTable(const std::vector<Row>& rows, int codePage) {
   for (const auto& name : inUtf8(rows.front(), codePage)) {
     names.emplace_back(trimSpaces(name));
   }
+  const std::vector<bool> links = tablePageLinkColumns(names);
   std::string table = "<table border=\"1\">\r\n";
   for (std::size_t index = 0; index < rows.size(); ++index) {
-    const int number = static_cast<int>(index) + 1;
-    for (const auto& line : tablePageRowLines(number, inUtf8(rows[index], codePage), names)) {
-      table += line + "\r\n";
-    }
+    appendTablePageRow(table, static_cast<int>(index) + 1, inUtf8(rows[index], codePage), links);
   }
   return table + std::string(kPageEnd);
 }

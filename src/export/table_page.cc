@@ -1,5 +1,7 @@
 #include "export/table_page.h"
 
+#include <charconv>
+
 #include "core/convert_file.h"
 #include "core/progress_line.h"
 #include "core/settings.h"
@@ -10,7 +12,8 @@
 namespace vorkal {
 namespace {
 
-constexpr const char* kRightAligned = R"(<td style="text-align: right">)";
+constexpr std::string_view kRightAligned = R"(<td style="text-align: right">)";
+constexpr std::size_t kFlushAt = 1 << 18;
 
 void writeHead(HtmlPageWriter& page, const std::string& pageName) {
   for (const std::string_view line : {std::string_view("<html>"), std::string_view("<head>"),
@@ -70,25 +73,31 @@ std::string tablePageName(const std::string& tableFileName) {
   return tableFileName.substr(0, extension + 1) + "htm";
 }
 
-std::vector<std::string> tablePageRowLines(int rowNumber, const Row& cells,
-                                           const std::vector<std::string>& columnNames) {
-  const std::string number = std::to_string(rowNumber);
-  std::vector<std::string> lines{"<tr>", kRightAligned + number + "</td>"};
+std::vector<bool> tablePageLinkColumns(const std::vector<std::string>& columnNames) {
+  std::vector<bool> links;
+  for (const auto& name : columnNames) links.push_back(lowerAscii(name) == "web_link");
+  return links;
+}
+
+void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
+                        const std::vector<bool>& linkColumns) {
+  char digits[16];
+  const auto [numberEnd, ignored] = std::to_chars(digits, digits + sizeof digits, rowNumber);
+  const std::string_view number(digits, static_cast<std::size_t>(numberEnd - digits));
+  page.append("<tr>\r\n").append(kRightAligned).append(number).append("</td>\r\n");
   for (std::size_t column = 0; column < cells.size(); ++column) {
-    std::string text(trimSpaces(cells[column]));
+    std::string_view text = trimSpaces(cells[column]);
     if (text.empty()) text = " ";
-    const bool linkColumn =
-        column < columnNames.size() && lowerAscii(columnNames[column]) == "web_link";
-    lines.emplace_back(looksNumeric(text) ? kRightAligned : "<td>");
+    page.append(looksNumeric(text) ? kRightAligned : "<td>").append("\r\n");
+    const bool linkColumn = column < linkColumns.size() && linkColumns[column];
     if (linkColumn && rowNumber != 1 && text != " ") {
-      lines.push_back(html::link(text, " web_link_" + number));
+      page.append(html::link(text, std::string(" web_link_").append(number)));
     } else {
-      lines.push_back(text);
+      page.append(text);
     }
-    lines.emplace_back("</td>");
+    page.append("\r\n</td>\r\n");
   }
-  lines.emplace_back("</tr>");
-  return lines;
+  page.append("</tr>\r\n");
 }
 
 std::string TablePageWriter(Session& s, const WorkTable& table, const std::string& archiveName) {
@@ -110,11 +119,20 @@ std::string TablePageWriter(Session& s, const WorkTable& table, const std::strin
   writeHead(page, pageName);
   writePromotion(page);
   page.line(R"(<table border="1">)");
+  const std::vector<bool> linkColumns = tablePageLinkColumns(st.columnNames);
+  // Rows are formatted into one buffer that goes to the page a block at a time.
+  std::string lines;
+  lines.reserve(2 * kFlushAt);
   ProgressLine progress(s.console, s.clock, "page", "rows");
   for (int number = 1; columnCount > 0 && rows.readRow(row, columnCount); ++number) {
-    for (const auto& line : tablePageRowLines(number, row, st.columnNames)) page.line(line);
+    appendTablePageRow(lines, number, row, linkColumns);
+    if (lines.size() >= kFlushAt) {
+      page.raw(lines);
+      lines.clear();
+    }
     progress.update(number, table.rowCount());
   }
+  page.raw(lines);
   progress.finish();
   page.line("</table>");
   page.line("</body>");

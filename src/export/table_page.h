@@ -17,12 +17,16 @@ inline constexpr const char* kPageDirectory = "htm_out";
 /// first ".csv", then "htm" ("f_1.csv" gives "f_1.htm"); a name without ".csv" gets ".htm".
 std::string tablePageName(const std::string& tableFileName);
 
-/// The cells of one table row as page lines: "<tr>", the row-number cell, three lines per
-/// cell (numeric-looking cells aligned right; cells of a column named web_link, below the
-/// names row, as links) and "</tr>". Cell texts are written trimmed and unescaped, an empty
-/// one as one space.
-std::vector<std::string> tablePageRowLines(int rowNumber, const Row& cells,
-                                           const std::vector<std::string>& columnNames);
+/// Which columns of the page are links: those named web_link (without regard to case).
+/// `columnNames` are the trimmed names of the table's first row.
+std::vector<bool> tablePageLinkColumns(const std::vector<std::string>& columnNames);
+
+/// Appends the cells of one table row to `page` as page lines, each ended by CR LF:
+/// "<tr>", the row-number cell, three lines per cell (numeric-looking cells aligned right;
+/// cells of a link column, below the names row, as links) and "</tr>". Cell texts are
+/// written trimmed and unescaped, an empty one as one space.
+void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
+                        const std::vector<bool>& linkColumns);
 
 /// Writes the open table as an HTML page in UTF-8 beside the saved table file
 /// `archiveName` (see tablePageName), and a copy of it into kPageDirectory. The table is

@@ -35,6 +35,20 @@ inline const char* findByteInShort(const char* begin, const char* end, char want
   return findAnyOf(begin, end, wanted, wanted, wanted);
 }
 
+/// The first byte in [begin, end) with its high bit set (no ASCII character); `end` when
+/// there is none.
+inline const char* findNonAscii(const char* begin, const char* end) {
+  const char* p = begin;
+#if defined(__SSE2__)
+  for (; end - p >= 16; p += 16) {
+    const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  while (p != end && static_cast<unsigned char>(*p) < 0x80) ++p;
+  return p;
+}
+
 /// The first `wanted` byte in [begin, end); `end` when there is none.
 inline const char* findByte(const char* begin, const char* end, char wanted) {
   const void* hit = std::memchr(begin, wanted, static_cast<std::size_t>(end - begin));

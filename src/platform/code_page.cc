@@ -1,8 +1,28 @@
 #include "platform/code_page.h"
 
-// The whole-text conversion is one piece given to the system's converter.
+#include "platform/byte_table_converter.h"
+#include "platform/code_page_system.h"
+
+// The whole-text conversion is one piece given to the converter.
 
 namespace vorkal {
+namespace {
+
+// The single-byte code pages whose letters convert one byte at a time. 1255 and 1258 are
+// not among them: a letter there may join the tone or vowel mark that follows it.
+bool convertsByteByByte(int codePage) {
+  return (codePage >= 1250 && codePage <= 1257) && codePage != 1255;
+}
+
+}  // namespace
+
+std::unique_ptr<CodePageConverter> CodePageConverter::open(int fromCodePage, int toCodePage) {
+  auto system = openSystemConverter(fromCodePage, toCodePage);
+  if (system && toCodePage == 65001 && convertsByteByByte(fromCodePage)) {
+    if (auto table = ByteTableConverter::from(*system)) return table;
+  }
+  return system;
+}
 
 std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
   auto converter = CodePageConverter::open(fromCodePage, toCodePage);

@@ -1,4 +1,5 @@
 #include "platform/code_page.h"
+#include "platform/code_page_system.h"
 
 #include <iconv.h>
 
@@ -111,7 +112,7 @@ class IconvConverter final : public CodePageConverter {
 
 }  // namespace
 
-std::unique_ptr<CodePageConverter> CodePageConverter::open(int fromCodePage, int toCodePage) {
+std::unique_ptr<CodePageConverter> openSystemConverter(int fromCodePage, int toCodePage) {
   const auto from = iconvName(fromCodePage);
   const auto to = iconvName(toCodePage);
   if (!from || !to) return nullptr;

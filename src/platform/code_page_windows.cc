@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/code_page_system.h"
 
 namespace vorkal {
 namespace {
@@ -282,7 +283,7 @@ bool isSupportedCodePage(int codePage) {
   return isSingleByte(codePage) || codePage == kGb18030 || codePage == kUtf8;
 }
 
-std::unique_ptr<CodePageConverter> CodePageConverter::open(int fromCodePage, int toCodePage) {
+std::unique_ptr<CodePageConverter> openSystemConverter(int fromCodePage, int toCodePage) {
   if (!isSupportedCodePage(fromCodePage) || !isSupportedCodePage(toCodePage)) return nullptr;
   if (fromCodePage == toCodePage && isSingleByte(fromCodePage)) {
     return std::make_unique<CopyingConverter>();

@@ -24,9 +24,12 @@ void forgetPendingTemporary(int entry);
 /// Calls `visit` with the absolute path of every temporary being written. Async-signal-safe.
 void forEachPendingTemporary(void (*visit)(const char* path));
 
-/// Removes the temporaries that processes no longer running left in `directory` (after a
-/// kill or a crash). Those of running processes, and this process's pending ones, stay.
-/// Returns how many were removed.
+/// True when `fileName` in `directory` is a temporary that a process no longer running left
+/// (after a kill or a crash); those of running processes, and this process's pending ones,
+/// are not.
+bool isStaleTemporary(const std::string& directory, std::string_view fileName);
+/// Removes the stale temporaries (see isStaleTemporary) of `directory`. Returns how many were
+/// removed.
 int removeStaleTemporaries(const std::string& directory);
 
 }  // namespace vorkal

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/code_page_system.h"
+
 namespace vorkal {
 namespace {
 
@@ -113,6 +115,29 @@ TEST(CodePage, PiecesConvertAsTheWholeText) {
       EXPECT_EQ(pieces.text, whole->text);
       EXPECT_EQ(pieces.unmappable, whole->unmappable);
     }
+  }
+}
+
+TEST(CodePage, EverySingleByteCodePageConvertsAsTheSystemConvertsIt) {
+  // Every byte before every byte: a letter that would take the mark after it shows.
+  std::string text;
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      text += static_cast<char>(first);
+      text += static_cast<char>(second);
+    }
+  }
+  for (int codePage = 1250; codePage <= 1258; ++codePage) {
+    SCOPED_TRACE(codePage);
+    auto system = openSystemConverter(codePage, 65001);
+    ASSERT_NE(system, nullptr);
+    Converted want;
+    system->convert(text, true, want.text);
+    auto converter = CodePageConverter::open(codePage, 65001);
+    ASSERT_NE(converter, nullptr);
+    const Converted got = convertInPieces(*converter, text, text.size() / 2 + 1);
+    EXPECT_EQ(got.text, want.text);
+    EXPECT_EQ(got.unmappable, system->unmappable());
   }
 }
 

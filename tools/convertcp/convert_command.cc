@@ -95,7 +95,10 @@ int runConversion(const ConvertCommand& command, std::string& errors) {
     return 1;
   }
   // The file is converted in pieces: memory stays small whatever the size of the table.
-  AtomicFileWriter out(command.output);
+  // The output is a work file the caller can always make again from the input, so it is
+  // put in place whole but not waited for on the disk (a converted table would cost a
+  // second flush as long as the table's own).
+  AtomicFileWriter out(command.output, Durability::noFlush);
   const bool read = convertStream(in, *converter, command.from == 65001, out);
   std::fclose(in);
   if (!read) {

@@ -19,7 +19,8 @@ struct ConvertCommand {
 std::optional<ConvertCommand> parseArguments(const std::vector<std::string>& arguments,
                                              std::string& error);
 
-/// Carries out a conversion. The output is written whole or not at all. Returns the exit
+/// Carries out a conversion. The output is written whole or not at all, and left to the
+/// system's cache (see Durability::noFlush). Returns the exit
 /// status: 0 on success, 1 on failure (one line on `errors`). Characters that could not be
 /// converted become '?', with a warning line on `errors`.
 int runConversion(const ConvertCommand& command, std::string& errors);
