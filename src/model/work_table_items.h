@@ -123,7 +123,7 @@ class WorkTableWriter {
   /// An item of at most kItemLimit bytes, between double quotes; the end of what it wrote.
   static char* putItem(char* out, std::string_view text) {
     *out++ = '"';
-    std::memcpy(out, text.data(), text.size());
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());  // {} has no data
     out += text.size();
     *out++ = '"';
     return out;

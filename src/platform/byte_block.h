@@ -28,6 +28,7 @@ class ByteBlock {
   void endAt(char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
   /// Appends bytes that the maker made room for.
   void put(std::string_view bytes) {
+    if (bytes.empty()) return;  // {} has no data to copy from
     std::memcpy(end(), bytes.data(), bytes.size());
     size_ += bytes.size();
   }
