@@ -7,6 +7,10 @@ median. Its baseline runs in the same pass on the same files, so that the ratio 
 busy machine. Peak memory is the largest resident set of the program in the scenario's runs.
 
     python3 bench/scenarios.py --build build-release [--rows 1000000] [--runs 3] [--only open,save]
+        [--keep-listing]
+
+The directory of table names for the listing sort takes long to make; --keep-listing reuses
+the one an earlier pass made (its program files are installed again).
 """
 
 import argparse
@@ -24,6 +28,7 @@ PROGRAM = "www.bench"  # the site rule wants "www." in the program's name
 START = b"11" b"3" b"1\n"
 OPEN_TABLE = START + b"1" b"3" b"1\n"
 HAND_OFF_ROWS = (100000, 10000)
+LISTING_NAMES = 400001
 SCENARIOS = ("open", "frame", "insert", "delete", "edit", "calendar", "save", "sort", "hand-off")
 
 
@@ -107,6 +112,7 @@ class Bench:
         self.hand_off_dirs = {rows: os.path.join(self.work, "hand_off_%d" % rows)
                               for rows in HAND_OFF_ROWS}
         self.only = set(args.only.split(",")) if args.only else None
+        self.keep_listing = args.keep_listing
         self.results = []
         self.micro_results = {}
 
@@ -145,9 +151,29 @@ class Bench:
             "EDITOR": "./fake_editor",
         }
 
+    def listing_names(self):
+        """The table names of the listing sort, out of order and in mixed case, as a
+        directory lists them."""
+        for number in range(LISTING_NAMES):
+            key = (number * 2654435761) % 1000003
+            yield "%s_Notes_%07d.csv" % ("Plan" if number % 3 else "plan", key)
+
+    def listing_is_whole(self):
+        return os.path.isdir(self.listing_dir) and all(
+            os.path.exists(os.path.join(self.listing_dir, name))
+            for name in self.listing_names())
+
     def prepare(self):
+        kept = None
+        if self.keep_listing and self.wanted("sort") and self.listing_is_whole():
+            kept = self.work + ".listing"
+            shutil.rmtree(kept, ignore_errors=True)
+            os.rename(self.listing_dir, kept)
         if os.path.isdir(self.work):
             shutil.rmtree(self.work)
+        if kept:
+            os.makedirs(self.work)
+            os.rename(kept, self.listing_dir)
         self.install(self.table_dir)
         subprocess.run([os.path.join(self.build, "make_table"), str(self.rows), "4", "1250",
                         os.path.join(self.table_dir, "bench.csv")], check=True)
@@ -160,12 +186,10 @@ class Bench:
         if not self.wanted("sort"):
             return
         self.install(self.listing_dir)
-        names = 400001
-        print("making %d table names for the listing sort ..." % names, file=sys.stderr)
-        for number in range(names):
-            # Names out of order, in mixed case, as a directory lists them.
-            key = (number * 2654435761) % 1000003
-            name = "%s_Notes_%07d.csv" % ("Plan" if number % 3 else "plan", key)
+        if kept:
+            return
+        print("making %d table names for the listing sort ..." % LISTING_NAMES, file=sys.stderr)
+        for name in self.listing_names():
             os.close(os.open(os.path.join(self.listing_dir, name), os.O_CREAT | os.O_WRONLY))
 
     # --- measuring ------------------------------------------------------------------------
@@ -293,7 +317,7 @@ class Bench:
             peaks.append(peak)
             baseline.append(timed("LC_ALL=C sort f_03.txt -o sorted.tmp", self.listing_dir))
             os.remove(os.path.join(self.listing_dir, "sorted.tmp"))
-        self.record("listing sort, 400001 names (chooser)", times, baseline,
+        self.record("listing sort, %d names (chooser)" % LISTING_NAMES, times, baseline,
                     "LC_ALL=C sort of the listing", peaks, 2.0)
 
     def hand_off_once(self, directory):
@@ -422,6 +446,8 @@ def main():
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--work", help="where the tables go (default BUILD/bench-work)")
     parser.add_argument("--only", help="a comma-separated choice of " + ", ".join(SCENARIOS))
+    parser.add_argument("--keep-listing", action="store_true",
+                        help="reuse the listing sort's directory of an earlier pass")
     Bench(parser.parse_args()).run()
 
 

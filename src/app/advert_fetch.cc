@@ -10,11 +10,13 @@ namespace vorkal {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
+// The download and its extract are made again by every start: they do not wait for the disk.
+constexpr Durability kAdvertFiles = Durability::noFlush;
 
 // Downloads the page; a file address is copied natively.
 void download(Session& s, const std::string& address) {
   if (address.starts_with(kFileScheme)) {
-    copyFile(address.substr(kFileScheme.size()), kAdvertPage);
+    copyFile(address.substr(kFileScheme.size()), kAdvertPage, kAdvertFiles);
   } else {
     s.processes.run(advertDownloadCommand(address));
   }
@@ -75,7 +77,7 @@ void FetchAdvertisements(Session& s) {
   }
   std::string extract;
   for (const auto& line : advertExtract(page)) extract += line + "\r\n";
-  writeFileAtomically(kAdvertExtract, extract);
+  writeFileAtomically(kAdvertExtract, extract, kAdvertFiles);
   if (paragraphCount(readLines(kAdvertExtract)) < 1) showFailure(s.console);
 }
 

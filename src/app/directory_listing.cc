@@ -2,97 +2,86 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "platform/files.h"
 
 namespace vorkal {
 namespace {
 
+// A letter A to Z in lower case; every other byte as it is.
+char lowerLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 constexpr std::string_view kMarkedEnd = "  <program>";
+constexpr int kEnoughMarked = 2;
+
+// Whether `text` holds `lowerPart` with letters in either case; no copy of the text, as it
+// is asked of every name of the directory.
+bool containsInAnyCase(std::string_view text, std::string_view lowerPart) {
+  return std::search(text.begin(), text.end(), lowerPart.begin(), lowerPart.end(),
+                     [](char a, char b) { return lowerLetter(a) == b; }) != text.end();
+}
+
+bool readsAsMarked(std::string_view line) {
+  return containsInAnyCase(line, DirectoryListing::kProgramMark);
+}
 
 }  // namespace
 
-bool lineLess(std::string_view aName, std::string_view aRest, std::string_view bName,
-              std::string_view bRest) {
-  // The names are compared at once; only a name that begins the other needs the rest.
-  const std::size_t common = std::min(aName.size(), bName.size());
-  if (const int order = aName.substr(0, common).compare(bName.substr(0, common)); order != 0) {
-    return order < 0;
-  }
-  const auto at = [](std::string_view name, std::string_view rest, std::size_t i) -> int {
-    if (i < name.size()) return static_cast<unsigned char>(name[i]);
-    if (i - name.size() < rest.size()) return static_cast<unsigned char>(rest[i - name.size()]);
-    return -1;  // the line has ended
-  };
-  for (std::size_t i = common;; ++i) {
-    const int a = at(aName, aRest, i);
-    const int b = at(bName, bRest, i);
-    if (a != b) return a < b;
-    if (a < 0) return false;
-  }
+bool DirectoryListing::mattersByName(std::string_view name) {
+  return name.starts_with("wordmill_") || containsInAnyCase(name, "convertcp") ||
+         readsAsMarked(name) || trimSpaces(name).empty();
 }
 
-DirectoryListing::DirectoryListing() : heading_(" Directory of " + currentDirectory()) {
-  forEachFile(".", [this](const std::string& file) {
-    if (file.size() > 255) return;  // no file system names a file so
-    if (blocks_.empty() || blocks_.back().size() + 2 + file.size() > kBlockSize) {
-      blocks_.emplace_back().reserve(kBlockSize);
+DirectoryListing::DirectoryListing(const std::function<bool(std::string_view)>& leaveOut)
+    : heading_(" Directory of " + currentDirectory()) {
+  const auto count = [this] { markedFileLines_ = std::min(markedFileLines_ + 1, kEnoughMarked); };
+  forEachFile(".", [&](const std::string& name) {
+    if (leaveOut(name)) {
+      leftOut_.push_back(name);
+      return;
     }
-    std::string& block = blocks_.back();
-    block.push_back(isExecutableFile(file) ? '\1' : '\0');
-    block.push_back(static_cast<char>(file.size()));
-    entries_.push_back(static_cast<std::uint32_t>((blocks_.size() - 1) << kBlockBits) |
-                       static_cast<std::uint32_t>(block.size()));
-    block.append(file);
+    if (!mattersByName(name)) {
+      nonBlankFileLine_ = true;
+      return;
+    }
+    const bool program = isExecutableFile(name);
+    if (program) programs_.push_back(name);
+    if (program || readsAsMarked(name)) count();
+    if (program || !trimSpaces(name).empty()) nonBlankFileLine_ = true;
+  });
+  std::sort(programs_.begin(), programs_.end());
+  if (markedFileLines_ >= kEnoughMarked) return;
+  // Too few marked lines among the files that matter: any other program counts too.
+  forEachFile(".", [&](const std::string& name) {
+    if (markedFileLines_ < kEnoughMarked && !leaveOut(name) && !mattersByName(name) &&
+        isExecutableFile(name)) {
+      count();
+    }
   });
 }
 
-std::string_view DirectoryListing::name(std::uint32_t entry) const {
-  const char* start = at(entry);
-  return {start, static_cast<unsigned char>(start[-1])};
-}
-
-void DirectoryListing::sortByName() {
-  if (byName_) return;
-  std::sort(entries_.begin(), entries_.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return name(a) < name(b); });
-  byName_ = true;
-}
-
-std::string DirectoryListing::writeByName(const std::string& path, bool programsOnly) {
-  sortByName();
+std::string DirectoryListing::writePrograms(const std::string& path) const {
   AtomicFileWriter out(path, Durability::noFlush);
   out.writeLine(heading_);
-  for (const std::uint32_t entry : entries_) {
-    if (isProgram(entry)) {
-      out.write(name(entry));
-      out.writeLine(kMarkedEnd);
-    } else if (!programsOnly) {
-      out.writeLine(name(entry));
-    }
+  for (const auto& program : programs_) {
+    out.write(program);
+    out.writeLine(kMarkedEnd);
   }
   return out.commit() ? std::string() : out.error();
 }
 
-std::string DirectoryListing::writeSortedLines(const std::string& path) {
-  const auto rest = [this](std::uint32_t entry) {
-    return isProgram(entry) ? kMarkedEnd : std::string_view();
-  };
-  std::sort(entries_.begin(), entries_.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return lineLess(name(a), rest(a), name(b), rest(b));
-  });
-  byName_ = false;
-  AtomicFileWriter out(path, Durability::noFlush);
-  bool headingWritten = false;
-  for (const std::uint32_t entry : entries_) {
-    if (!headingWritten && lineLess(heading_, {}, name(entry), rest(entry))) {
-      out.writeLine(heading_);
-      headingWritten = true;
-    }
-    out.write(name(entry));
-    out.writeLine(rest(entry));
+int DirectoryListing::markedLines() const {
+  return std::min((readsAsMarked(heading_) ? 1 : 0) + markedFileLines_, kEnoughMarked);
+}
+
+std::vector<std::string> DirectoryListing::programsStartingWith(std::string_view prefix) const {
+  std::vector<std::string> found;
+  for (const auto& program : programs_) {
+    if (program.starts_with(prefix)) found.push_back(program);
   }
-  if (!headingWritten) out.writeLine(heading_);
-  return out.commit() ? std::string() : out.error();
+  return found;
 }
 
 }  // namespace vorkal

@@ -1,58 +1,55 @@
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorkal {
 
-/// The working directory as the start-up probes list it: a heading line naming the
-/// directory, then one line per file, programs marked with kProgramMark after two blanks.
+/// The working directory as the start-up probes see it: a heading line naming the directory,
+/// the programs the probes look for by name, and how many lines of a listing of every file
+/// would carry kProgramMark (counted up to two, all the probes ask).
 ///
-/// The directory is read once; its names are kept in one block of text, so that a directory
-/// of hundreds of thousands of files lists in a few megabytes and a single pass over it.
+/// Whether a file is a program takes a look at the file itself, which in a directory of
+/// hundreds of thousands of files costs far more than reading the directory. So only the
+/// files whose names matter are looked at, and the others only while fewer than two marked
+/// lines are known.
 class DirectoryListing {
  public:
-  /// Listing lines of files that can be run carry this mark, which the searches look for.
+  /// Lines of programs carry this mark after two blanks; the searches look for it.
   static constexpr std::string_view kProgramMark = "<program>";
 
-  /// Reads the current directory.
-  DirectoryListing();
+  /// True for the names of programs the probes look for: a program holding `convertcp` in
+  /// either case, one starting with `wordmill_`, or a name that would read as marked.
+  static bool mattersByName(std::string_view name);
 
-  /// Writes the heading and the lines sorted by file name; `programsOnly` leaves out the
-  /// other files. The failure reason, or an empty text.
-  std::string writeByName(const std::string& path, bool programsOnly);
-  /// Writes every line, the heading included, sorted as text (byte values compared
-  /// unsigned). The failure reason, or an empty text.
-  std::string writeSortedLines(const std::string& path);
+  /// Reads the current directory; the files for which `leaveOut` is true are no part of it,
+  /// and their names are kept in leftOut().
+  explicit DirectoryListing(const std::function<bool(std::string_view)>& leaveOut);
 
+  /// Writes the heading and the lines of the programs whose names matter, sorted by name,
+  /// each followed by two blanks and the mark. The failure reason, or an empty text.
+  std::string writePrograms(const std::string& path) const;
+
+  /// Lines of the whole listing (the heading and a line for every file) holding the mark in
+  /// either case; counted up to 2.
+  int markedLines() const;
+  /// Whether the listing holds a file line that is not blank.
+  bool hasNonBlankFileLine() const { return nonBlankFileLine_; }
+  /// The programs whose names start with `prefix`, in no set order.
+  std::vector<std::string> programsStartingWith(std::string_view prefix) const;
+  /// The names left out of the listing.
+  const std::vector<std::string>& leftOut() const { return leftOut_; }
   /// The heading line.
   const std::string& heading() const { return heading_; }
 
  private:
-  std::string_view name(std::uint32_t entry) const;
-  const char* at(std::uint32_t entry) const {
-    return blocks_[entry >> kBlockBits].data() + (entry & (kBlockSize - 1));
-  }
-  bool isProgram(std::uint32_t entry) const { return at(entry)[-2] != 0; }
-  void sortByName();
-
   std::string heading_;
-  /// Every name as a flag byte (a program or not), its length in a byte (a file name holds
-  /// at most 255 bytes) and its bytes, in blocks of kBlockSize bytes that never move (a
-  /// growing single block would be copied, needing twice its memory meanwhile).
-  static constexpr int kBlockBits = 20;
-  static constexpr std::uint32_t kBlockSize = std::uint32_t{1} << kBlockBits;
-  std::vector<std::string> blocks_;
-  /// Where each name starts: its block in the high bits, its offset in the low ones.
-  std::vector<std::uint32_t> entries_;
-  bool byName_ = false;  ///< whether entries_ are in the order of their names
+  std::vector<std::string> programs_;  ///< the programs whose names matter
+  std::vector<std::string> leftOut_;
+  int markedFileLines_ = 0;  ///< counted up to 2
+  bool nonBlankFileLine_ = false;
 };
-
-/// True when line `a` (the two parts read as one) comes before line `b` as text: byte
-/// values compared unsigned, a beginning before the whole line.
-bool lineLess(std::string_view aName, std::string_view aRest, std::string_view bName,
-              std::string_view bRest);
 
 }  // namespace vorkal

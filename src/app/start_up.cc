@@ -95,10 +95,13 @@ void continueOrEnd(Console& console, const std::string& goOn, const std::string&
 // Temporary files that an earlier run left there are removed first.
 void recordWorkDir(Session& s) {
   s.console.printLine();
-  // Left by a run that was killed: the work files beside the tables, and a save's page copy.
-  removeStaleTemporaries(".");
+  // Left by a run that was killed: a save's page copy. Those of the work files beside the
+  // tables go with the probes' reading of the working directory (see ProbeTools), which in a
+  // directory of many tables costs more than all the rest of the start.
   removeStaleTemporaries(kPageDirectory);
-  if (auto failure = writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n");
+  // Made again by every start, so it does not wait for the disk.
+  if (auto failure =
+          writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n", Durability::noFlush);
       !failure.empty()) {
     endInUnwritableDirectory(s.console, failure);
   }

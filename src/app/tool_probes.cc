@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "editing/index_hand_off.h"
 #include "platform/files.h"
+#include "platform/temporary_files.h"
 
 namespace vorkal {
 namespace {
@@ -20,12 +21,14 @@ constexpr const char* kFound = "check_02.txt";
 // The check files are made again by every start: they do not wait for the disk.
 constexpr Durability kCheckFiles = Durability::noFlush;
 
+bool isCheckFile(std::string_view name) {
+  return name.starts_with("check_") && name.ends_with(".txt");
+}
+
+// The probes write no other check files than these.
 void removeCheckFiles() {
-  std::vector<std::string> old;
-  forEachFile(".", [&old](const std::string& name) {
-    if (name.starts_with("check_") && name.ends_with(".txt")) old.push_back(name);
-  });
-  for (const auto& name : old) removeFile(name);
+  removeFile(kListing);
+  removeFile(kFound);
 }
 
 // Writes the lines of a file that hold `text` in any case into kFound; `withHeading` puts
@@ -43,40 +46,40 @@ void searchFile(const std::string& path, const std::string& text, bool withHeadi
 }
 
 // The probes share one reading of the directory, which in a directory of many files costs
-// far more than anything they do with it.
-bool commandsRun(DirectoryListing& listing) {
-  listing.writeByName(kListing, false);  // a failed write shows as a short count
+// far more than anything they do with it. The searches and the sort of the whole listing
+// are answered from what the reading counted: their files are removed by the next probe
+// anyway.
+bool commandsRun(const DirectoryListing& listing) {
+  listing.writePrograms(kListing);  // a failed write shows as a short count
   return nonBlankLineCount(kListing) >= 1;
 }
 
-bool searchWorks(DirectoryListing& listing, bool withHeading) {
+// `find` prints the heading line and the marked lines; `findstr` only the marked lines.
+bool searchWorks(const DirectoryListing& listing, bool withHeading) {
   removeCheckFiles();
-  listing.writeByName(kListing, false);
-  searchFile(kListing, std::string(DirectoryListing::kProgramMark), withHeading);
-  return nonBlankLineCount(kFound) >= 2;
+  return (withHeading ? 1 : 0) + listing.markedLines() >= 2;
 }
 
-bool sortWorks(DirectoryListing& listing) {
+// The sorted listing: the heading and a line per file.
+bool sortWorks(const DirectoryListing& listing) {
   removeCheckFiles();
-  listing.writeByName(kListing, false);
-  listing.writeSortedLines(kFound);
-  return nonBlankLineCount(kFound) >= 2;
+  return listing.hasNonBlankFileLine();
 }
 
-bool converterPresent(DirectoryListing& listing) {
+bool converterPresent(const DirectoryListing& listing) {
   removeCheckFiles();
-  listing.writeByName(kListing, true);
+  listing.writePrograms(kListing);
   searchFile(kListing, "convertcp", true);
   return nonBlankLineCount(kFound) >= 2;
 }
 
-bool indexProgramPresent(DirectoryListing&) {
-  return !FindIndexProgram().empty();
+bool indexProgramPresent(const DirectoryListing& listing) {
+  return !RecordIndexPrograms(listing.programsStartingWith("wordmill_")).empty();
 }
 
 struct Probe {
   const char* name;
-  std::function<bool(DirectoryListing&)> passes;
+  std::function<bool(const DirectoryListing&)> passes;
   std::vector<std::string> failureLines;
 };
 
@@ -98,10 +101,10 @@ void ProbeTools(Session& s) {
   const Probe probes[] = {
       {"cmd", commandsRun, {std::string(20, '-'), "Checking for cmd.exe", pathHint}},
       {"find",
-       [](DirectoryListing& listing) { return searchWorks(listing, true); },
+       [](const DirectoryListing& listing) { return searchWorks(listing, true); },
        {std::string(21, '-'), "Checking for find.exe", pathHint}},
       {"findstr",
-       [](DirectoryListing& listing) { return searchWorks(listing, false); },
+       [](const DirectoryListing& listing) { return searchWorks(listing, false); },
        {std::string(24, '-'), "Checking for findstr.exe", pathHint}},
       {"sort",
        sortWorks,
@@ -119,8 +122,11 @@ void ProbeTools(Session& s) {
   console.printLine(
       "cmd.exe, find.exe, findstr.exe, sort.exe, convertcp.exe, wget.exe, wordmill*.exe");
   console.printLine();
-  removeCheckFiles();  // the files of an earlier start are no part of the directory
-  DirectoryListing listing;
+  // The check files of an earlier start are no part of the directory, nor the temporaries
+  // of a run that was killed.
+  const DirectoryListing listing(
+      [](std::string_view name) { return isCheckFile(name) || isStaleTemporary(".", name); });
+  for (const auto& name : listing.leftOut()) removeFile(name);
   bool first = true;
   for (const auto& probe : probes) {
     if (!first) console.printLine();

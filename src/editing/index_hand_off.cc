@@ -119,8 +119,13 @@ std::string FindIndexProgram() {
   forEachFile(".", [&programs](const std::string& name) {
     if (name.starts_with("wordmill_") && isExecutableFile(name)) programs.push_back(name);
   });
+  return RecordIndexPrograms(std::move(programs));
+}
+
+std::string RecordIndexPrograms(std::vector<std::string> programs) {
   std::sort(programs.begin(), programs.end());
-  writeFileAtomically(kProgramListing, joinLines(programs));
+  // Made again by every search, so it does not wait for the disk.
+  writeFileAtomically(kProgramListing, joinLines(programs), Durability::noFlush);
   std::string program;
   for (const auto& line : readLines(kProgramListing)) program = std::string(trimSpaces(line));
   return program;

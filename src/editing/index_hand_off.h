@@ -30,6 +30,9 @@ std::string indexStartName(const std::string& siteAddress);
 /// run), sorted by name, into "exe_files.txt" and returns the last one read back from it;
 /// empty when there is none.
 std::string FindIndexProgram();
+/// FindIndexProgram for a caller that has listed the working directory's word-index programs
+/// already (in any order).
+std::string RecordIndexPrograms(std::vector<std::string> programs);
 
 /// Hands the open table to the word-index program: the table converted to UTF-8, one page
 /// per row and one for the calendar into kIndexInput (emptied first), then the program

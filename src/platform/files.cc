@@ -80,8 +80,16 @@ void AtomicFileWriter::write(std::string_view bytes) {
 }
 
 void AtomicFileWriter::writeLine(std::string_view text) {
-  write(text);
-  write("\r\n");
+  // Listings write hundreds of thousands of short lines: one write for a line and its end.
+  char line[256];
+  if (text.size() + 2 > sizeof line) {
+    write(text);
+    write("\r\n");
+    return;
+  }
+  std::memcpy(line, text.data(), text.size());
+  std::memcpy(line + text.size(), "\r\n", 2);
+  write(std::string_view(line, text.size() + 2));
 }
 
 bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64_t length) {
@@ -193,15 +201,6 @@ bool makeDirectory(const std::string& path) {
   std::error_code error;
   fs::create_directories(path, error);
   return isDirectory(path);
-}
-
-void forEachFile(const std::string& directory,
-                 const std::function<void(const std::string&)>& visit) {
-  std::error_code error;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    std::error_code typeError;
-    if (it->is_regular_file(typeError)) visit(it->path().filename().string());
-  }
 }
 
 std::vector<std::string> listFiles(const std::string& directory) {

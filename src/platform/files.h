@@ -148,7 +148,10 @@ bool makeDirectory(const std::string& path);
 /// Names of the regular files in a directory (no directory part), in no set order.
 std::vector<std::string> listFiles(const std::string& directory);
 /// Calls `visit` with the name of every regular file in a directory (no directory part), in
-/// no set order, one at a time: a directory of any size costs no memory for its names.
+/// no set order, one at a time: a directory of any size costs no memory for its names. The
+/// file type comes with the directory's entries where the system gives it, so a directory of
+/// hundreds of thousands of files is read without a look at each file; `visit` gets the
+/// same text object every time, holding the current name.
 void forEachFile(const std::string& directory,
                  const std::function<void(const std::string&)>& visit);
 /// The current working directory as an absolute path.

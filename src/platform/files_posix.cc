@@ -1,4 +1,6 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,6 +91,32 @@ std::optional<std::uint64_t> copyFileBytes(std::FILE* in, std::uint64_t offset,
   // The stream's idea of its position follows the bytes written beside it.
   if (::fseeko(out, 0, SEEK_END) != 0) return std::nullopt;
   return copied;
+}
+
+namespace {
+
+// A link or an entry of unknown type is a file when what it leads to is one.
+bool leadsToRegularFile(int directory, const char* name) {
+  struct stat status;
+  return ::fstatat(directory, name, &status, 0) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+void forEachFile(const std::string& directory,
+                 const std::function<void(const std::string&)>& visit) {
+  DIR* const entries = ::opendir(directory.c_str());
+  if (entries == nullptr) return;
+  std::string name;
+  while (const dirent* entry = ::readdir(entries)) {
+    const unsigned char type = entry->d_type;
+    const bool regular = type == DT_REG || ((type == DT_LNK || type == DT_UNKNOWN) &&
+                                            leadsToRegularFile(::dirfd(entries), entry->d_name));
+    if (!regular) continue;
+    name.assign(entry->d_name);
+    visit(name);
+  }
+  ::closedir(entries);
 }
 
 std::string linkOrCopyFile(const std::string& source, const std::string& target) {

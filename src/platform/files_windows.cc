@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,19 @@ std::optional<std::uint64_t> copyFileBytes(std::FILE* in, std::uint64_t offset,
   std::clearerr(in);
   if (::_fseeki64(in, inPosition, SEEK_SET) != 0 || failed) return std::nullopt;
   return copied;
+}
+
+void forEachFile(const std::string& directory,
+                 const std::function<void(const std::string&)>& visit) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::string name;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    name = it->path().filename().string();
+    visit(name);
+  }
 }
 
 }  // namespace vorkal

@@ -7,6 +7,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/processes.h"
 
 namespace vorkal {
@@ -96,20 +97,24 @@ void forEachPendingTemporary(void (*visit)(const char* path)) {
   }
 }
 
+bool isStaleTemporary(const std::string& directory, std::string_view fileName) {
+  const auto owner = temporaryFileOwner(fileName);
+  if (!owner) return false;
+  std::error_code ignored;
+  // A number of this process is one the system gave again after the writer's end.
+  return *owner == currentProcessId()
+             ? !isPending(absolutePath(fs::path(directory) / fileName, ignored))
+             : !processIsRunning(*owner);
+}
+
 int removeStaleTemporaries(const std::string& directory) {
-  const int self = currentProcessId();
   int removed = 0;
-  std::error_code error;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    const auto owner = temporaryFileOwner(it->path().filename().string());
-    if (!owner) continue;
+  forEachFile(directory, [&](const std::string& name) {
     std::error_code ignored;
-    if (!it->is_regular_file(ignored)) continue;
-    // A number of this process is one the system gave again after the writer's end.
-    const bool stale =
-        *owner == self ? !isPending(absolutePath(it->path(), ignored)) : !processIsRunning(*owner);
-    if (stale && fs::remove(it->path(), ignored)) ++removed;
-  }
+    if (isStaleTemporary(directory, name) && fs::remove(fs::path(directory) / name, ignored)) {
+      ++removed;
+    }
+  });
   return removed;
 }
 

@@ -7,7 +7,8 @@
 namespace vorkal {
 
 /// The temporary name under which a file is written before it replaces `target`: hidden,
-/// beside the target, and marked with this process's number, as ".plan.csv.tmp4211_83017" for "plan.csv".
+/// beside the target, and marked with this process's number, as ".plan.csv.tmp4211_83017" for
+/// "plan.csv".
 std::string temporaryNameFor(const std::string& target);
 
 /// The number of the process that wrote a file named `fileName` (no directory part) as a
@@ -23,9 +24,12 @@ void forgetPendingTemporary(int entry);
 /// Calls `visit` with the absolute path of every temporary being written. Async-signal-safe.
 void forEachPendingTemporary(void (*visit)(const char* path));
 
-/// Removes the temporaries that processes no longer running left in `directory` (after a
-/// kill or a crash). Those of running processes, and this process's pending ones, stay.
-/// Returns how many were removed.
+/// True when `fileName` in `directory` is a temporary that a process no longer running left
+/// (after a kill or a crash); those of running processes, and this process's pending ones,
+/// are not.
+bool isStaleTemporary(const std::string& directory, std::string_view fileName);
+/// Removes the stale temporaries (see isStaleTemporary) of `directory`. Returns how many were
+/// removed.
 int removeStaleTemporaries(const std::string& directory);
 
 }  // namespace vorkal

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <queue>
 
 #include "core/text.h"
 #include "platform/files.h"
@@ -10,6 +9,11 @@
 
 namespace vorkal {
 namespace {
+
+// A letter A to Z in lower case; every other byte as it is.
+char lowerLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 
 constexpr const char* kMergeResult = "sort_output.txt";
 // The sort's files are made again from the listing on every sort: none waits for the disk.
@@ -30,7 +34,7 @@ void failOnError(Console& console, const std::string& error) {
 void removeOldChunks() {
   std::vector<std::string> old;
   forEachFile(".", [&old](const std::string& name) {
-    if (name.starts_with("file_03_") && name.ends_with(".txt")) old.push_back(name);
+    if (isChunkFileName(name)) old.push_back(name);
   });
   for (const auto& name : old) removeFile(name);
 }
@@ -43,29 +47,66 @@ void printProgress(Console& console, int chunk, long long read, long long total)
   console.printLine();
 }
 
-void writeChunk(Console& console, int chunk, std::vector<std::string> lines) {
+// The lines of a chunk in lower case, in one block of text that every chunk reuses: cutting
+// a listing of hundreds of thousands of lines into chunks allocates nothing per line.
+class ChunkLines {
+ public:
+  void add(std::string_view line) {
+    lines_.push_back({text_.size(), line.size()});
+    text_.append(line);
+    const auto added = text_.end() - static_cast<std::ptrdiff_t>(line.size());
+    std::transform(added, text_.end(), added, lowerLetter);
+  }
+  void sort() {
+    std::sort(lines_.begin(), lines_.end(),
+              [this](const Line& a, const Line& b) { return listingLess(at(a), at(b)); });
+  }
+  std::size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  void clear() {
+    text_.clear();
+    lines_.clear();
+  }
+  template <typename Visit>
+  void forEach(Visit visit) const {
+    for (const Line& line : lines_) visit(at(line));
+  }
+
+ private:
+  struct Line {
+    std::size_t start;
+    std::size_t size;
+  };
+  std::string_view at(const Line& line) const { return {text_.data() + line.start, line.size}; }
+
+  std::string text_;
+  std::vector<Line> lines_;
+};
+
+void writeChunk(Console& console, int chunk, ChunkLines& lines) {
+  lines.sort();
   AtomicFileWriter out(chunkFileName(chunk), kSortFiles);
-  for (const auto& line : sortedChunk(std::move(lines))) out.writeLine(line);
+  lines.forEach([&out](std::string_view line) { out.writeLine(line); });
   if (!out.commit()) sortFailed(console, out.error());
+  lines.clear();
 }
 
 // Returns the number of chunk files written.
 int writeChunks(Console& console, const std::string& input, long long total) {
   LineReader reader(input);
-  std::vector<std::string> chunk;
+  ChunkLines chunk;
   std::string line;
   long long read = 0;
   int chunks = 0;
   while (reader.next(line)) {
     ++read;
-    chunk.push_back(line);
+    chunk.add(line);
     if (chunk.size() == static_cast<std::size_t>(kChunkLines)) {
       printProgress(console, ++chunks, read, total);
-      writeChunk(console, chunks, std::move(chunk));
-      chunk.clear();
+      writeChunk(console, chunks, chunk);
     }
   }
-  if (!chunk.empty()) writeChunk(console, ++chunks, std::move(chunk));
+  if (!chunk.empty()) writeChunk(console, ++chunks, chunk);
   return chunks;
 }
 
@@ -74,25 +115,31 @@ struct ChunkHead {
   std::size_t chunk;
 };
 
-// Merges chunk files 1 to `width` into the merge result, one line per chunk in memory.
+// Merges chunk files 1 to `width` into the merge result, one line per chunk in memory. The
+// heap's lines are read into in place: no line is copied on its way through.
 void mergeChunks(Console& console, int width) {
   std::vector<std::unique_ptr<LineReader>> chunks;
   const auto comesLater = [](const ChunkHead& a, const ChunkHead& b) {
     return listingLess(b.line, a.line);
   };
-  std::priority_queue<ChunkHead, std::vector<ChunkHead>, decltype(comesLater)> heads(comesLater);
+  std::vector<ChunkHead> heads;
   for (int k = 1; k <= width; ++k) {
     // Many chunks are read side by side: a small buffer each keeps the merge small.
     chunks.push_back(std::make_unique<LineReader>(chunkFileName(k), kMergeBuffer));
     ChunkHead head{{}, chunks.size() - 1};
-    if (chunks.back()->next(head.line)) heads.push(std::move(head));
+    if (chunks.back()->next(head.line)) heads.push_back(std::move(head));
   }
+  std::make_heap(heads.begin(), heads.end(), comesLater);
   AtomicFileWriter out(kMergeResult, kSortFiles);
   while (!heads.empty()) {
-    ChunkHead head = heads.top();
-    heads.pop();
+    std::pop_heap(heads.begin(), heads.end(), comesLater);
+    ChunkHead& head = heads.back();
     out.writeLine(head.line);
-    if (chunks[head.chunk]->next(head.line)) heads.push(std::move(head));
+    if (chunks[head.chunk]->next(head.line)) {
+      std::push_heap(heads.begin(), heads.end(), comesLater);
+    } else {
+      heads.pop_back();
+    }
   }
   if (!out.commit()) sortFailed(console, out.error());
 }
@@ -115,9 +162,12 @@ bool listingLess(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::string> sortedChunk(std::vector<std::string> lines) {
-  for (auto& line : lines) line = lowerAscii(line);
-  std::sort(lines.begin(), lines.end(), listingLess);
-  return lines;
+  ChunkLines chunk;
+  for (const auto& line : lines) chunk.add(line);
+  chunk.sort();
+  std::vector<std::string> sorted;
+  chunk.forEach([&sorted](std::string_view line) { sorted.emplace_back(line); });
+  return sorted;
 }
 
 std::string chunkFileName(int k) {
@@ -143,10 +193,19 @@ bool isInListingOrder(const std::string& path) {
   return true;
 }
 
+bool isChunkFileName(std::string_view name) {
+  return name.starts_with("file_03_") && name.ends_with(".txt");
+}
+
 void SortListing(Session& s) {
   if (s.state.sortInput.empty()) throw ProgramEnd{0, {}};
-  Console& console = s.console;
   removeOldChunks();
+  SortListingWithoutOldChunks(s);
+}
+
+void SortListingWithoutOldChunks(Session& s) {
+  if (s.state.sortInput.empty()) throw ProgramEnd{0, {}};
+  Console& console = s.console;
   const long long total = countLines(s.state.sortInput);
   int chunks = writeChunks(console, s.state.sortInput, total);
   int width = std::min(kMergeWidth, chunks);

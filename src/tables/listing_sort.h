@@ -31,5 +31,10 @@ bool isInListingOrder(const std::string& path);
 /// `sortInput` is empty, and with "sort error" when the merged result is out of order or a
 /// work file cannot be written.
 void SortListing(Session& s);
+/// SortListing for a caller that has removed the chunk files of an earlier sort (those
+/// isChunkFileName tells) already, so that the sort does not read the directory again.
+void SortListingWithoutOldChunks(Session& s);
+/// True for the name of a chunk file of any sort.
+bool isChunkFileName(std::string_view name);
 
 }  // namespace vorkal

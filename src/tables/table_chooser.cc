@@ -11,6 +11,11 @@
 namespace vorkal {
 namespace {
 
+// A letter A to Z in lower case; every other byte as it is.
+char lowerLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 constexpr const char* kSeparator = "---------------------------";
 constexpr const char* kRawListing = "f_03.txt";
 constexpr const char* kSortedListing = "f_04.txt";
@@ -32,15 +37,19 @@ void endOnWriteFailure(Console& console, const std::string& error) {
 // The listing files are made again on every visit of the chooser, so they do not wait for
 // the disk.
 
-// Takes the place of "dir /b *.<extension> > f_03.txt": the bare names, one a line.
+// Takes the place of "dir /b *.<extension> > f_03.txt": the bare names, one a line. The same
+// reading of the directory finds the chunk files of an earlier sort, which are removed.
 std::string writeRawListing(const std::string& extension) {
   AtomicFileWriter out(kRawListing, Durability::noFlush);
+  std::vector<std::string> oldChunks;
   forEachFile(".", [&](const std::string& name) {
     // A name holding a line break cannot be one line of the listing.
     if (hasExtension(name, extension) && name.find_first_of("\r\n") == std::string::npos) {
       out.writeLine(name);
     }
+    if (isChunkFileName(name)) oldChunks.push_back(name);
   });
+  for (const auto& name : oldChunks) removeFile(name);
   return out.commit() ? std::string() : out.error();
 }
 
@@ -49,7 +58,7 @@ std::string writeEntryList(const std::string& extension) {
   AtomicFileWriter out(kEntries, Durability::noFlush);
   std::string line;
   while (sorted.next(line)) {
-    line = lowerAscii(line);
+    std::transform(line.begin(), line.end(), line.begin(), lowerLetter);
     if (contains(line, extension)) out.writeLine(line);
   }
   return out.commit() ? std::string() : out.error();
@@ -69,7 +78,7 @@ int buildEntryList(Session& s) {
   }
   s.state.sortInput = kRawListing;
   s.state.sortOutput = kSortedListing;
-  SortListing(s);
+  SortListingWithoutOldChunks(s);
   endOnWriteFailure(console, writeEntryList(extension));
   return static_cast<int>(countLines(kEntries));
 }
@@ -130,9 +139,12 @@ bool selectEntry(Session& s, int count) {
 }  // namespace
 
 bool hasExtension(std::string_view name, std::string_view extension) {
-  const std::string suffix = "." + lowerAscii(extension);
-  return name.size() >= suffix.size() &&
-         lowerAscii(name.substr(name.size() - suffix.size())) == suffix;
+  // Asked of every name of the directory: compared in place, without copies.
+  if (name.size() < extension.size() + 1) return false;
+  const std::string_view suffix = name.substr(name.size() - extension.size());
+  return name[name.size() - extension.size() - 1] == '.' &&
+         std::equal(suffix.begin(), suffix.end(), extension.begin(),
+                    [](char a, char b) { return lowerLetter(a) == lowerLetter(b); });
 }
 
 std::string entryLine(int number, std::string_view entry) {

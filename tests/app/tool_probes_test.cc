@@ -26,11 +26,20 @@ const std::string kAllPass =
 TEST(ToolProbes, AnInstalledDirectoryPassesEveryProbe) {
   FlowFixture fixture;
   const testing::PassingInstallation installation;
+  writeFile("check_07.txt", "left by an earlier start");
+  writeFile("notes.txt", "x");
   fixture.start("");
   EXPECT_EQ(fixture.run(ProbeTools), FlowFixture::kReturned);
   EXPECT_EQ(fixture.transcript().text(), kHeading + kAllPass);
-  EXPECT_EQ(testing::fileText("exe_files.txt"),
-            std::string("wordmill_index") + executableSuffix() + "\r\n");
+  const std::string suffix = executableSuffix();
+  EXPECT_EQ(testing::fileText("exe_files.txt"), "wordmill_index" + suffix + "\r\n");
+  // The listing holds the programs the probes look for by name; the search its converter.
+  EXPECT_EQ(testing::fileText("check_01.txt"),
+            " Directory of " + std::filesystem::current_path().string() + "\r\nconvertcp" + suffix +
+                "  <program>\r\nwordmill_index" + suffix + "  <program>\r\n");
+  EXPECT_EQ(testing::fileText("check_02.txt"),
+            "---------- check_01.txt\r\nconvertcp" + suffix + "  <program>\r\n");
+  EXPECT_FALSE(std::filesystem::exists("check_07.txt"));
 }
 
 TEST(ToolProbes, AFailedProbeStopsOnOneWithItsMessage) {
@@ -55,6 +64,16 @@ TEST(ToolProbes, AFailedProbeStopsOnOneWithItsMessage) {
       {"the program alone", [] { writeProgram("www.shop"); }, "cmd\n\nfind\n\nfindstr\n",
        "------------------------\nChecking for findstr.exe\n"
        "The system path to the program is most likely to be configured.\n"},
+      {"two programs, neither looked for by name",
+       [] {
+         writeProgram("www.shop");
+         writeProgram("backup");
+         writeFile("convertcp.txt", "");
+       },
+       "cmd\n\nfind\n\nfindstr\n\nsort\n\nconvertcp\ninfo: "
+       "https://www.vorkal.example.com/convertcp\n",
+       "---------------------\nChecking for convertcp.exe!\n"
+       "Check the contents of the txt-vorkal.7z file.\n"},
       {"convertcp is no program",
        [] {
          writeProgram("www.shop");

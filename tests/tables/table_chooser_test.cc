@@ -185,6 +185,17 @@ TEST(TableChooser, ExitClearsTheScreenAndTheChoice) {
   EXPECT_EQ(fixture.transcript().text(), kMenu + kClear);
 }
 
+// The chooser's reading of the directory also clears what an earlier sort left.
+TEST(TableChooser, ChunkFilesOfAnEarlierSortAreRemoved) {
+  FlowFixture fixture;
+  startChooser(fixture, {"a.csv", "file_03_9.txt"}, "8");
+
+  EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+
+  EXPECT_FALSE(fileExists("file_03_9.txt"));
+  EXPECT_EQ(testing::fileText("f_04.txt"), "a.csv\r\n");
+}
+
 TEST(TableChooser, NoTableFileEndsTheProgramOnAnyKey) {
   FlowFixture fixture;
   startChooser(fixture, {"notes.txt", "plan.csv.bak"}, "<up>");
