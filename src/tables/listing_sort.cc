@@ -110,36 +110,59 @@ int writeChunks(Console& console, const std::string& input, long long total) {
   return chunks;
 }
 
-struct ChunkHead {
-  std::string line;
-  std::size_t chunk;
+// The chunks' current lines as a tournament: each inner node holds the chunk whose line
+// comes first below it, so that the next line of the merge takes one comparison per level
+// (8 for 200 chunks), about half of what a heap takes.
+class ChunkTournament {
+ public:
+  explicit ChunkTournament(std::vector<std::unique_ptr<LineReader>>& chunks)
+      : chunks_(chunks), lines_(chunks.size()) {
+    while (leaves_ < chunks.size()) leaves_ *= 2;
+    tree_.assign(2 * leaves_, kNone);
+    for (std::size_t k = 0; k < chunks.size(); ++k) {
+      if (chunks[k]->next(lines_[k])) tree_[leaves_ + k] = static_cast<int>(k);
+    }
+    for (std::size_t node = leaves_ - 1; node >= 1; --node) replay(node);
+  }
+
+  /// The first line of all chunks, or null when every chunk has ended.
+  const std::string* first() const { return tree_[1] == kNone ? nullptr : &line(tree_[1]); }
+
+  /// Reads the next line of the chunk whose line came first.
+  void advance() {
+    const auto k = static_cast<std::size_t>(tree_[1]);
+    if (!chunks_[k]->next(lines_[k])) tree_[leaves_ + k] = kNone;
+    for (std::size_t node = (leaves_ + k) / 2; node >= 1; node /= 2) replay(node);
+  }
+
+ private:
+  static constexpr int kNone = -1;
+
+  const std::string& line(int chunk) const { return lines_[static_cast<std::size_t>(chunk)]; }
+
+  void replay(std::size_t node) {
+    const int a = tree_[2 * node];
+    const int b = tree_[2 * node + 1];
+    tree_[node] = a == kNone || (b != kNone && listingLess(line(b), line(a))) ? b : a;
+  }
+
+  std::vector<std::unique_ptr<LineReader>>& chunks_;
+  std::vector<std::string> lines_;
+  std::vector<int> tree_;
+  std::size_t leaves_ = 1;
 };
 
-// Merges chunk files 1 to `width` into the merge result, one line per chunk in memory. The
-// heap's lines are read into in place: no line is copied on its way through.
+// Merges chunk files 1 to `width` into the merge result, one line per chunk in memory.
 void mergeChunks(Console& console, int width) {
   std::vector<std::unique_ptr<LineReader>> chunks;
-  const auto comesLater = [](const ChunkHead& a, const ChunkHead& b) {
-    return listingLess(b.line, a.line);
-  };
-  std::vector<ChunkHead> heads;
   for (int k = 1; k <= width; ++k) {
     // Many chunks are read side by side: a small buffer each keeps the merge small.
     chunks.push_back(std::make_unique<LineReader>(chunkFileName(k), kMergeBuffer));
-    ChunkHead head{{}, chunks.size() - 1};
-    if (chunks.back()->next(head.line)) heads.push_back(std::move(head));
   }
-  std::make_heap(heads.begin(), heads.end(), comesLater);
+  ChunkTournament tournament(chunks);
   AtomicFileWriter out(kMergeResult, kSortFiles);
-  while (!heads.empty()) {
-    std::pop_heap(heads.begin(), heads.end(), comesLater);
-    ChunkHead& head = heads.back();
-    out.writeLine(head.line);
-    if (chunks[head.chunk]->next(head.line)) {
-      std::push_heap(heads.begin(), heads.end(), comesLater);
-    } else {
-      heads.pop_back();
-    }
+  for (const std::string* line; (line = tournament.first()) != nullptr; tournament.advance()) {
+    out.writeLine(*line);
   }
   if (!out.commit()) sortFailed(console, out.error());
 }
