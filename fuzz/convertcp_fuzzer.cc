@@ -1,5 +1,6 @@
 // convertcp: command lines of any words, and files of any bytes converted between every
-// pair of code pages. A text that decodes without a '?' comes back whole from UTF-8.
+// pair of code pages. A text that decodes without a '?' comes back whole from UTF-8, and
+// decodes as the system's converter decodes it.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "convert_command.h"
 #include "fuzz_files.h"
 #include "platform/code_page.h"
+#include "platform/code_page_system.h"
 
 namespace {
 
@@ -48,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto decoded = convertText(text, from, 65001);
   if (!decoded) std::abort();
+  // A faster converter that the program may pick gives the text the system gives.
+  auto system = openSystemConverter(from, 65001);
+  std::string systemText;
+  system->convert(text, true, systemText);
+  if (systemText != decoded->text || system->unmappable() != decoded->unmappable) std::abort();
   if (decoded->unmappable == 0 && convertsBackByteForByte(from)) {
     const auto back = convertText(decoded->text, 65001, from);
     if (!back || back->unmappable != 0 || back->text != text) std::abort();
