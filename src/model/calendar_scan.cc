@@ -1,5 +1,7 @@
 #include "model/calendar_scan.h"
 
+#include <algorithm>
+
 #include "model/calendar.h"
 
 namespace vorkal {
@@ -33,13 +35,23 @@ CalendarStanding calendarStanding(WorkTable& table, int number) {
 }
 
 bool rangeTouchesCalendar(WorkTable& table, int start, int end) {
+  // Every row from the first marker row down has a marker at or above it, so a row of the
+  // range touches a calendar when it is a marker row or starts with a year and lies at or
+  // below the first marker. Rows above the first marker are only looked through for it.
   std::string first;
-  int latestMarker = 0;
+  int firstMarker = 0;
   table.seekRow(1);
   for (int number = 1; number <= end && table.readNextFirstCell(first); ++number) {
-    if (isMarkerRow(first)) latestMarker = number;
-    if (latestMarker == 0 || number < start) continue;
-    if (number == latestMarker || startsWithYear(first)) return true;
+    if (isMarkerRow(first)) {
+      firstMarker = number;
+      break;
+    }
+  }
+  if (firstMarker == 0) return false;
+  const int from = std::max(start, firstMarker);
+  table.seekRow(from);
+  for (int number = from; number <= end && table.readNextFirstCell(first); ++number) {
+    if (isMarkerRow(first) || startsWithYear(first)) return true;
   }
   return false;
 }
