@@ -34,9 +34,21 @@ void WorkTable::open() {
 std::string WorkTable::replaceWorkFile() {
   // The reader lets go of the work file first: Windows replaces no file that is open.
   reader_.reset();
+  // The version replaced lives on under a temporary name, so that the replacement does not
+  // wait while its space is freed; the versions set aside are freed after it, on a thread of
+  // their own.
+  oldVersions_.keepAside(kFile);
   std::string failure = linkOrCopyFile(kNextFile, kFile);
+  oldVersions_.removeAside();
   open();
   return failure;
+}
+
+WorkTableWriter WorkTable::nextVersionWriter(int columnCount) {
+  // The next version's name still holds an older version: it is set aside, to be freed
+  // once the new version is in place.
+  oldVersions_.moveAside(kNextFile);
+  return WorkTableWriter(kNextFile, columnCount, kNextFileDurability);
 }
 
 WorkTable::WorkTable(int columnCount, ItemMarks marks) : columnCount_(std::max(columnCount, 0)) {
@@ -156,7 +168,7 @@ std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
   const std::uint64_t end = rowOffset(first + count);
   const std::uint64_t fileEnd = rowOffset(rowCount_ + 1);
 
-  WorkTableWriter out(kNextFile, columnCount_, kNextFileDurability);
+  WorkTableWriter out = nextVersionWriter(columnCount_);
   const std::uint64_t total = start + (fileEnd - end);
   std::uint64_t copied = 0;
   copyRowsShowing(out, 0, start, copied, total, progress);
@@ -206,7 +218,7 @@ void WorkTable::reindexFrom(std::size_t checkpoint, int untilRow) {
 
 std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress) {
   if (newColumnCount < 1) return "a table needs at least one column";
-  WorkTableWriter out(kNextFile, newColumnCount, kNextFileDurability);
+  WorkTableWriter out = nextVersionWriter(newColumnCount);
   std::vector<Checkpoint> checkpoints;
   int number = 0;
   {

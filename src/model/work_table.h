@@ -8,6 +8,7 @@
 
 #include "core/progress_line.h"
 #include "model/work_table_items.h"
+#include "platform/file_disposal.h"
 
 namespace vorkal {
 
@@ -97,6 +98,8 @@ class WorkTable {
   void open();
   /// Copies the next work file over the work file and reopens it; the failure, or "".
   std::string replaceWorkFile();
+  /// A writer of the next version, under kNextFile.
+  WorkTableWriter nextVersionWriter(int columnCount);
   void index();
   /// Takes the row index from `marks`; false when they do not describe whole rows.
   bool indexFrom(ItemMarks& marks);
@@ -110,6 +113,7 @@ class WorkTable {
   int rowCount_ = 0;
   std::unique_ptr<WorkTableReader> reader_;
   std::vector<Checkpoint> checkpoints_;  ///< ascending; the first is row 1 at offset 0
+  FileDisposal oldVersions_;             ///< frees replaced versions off the user's path
 };
 
 }  // namespace vorkal

@@ -142,6 +142,10 @@ std::string copyFile(const std::string& source, const std::string& target,
 /// as surely as it holds `source`. Returns the failure reason, or an empty text.
 std::string linkOrCopyFile(const std::string& source, const std::string& target);
 
+/// Gives the file `source` the second name `target`, which must not exist; false when the
+/// file system has no such names or the link cannot be made.
+bool linkFile(const std::string& source, const std::string& target);
+
 /// Copies a program over `target` (atomically) with the permissions of `source`, so that
 /// the copy can be run. Returns the failure reason, or an empty text.
 std::string copyProgram(const std::string& source, const std::string& target);

@@ -119,6 +119,10 @@ void forEachFile(const std::string& directory,
   ::closedir(entries);
 }
 
+bool linkFile(const std::string& source, const std::string& target) {
+  return ::link(source.c_str(), target.c_str()) == 0;
+}
+
 std::string linkOrCopyFile(const std::string& source, const std::string& target) {
   const std::string temporary = temporaryNameFor(target);
   const int entry = rememberPendingTemporary(temporary);

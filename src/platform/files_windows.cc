@@ -158,6 +158,10 @@ bool replaceFile(const std::string& from, const std::string& to) {
   return false;
 }
 
+bool linkFile(const std::string& source, const std::string& target) {
+  return ::CreateHardLinkW(wideText(target).c_str(), wideText(source).c_str(), nullptr) != 0;
+}
+
 std::string linkOrCopyFile(const std::string& source, const std::string& target) {
   const std::string temporary = temporaryNameFor(target);
   const int entry = rememberPendingTemporary(temporary);

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/file_disposal.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,30 @@ TEST(AtomicFileWriter, WritesLargeBlocksBehindInOrder) {
   }
   EXPECT_EQ(fileText("table.csv"), "old");
   EXPECT_EQ(namesInWorkDir(), (std::vector<std::string>{"big.txt", "table.csv"}));
+}
+
+// Old files are set aside at once and removed later; a file kept aside keeps its bytes under
+// the temporary name while its own name is replaced.
+TEST(FileDisposal, SetsFilesAsideAndRemovesThemLater) {
+  ScopedWorkDir workDir;
+  writeFile("old.txt", "old");
+  writeFile("kept.txt", "kept");
+  {
+    FileDisposal disposal;
+    disposal.keepAside("kept.txt");
+    ASSERT_EQ(writeFileAtomically("kept.txt", "new"), "");
+    for (const auto& name : namesInWorkDir()) {
+      if (name != "kept.txt" && name != "old.txt") {
+        EXPECT_EQ(fileText(name), "kept") << name;
+      }
+    }
+    disposal.removeAside();
+    disposal.moveAside("old.txt");
+    disposal.moveAside("missing.txt");
+    EXPECT_FALSE(fileExists("old.txt"));
+  }
+  EXPECT_EQ(namesInWorkDir(), std::vector<std::string>{"kept.txt"});
+  EXPECT_EQ(fileText("kept.txt"), "new");
 }
 
 TEST(AtomicFileWriter, ReportsFailures) {
