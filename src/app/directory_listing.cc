@@ -8,11 +8,6 @@
 namespace vorkal {
 namespace {
 
-// A letter A to Z in lower case; every other byte as it is.
-char lowerLetter(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 constexpr std::string_view kMarkedEnd = "  <program>";
 constexpr int kEnoughMarked = 2;
 

@@ -9,9 +9,7 @@ namespace vorkal {
 
 std::string lowerAscii(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : lower) c = lowerLetter(c);
   return lower;
 }
 

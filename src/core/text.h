@@ -5,6 +5,10 @@
 
 namespace vorkal {
 
+/// A letter A to Z in lower case; every other byte as it is.
+inline char lowerLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 /// `text` with the letters A to Z turned into lower case; every other byte unchanged.
 std::string lowerAscii(std::string_view text);
 /// `text` without space characters at both ends (tabs and other blanks stay).

@@ -10,11 +10,6 @@
 namespace vorkal {
 namespace {
 
-// A letter A to Z in lower case; every other byte as it is.
-char lowerLetter(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 constexpr const char* kMergeResult = "sort_output.txt";
 // The sort's files are made again from the listing on every sort: none waits for the disk.
 constexpr Durability kSortFiles = Durability::noFlush;

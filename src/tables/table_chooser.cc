@@ -11,11 +11,6 @@
 namespace vorkal {
 namespace {
 
-// A letter A to Z in lower case; every other byte as it is.
-char lowerLetter(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 constexpr const char* kSeparator = "---------------------------";
 constexpr const char* kRawListing = "f_03.txt";
 constexpr const char* kSortedListing = "f_04.txt";
