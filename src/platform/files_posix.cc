@@ -127,7 +127,7 @@ std::string linkOrCopyFile(const std::string& source, const std::string& target)
   const std::string temporary = temporaryNameFor(target);
   const int entry = rememberPendingTemporary(temporary);
   std::string failure;
-  if (::link(source.c_str(), temporary.c_str()) != 0) {
+  if (!linkFile(source, temporary)) {
     failure = copyFile(source, target);
   } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {
     failure = "cannot replace " + target + ": " + std::strerror(errno);

@@ -166,7 +166,7 @@ std::string linkOrCopyFile(const std::string& source, const std::string& target)
   const std::string temporary = temporaryNameFor(target);
   const int entry = rememberPendingTemporary(temporary);
   std::string failure;
-  if (!::CreateHardLinkW(wideText(temporary).c_str(), wideText(source).c_str(), nullptr)) {
+  if (!linkFile(source, temporary)) {
     failure = copyFile(source, target);
   } else if (!replaceFile(temporary, target)) {
     failure = "cannot replace " + target + ": " + std::strerror(errno);
