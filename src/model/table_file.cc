@@ -1,6 +1,7 @@
 #include "model/table_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/work_table_items.h"
 #include "platform/byte_scan.h"
@@ -30,6 +31,7 @@ bool TableFileReader::next(TableField& field) {
   } else {
     field.text = readSpilledField();
   }
+  field.quoted = std::memchr(field.text.data(), '"', field.text.size()) != nullptr;
   insideLine_ = takeSeparator();
   field.endsLine = !insideLine_;
   return true;

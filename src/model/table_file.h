@@ -1,11 +1,15 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "model/work_table_items.h"
 #include "platform/byte_reader.h"
+#include "platform/byte_scan.h"
 
 namespace vorkal {
 
@@ -16,6 +20,7 @@ struct TableField {
   /// The field's bytes, at most kItemLimit of them; valid until the reader's next call.
   std::string_view text;
   bool endsLine = false;  ///< true for the last field of its line
+  bool quoted = false;    ///< the text holds a double quote
 };
 
 /// Reads a table file (";"-separated fields, one row per line) field by field.
@@ -39,6 +44,11 @@ class TableFileReader {
   /// file. The text is seen in the reader's buffer where it can be, and copied only when
   /// it lies across two of its blocks.
   bool next(TableField& field);
+  /// Calls `visit(field)` for every field that follows, as next() would give them. Fields
+  /// that lie whole in the buffer's block, with their separator, are cut in one loop over
+  /// the block; only a field at a block's end goes through next().
+  template <class Visit>
+  void forEachField(Visit&& visit);
   /// The offset of the next byte: how far the reading has come.
   std::uint64_t position() const { return bytes_.position(); }
 
@@ -56,5 +66,40 @@ class TableFileReader {
   int field_ = 0;
   bool insideLine_ = false;  ///< a ";" was read, so the line has another field
 };
+
+template <class Visit>
+void TableFileReader::forEachField(Visit&& visit) {
+  TableField field;
+  for (;;) {
+    const std::string_view block = bytes_.block();
+    const char* p = block.data();
+    const char* const end = p + block.size();
+    // A field is cut here when its separator and the byte after it are in the block, so a
+    // line end of CR LF is never split and the next field is known to exist.
+    for (;;) {
+      // Quotes are found on the way to the separator: the work table changes them.
+      const char* stop = findAnyOf(p, end, ';', '\r', '\n', '"');
+      const char* const firstQuote = stop;
+      while (stop != end && *stop == '"') stop = findAnyOf(stop + 1, end, ';', '\r', '\n', '"');
+      if (end - stop < 2) break;
+      field.quoted = firstQuote != stop && firstQuote - p < static_cast<std::ptrdiff_t>(kItemLimit);
+      if (!insideLine_) {
+        ++line_;
+        field_ = 0;
+      }
+      field.line = line_;
+      field.field = ++field_;
+      field.text = {p, std::min(static_cast<std::size_t>(stop - p), kItemLimit)};
+      insideLine_ = *stop == ';';
+      field.endsLine = !insideLine_;
+      p = stop + 1;
+      if (*stop == '\r' && *p == '\n') ++p;
+      visit(static_cast<const TableField&>(field));
+    }
+    bytes_.take(static_cast<std::size_t>(p - block.data()));
+    if (!next(field)) return;
+    visit(static_cast<const TableField&>(field));
+  }
+}
 
 }  // namespace vorkal

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <vector>
 
 #include "core/text.h"
 #include "model/table_file.h"
 #include "model/work_table.h"
-#include "platform/byte_scan.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -20,19 +20,22 @@ namespace {
 constexpr Durability kLoadingFiles = Durability::noFlush;
 constexpr std::size_t kFlushAt = 1 << 18;
 
-// One pass over the table file writes the field file and the work table together: the work
-// table holds the field texts of the field file in the same order, one item a line, so it
-// is written as the fields go by instead of from a second read of the field file's copy.
-// Only the completion of the last row waits for the column count.
-class LoadingWriter {
- public:
-  LoadingWriter()
-      : fields_(kFieldFile, kLoadingFiles),
-        // Rows take their size from the last line: the items are counted one by one.
-        work_(WorkTable::kFile, 1, kLoadingFiles) {}
+// The work table keeps double quotes as item ends: a text's own become apostrophes.
+void apostrophize(char* text, std::size_t size) {
+  std::replace(text, text + size, '"', '\'');
+}
 
-  // One line of the field file (line number, field number, the text as an item with its
-  // double quotes made apostrophes), and the same text as the work table's next item.
+// Loading reads the table file twice, side by side on two cores: one pass writes the field
+// file, the other the work table, which holds the same texts, one item a line. Each pass
+// formats into a block of its own and writes it from the core that made it; blocks handed
+// between cores cost more in moved cache lines than the second parse of the table file.
+
+// The field file: one line a field (line number, field number, the text as an item with its
+// double quotes made apostrophes).
+class FieldFilePass {
+ public:
+  FieldFilePass() : file_(kFieldFile, kLoadingFiles) {}
+
   void add(const TableField& field) {
     if (field.line != line_) startLine(field.line);
     // The block has room for one more line of the longest field: nothing is checked.
@@ -48,43 +51,18 @@ class LoadingWriter {
     out[1] = '\r';
     out[2] = '\n';
     lines_.endAt(out + 3);
-    // Quotes are rare and the texts short: an inline scan of the source finds them. Without
-    // one the work item is copied from the source too (reading back bytes just copied would
-    // stall on the copy's stores).
-    const char* const source = field.text.data();
-    const char* const sourceEnd = source + field.text.size();
-    const char* quote = findByteInShort(source, sourceEnd, '"');
-    if (quote == sourceEnd) {
-      writeItem(field.text);
-    } else {
-      for (; quote != sourceEnd; quote = findByteInShort(quote + 1, sourceEnd, '"')) {
-        text[quote - source] = '\'';
-      }
-      writeItem({text, field.text.size()});
+    if (field.quoted) apostrophize(text, field.text.size());
+    if (lines_.size() >= kFlushAt) {
+      file_.write(lines_.view());
+      lines_.clear();
     }
-    if (lines_.size() >= kFlushAt) fields_.writeBehind(lines_);
   }
 
   // The field file in place; the failure reason, or an empty text.
-  std::string commitFields() {
-    fields_.write(lines_.view());
-    return fields_.commit() ? std::string() : fields_.error();
+  std::string commit() {
+    file_.write(lines_.view());
+    return file_.commit() ? std::string() : file_.error();
   }
-
-  // Completes the last row of `columnCount` cells and puts the work table in place.
-  std::string commitWorkTable(int columnCount) {
-    if (columnCount > 0) {
-      // The work writer counts items, each a "row" of one.
-      for (auto filled = work_.rowsWritten() % columnCount; filled != 0 && filled < columnCount;
-           ++filled) {
-        writeItem({});
-      }
-    }
-    return work_.commit() ? std::string() : work_.error();
-  }
-
-  /// Where the work table's items start, for its row index.
-  ItemMarks takeMarks() { return std::move(marks_); }
 
  private:
   // A line's fields come one after another: its number is formatted once.
@@ -95,19 +73,50 @@ class LoadingWriter {
     lineHeadLength_ = static_cast<std::size_t>(end + 1 - lineHead_);
   }
 
-  void writeItem(std::string_view text) {
-    marks_.beforeItem(work_.bytesWritten());
-    work_.writeItem(text);
-  }
-
-  AtomicFileWriter fields_;
-  WorkTableWriter work_;
-  ItemMarks marks_;
+  AtomicFileWriter file_;
   // Room for kFlushAt bytes and one line of a field of kItemLimit bytes.
   ByteBlock lines_{kFlushAt + kItemLimit + 64};
   int line_ = 0;
   char lineHead_[16] = {};  ///< the line number and its comma
   std::size_t lineHeadLength_ = 0;
+};
+
+// The work table: the texts of the field file, each an item, rows taking their size from the
+// last line's field count.
+class WorkTablePass {
+ public:
+  WorkTablePass() : work_(WorkTable::kFile, 1, kLoadingFiles) {}
+
+  void add(const TableField& field) {
+    marks_.beforeItem(work_.bytesWritten());
+    if (!field.quoted) {
+      work_.writeItem(field.text);
+      return;
+    }
+    char text[kItemLimit];
+    std::memcpy(text, field.text.data(), field.text.size());
+    apostrophize(text, field.text.size());
+    work_.writeItem({text, field.text.size()});
+  }
+
+  // Completes the last row of `columnCount` cells.
+  void complete(int columnCount) {
+    // The writer counts items, each a "row" of one.
+    for (auto filled = columnCount > 0 ? work_.rowsWritten() % columnCount : 0;
+         filled != 0 && filled < columnCount; ++filled) {
+      add({});
+    }
+  }
+
+  // Puts the work table in place; the failure reason, or an empty text.
+  std::string commit() { return work_.commit() ? std::string() : work_.error(); }
+
+  /// Where the work table's items start, for its row index.
+  ItemMarks takeMarks() { return std::move(marks_); }
+
+ private:
+  WorkTableWriter work_;
+  ItemMarks marks_;
 };
 
 // The copy of the field file is a second name of it: the field file is only ever replaced
@@ -145,22 +154,34 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
 }
 
 LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
+  // The work table's pass runs on a second thread; the field file's, with the progress line,
+  // here.
+  WorkTablePass work;
+  auto workPass = std::async(std::launch::async, [&] {
+    TableFileReader in(tablePath);
+    int columnCount = 0;
+    in.forEachField([&](const TableField& field) {
+      work.add(field);
+      columnCount = field.field;
+    });
+    work.complete(columnCount);
+  });
   TableFileReader in(tablePath);
-  LoadingWriter out;
-  TableField field;
+  FieldFilePass fields;
   int columnCount = 0;  // the field count of the last line
   const auto megabytes = [](std::uint64_t bytes) { return static_cast<std::int64_t>(bytes >> 20); };
   const std::int64_t size = progress ? megabytes(fileSize(tablePath).value_or(0)) : 0;
-  while (in.next(field)) {
-    out.add(field);
+  in.forEachField([&](const TableField& field) {
+    fields.add(field);
     columnCount = field.field;
     if (progress) progress->update(megabytes(in.position()), size);
-  }
-  std::string failure = out.commitFields();
+  });
+  std::string failure = fields.commit();
+  workPass.get();
   if (failure.empty()) failure = linkFieldCopy();
-  if (failure.empty()) failure = out.commitWorkTable(columnCount);
+  if (failure.empty()) failure = work.commit();
   if (!failure.empty()) return loadedAsEmpty(failure);
-  return {columnCount, {}, out.takeMarks()};
+  return {columnCount, {}, work.takeMarks()};
 }
 
 }  // namespace vorkal

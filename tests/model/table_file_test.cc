@@ -16,8 +16,27 @@ using testing::ScopedWorkDir;
 using testing::writeFile;
 using Lines = std::vector<std::vector<std::string>>;
 
-// Reads the file back as lines of fields, checking the numbering on the way.
+// Every field the reader gives, with all it says of it.
+std::vector<std::string> describeFields(const std::string& path, bool wholeBlocks) {
+  std::vector<std::string> fields;
+  const auto describe = [&](const TableField& field) {
+    EXPECT_EQ(field.quoted, field.text.find('"') != std::string_view::npos) << field.text;
+    fields.push_back(std::to_string(field.line) + ":" + std::to_string(field.field) +
+                     (field.endsLine ? " end " : " ") + std::string(field.text));
+  };
+  TableFileReader in(path);
+  if (wholeBlocks) {
+    in.forEachField(describe);
+  } else {
+    for (TableField field; in.next(field);) describe(field);
+  }
+  return fields;
+}
+
+// Reads the file back as lines of fields, checking the numbering on the way, and that the
+// field by field reading and the whole-block one agree.
 Lines readFields(const std::string& path) {
+  EXPECT_EQ(describeFields(path, true), describeFields(path, false));
   TableFileReader in(path);
   Lines lines;
   TableField field;
@@ -61,7 +80,8 @@ TEST(TableFileReader, SplitsLinesAndFields) {
 
 TEST(TableFileReader, CutsLongFieldWithoutShiftingTheNextOnes) {
   ScopedWorkDir dir;
-  writeFile("t.csv", std::string(kItemLimit + 900, 'x') + ";b\r\nc");
+  // A quote beyond the limit is cut away with the rest.
+  writeFile("t.csv", std::string(kItemLimit + 900, 'x') + "\";b\r\nc");
   const Lines expected = {{std::string(kItemLimit, 'x'), "b"}, {"c"}};
   EXPECT_EQ(readFields("t.csv"), expected);
 }
