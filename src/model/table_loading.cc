@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "model/table_file.h"
 #include "model/work_table.h"
+#include "platform/file_disposal.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -154,6 +155,12 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
 }
 
 LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
+  // The old field file and its copy are freed while the table loads, instead of by the
+  // rename and the removal that would drop their last names.
+  FileDisposal oldFiles;
+  oldFiles.moveAside(kFieldCopyFile);
+  oldFiles.moveAside(kFieldFile);
+  oldFiles.removeAside();
   // The work table's pass runs on a second thread; the field file's, with the progress line,
   // here.
   WorkTablePass work;
