@@ -45,9 +45,11 @@ std::string WorkTable::replaceWorkFile() {
 }
 
 WorkTableWriter WorkTable::nextVersionWriter(int columnCount) {
-  // The next version's name still holds an older version: it is set aside, to be freed
-  // once the new version is in place.
+  // The next version's name may still hold an older version (after a change it is a second
+  // name of kFile, which frees nothing; after loading, the version before it). It is set
+  // aside and freed at once, while the new version is written and waits for the disk.
   oldVersions_.moveAside(kNextFile);
+  oldVersions_.removeAside();
   return WorkTableWriter(kNextFile, columnCount, kNextFileDurability);
 }
 

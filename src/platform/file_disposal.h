@@ -25,8 +25,8 @@ class FileDisposal {
   /// Gives the file at `path` a second, temporary name, so that replacing `path` frees
   /// nothing; removeAside() removes that name. Nothing when the name cannot be made.
   void keepAside(const std::string& path);
-  /// Removes the files set aside, on a thread of its own. Best called once the caller's own
-  /// files are on the disk: some file systems write a removal out with the next file flushed.
+  /// Removes the files set aside, on a thread of its own. The removal costs the processor,
+  /// not the disk, so it overlaps best with the caller's waits for the disk.
   void removeAside();
 
  private:
