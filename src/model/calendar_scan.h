@@ -4,7 +4,8 @@
 
 namespace vorkal {
 
-/// Where a row stands among the calendars of the table, found by reading it from row 1.
+/// Where a row stands among the calendars of the table. The first cells of every row tell
+/// it; they are read once for each state of the table.
 struct CalendarStanding {
   int firstMarker = 0;     ///< the first marker row of the table; 0 when there is none
   int latestMarker = 0;    ///< the last marker row at or above the row; 0 when there is none
@@ -21,7 +22,7 @@ struct CalendarStanding {
   bool isFixed() const { return isMarker || isDateRow; }
 };
 
-/// Reads the whole table and tells where row `number` stands.
+/// Tells where row `number` stands.
 CalendarStanding calendarStanding(WorkTable& table, int number);
 
 /// True when a row numbered `start` to `end`, at or below a marker row, is that marker row

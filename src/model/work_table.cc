@@ -1,6 +1,7 @@
 #include "model/work_table.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/files.h"
 
@@ -10,6 +11,11 @@ const std::string WorkTable::kFile = "wrk_01.txt";
 const std::string WorkTable::kNextFile = "wrk_03.txt";
 
 namespace {
+std::uint64_t nextRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 // The next version waits for the disk; kFile then becomes a second name of it, so that its
 // bytes are written and flushed once per change, and never copied again.
 constexpr Durability kNextFileDurability = Durability::onDisk;
@@ -22,7 +28,8 @@ std::string WorkTable::create(int columnCount, const std::function<void(WorkTabl
   return out.commit() ? std::string() : out.error();
 }
 
-WorkTable::WorkTable(int columnCount) : columnCount_(std::max(columnCount, 0)) {
+WorkTable::WorkTable(int columnCount)
+    : columnCount_(std::max(columnCount, 0)), revision_(nextRevision()) {
   open();
   index();
 }
@@ -34,6 +41,7 @@ void WorkTable::open() {
 std::string WorkTable::replaceWorkFile() {
   // The reader lets go of the work file first: Windows replaces no file that is open.
   reader_.reset();
+  revision_ = nextRevision();
   // The version replaced lives on under a temporary name, so that the replacement does not
   // wait while its space is freed; the versions set aside are freed after it, on a thread of
   // their own.
@@ -53,7 +61,8 @@ WorkTableWriter WorkTable::nextVersionWriter(int columnCount) {
   return WorkTableWriter(kNextFile, columnCount, kNextFileDurability);
 }
 
-WorkTable::WorkTable(int columnCount, ItemMarks marks) : columnCount_(std::max(columnCount, 0)) {
+WorkTable::WorkTable(int columnCount, ItemMarks marks)
+    : columnCount_(std::max(columnCount, 0)), revision_(nextRevision()) {
   open();
   if (!indexFrom(marks)) index();
 }

@@ -55,6 +55,9 @@ class WorkTable {
   WorkTable& operator=(const WorkTable&) = delete;
 
   int columnCount() const { return columnCount_; }
+  /// A number that no other state of any work table has: it changes whenever the rows may
+  /// have changed, so that what a reading of them found holds while it stays the same.
+  std::uint64_t revision() const { return revision_; }
   /// Number of rows, row 1 included (a row cut short by the end of the file counts).
   int rowCount() const { return rowCount_; }
 
@@ -110,6 +113,7 @@ class WorkTable {
   void reindexFrom(std::size_t checkpoint, int untilRow);
 
   int columnCount_;
+  std::uint64_t revision_;
   int rowCount_ = 0;
   std::unique_ptr<WorkTableReader> reader_;
   std::vector<Checkpoint> checkpoints_;  ///< ascending; the first is row 1 at offset 0

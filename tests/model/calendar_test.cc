@@ -226,5 +226,43 @@ TEST_F(CalendarScan, RangesThatTouchTheCalendarsFixedRows) {
   }
 }
 
+// The standing is read once for each state of a table: every change, and every table opened
+// anew, must be read again.
+TEST_F(CalendarScan, StandingFollowsEveryChangeOfTheTable) {
+  WorkTable table(2);
+  EXPECT_EQ(calendarStanding(table, 3).latestMarker, 0);
+
+  // A marker above the row "2024 is only a text" makes it a date row.
+  ASSERT_EQ(table.replaceRows(2, 0, std::vector<Row>{{"Calendar 2024", ""}}), "");
+  CalendarStanding standing = calendarStanding(table, 3);
+  EXPECT_EQ(standing.firstMarker, 2);
+  EXPECT_EQ(standing.lastMarker, 5);
+  EXPECT_TRUE(standing.isDateRow);
+  EXPECT_TRUE(rangeTouchesCalendar(table, 3, 3));
+
+  // Markers rewritten as plain texts: no calendar is left.
+  ASSERT_EQ(table.rewriteRows(2,
+                              [](int, const Row& row, Row& out) {
+                                out = row;
+                                if (isMarkerRow(out[0])) out[0] = "plain";
+                              }),
+            "");
+  standing = calendarStanding(table, 6);
+  EXPECT_EQ(standing.firstMarker, 0);
+  EXPECT_EQ(standing.datePrefix, "");
+  EXPECT_FALSE(rangeTouchesCalendar(table, 1, 9));
+
+  // A work table made anew and opened again.
+  ASSERT_EQ(WorkTable::create(2,
+                              [](WorkTableWriter& out) {
+                                out.writeRow({"Calendar 2026", ""});
+                                out.writeRow({"2026.01.01", "Th"});
+                              }),
+            "");
+  WorkTable reopened(2);
+  EXPECT_TRUE(calendarStanding(reopened, 1).isMarker);
+  EXPECT_EQ(calendarStanding(reopened, 2).datePrefix, "2026.01.01Th");
+}
+
 }  // namespace
 }  // namespace vorkal
