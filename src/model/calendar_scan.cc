@@ -66,14 +66,23 @@ class CalendarRows {
 
 // A grid that moves over a table asks where row after row stands, and the answer needs the
 // first cell of every row: what the reading found is kept until the table changes.
+struct KeptRows {
+  std::uint64_t revision = 0;  ///< the table's revision when `rows` were read; 0 for none
+  CalendarRows rows;
+};
+
+KeptRows& keptRows() {
+  static KeptRows kept;
+  return kept;
+}
+
 const CalendarRows& calendarRows(WorkTable& table) {
-  static CalendarRows rows;
-  static std::uint64_t revision = 0;  // the table's revision when `rows` were read; 0 for none
-  if (revision != table.revision()) {
-    rows.readFrom(table);
-    revision = table.revision();
+  KeptRows& kept = keptRows();
+  if (kept.revision != table.revision()) {
+    kept.rows.readFrom(table);
+    kept.revision = table.revision();
   }
-  return rows;
+  return kept.rows;
 }
 
 }  // namespace
@@ -101,7 +110,26 @@ bool rangeTouchesCalendar(WorkTable& table, int start, int end) {
   // Every row from the first marker row down has a marker at or above it, so a row of the
   // range touches a calendar when it is a marker row or starts with a year and lies at or
   // below the first marker.
-  return calendarRows(table).anyFixedRow(start, end);
+  const KeptRows& kept = keptRows();
+  if (kept.revision == table.revision()) return kept.rows.anyFixedRow(start, end);
+  // A deletion asks once and then changes the table: instead of every row, only the rows
+  // above the first marker are looked through, for it, and then the range.
+  std::string first;
+  int firstMarker = 0;
+  table.seekRow(1);
+  for (int number = 1; number <= end && table.readNextFirstCell(first); ++number) {
+    if (isMarkerRow(first)) {
+      firstMarker = number;
+      break;
+    }
+  }
+  if (firstMarker == 0) return false;
+  const int from = std::max(start, firstMarker);
+  table.seekRow(from);
+  for (int number = from; number <= end && table.readNextFirstCell(first); ++number) {
+    if (isMarkerRow(first) || startsWithYear(first)) return true;
+  }
+  return false;
 }
 
 }  // namespace vorkal

@@ -220,9 +220,14 @@ TEST_F(CalendarScan, RangesThatTouchTheCalendarsFixedRows) {
       {2, 3, false}, {2, 4, true}, {6, 6, false},  {5, 5, true},
       {8, 8, false}, {6, 7, true}, {8, 20, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end));
-    EXPECT_EQ(rangeTouchesCalendar(table, c.start, c.end), c.touches);
+  // Asked first of a table read only down to the range, then of one whose standing is known.
+  for (const bool standingKnown : {false, true}) {
+    if (standingKnown) calendarStanding(table, 1);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end) +
+                   (standingKnown ? " known" : ""));
+      EXPECT_EQ(rangeTouchesCalendar(table, c.start, c.end), c.touches);
+    }
   }
 }
 
