@@ -101,7 +101,8 @@ std::string quotedItem(std::string_view text) {
 
 void WorkTableWriter::flush() {
   bytesWritten_ += pending_.size();
-  file_.writeBehind(pending_);
+  file_.write(pending_.view());
+  pending_.clear();
 }
 
 void WorkTableWriter::refuseLongItem(std::string_view text) {

@@ -115,9 +115,9 @@ class WorkTableWriter {
   const std::string& error() const { return error_.empty() ? file_.error() : error_; }
 
  private:
-  /// Items are formatted into one large block, written out behind the writer (see
-  /// AtomicFileWriter::writeBehind) when it holds kFlushAt bytes. The block has room for
-  /// that and one line more, of two items at most: no piece of it is checked for room.
+  /// Items are formatted into one large block, written out when it holds kFlushAt bytes.
+  /// The block has room for that and one line more, of two items at most: no piece of it
+  /// is checked for room.
   static constexpr std::size_t kFlushAt = 1 << 18;
   static constexpr std::size_t kBlockCapacity = kFlushAt + 2 * kItemLimit + 16;
   /// An item of at most kItemLimit bytes, between double quotes; the end of what it wrote.

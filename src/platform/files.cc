@@ -43,7 +43,6 @@ std::vector<std::string> readLines(const std::string& path) {
 
 namespace {
 constexpr std::size_t kWriteBuffer = 1 << 18;
-constexpr std::size_t kWriteBehindFrom = 1 << 16;
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
@@ -64,7 +63,6 @@ AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-  behind_.reset();  // its thread lets go of the file first
   if (file_) std::fclose(file_);
   if (!committed_) {
     std::error_code ignored;
@@ -77,10 +75,6 @@ void AtomicFileWriter::fail(const std::string& what) {
   if (error_.empty()) error_ = what + ": " + std::strerror(errno);
 }
 
-void AtomicFileWriter::settle() {
-  if (behind_ && !behind_->settle()) fail("cannot write " + target_);
-}
-
 void AtomicFileWriter::writeOut(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     fail("cannot write " + target_);
@@ -88,26 +82,8 @@ void AtomicFileWriter::writeOut(std::string_view bytes) {
 }
 
 void AtomicFileWriter::drain() {
-  settle();
   if (file_ && error_.empty() && !buffered_.empty()) writeOut(buffered_.view());
   buffered_.clear();
-}
-
-void AtomicFileWriter::writeBehind(ByteBlock& block) {
-  // A thread pays for itself only over many blocks: a small file's one block is written at
-  // once.
-  if (!behind_ && block.size() < kWriteBehindFrom) {
-    write(block.view());
-    block.clear();
-    return;
-  }
-  drain();
-  if (!file_ || !error_.empty()) {
-    block.clear();
-    return;
-  }
-  if (!behind_) behind_ = std::make_unique<WriteBehind>(file_, block.capacity());
-  if (!behind_->hand(block)) settle();
 }
 
 void AtomicFileWriter::write(std::string_view bytes) {
@@ -154,7 +130,6 @@ bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64
 bool AtomicFileWriter::commit() {
   if (committed_) return error_.empty();
   drain();
-  behind_.reset();
   if (file_) {
     if (std::fflush(file_) != 0) fail("cannot write " + target_);
     if (error_.empty() && durability_ == Durability::onDisk && !syncFile(file_)) {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_block.h"
 #include "platform/byte_reader.h"
 #include "platform/clock.h"
-#include "platform/write_behind.h"
 
 namespace vorkal {
 
@@ -73,10 +73,6 @@ class AtomicFileWriter {
 
   /// Appends bytes.
   void write(std::string_view bytes);
-  /// Appends a large block of bytes, written on a second thread while the caller makes the
-  /// next one; `block` comes back empty, with the memory of an earlier block (see
-  /// WriteBehind). A failed write fails the writer, as write() does.
-  void writeBehind(ByteBlock& block);
   /// Appends `text` and CR LF.
   void writeLine(std::string_view text);
   /// Appends `length` bytes of the open file `in` from byte `offset` (kToEnd: up to its
@@ -92,9 +88,7 @@ class AtomicFileWriter {
 
  private:
   void fail(const std::string& what);
-  /// Waits for the blocks written behind; a failed one fails the writer.
-  void settle();
-  /// Settles, then writes out the gathered bytes: the file then holds all that was written.
+  /// Writes out the gathered bytes: the file then holds all that was written.
   void drain();
   /// Writes to the file itself.
   void writeOut(std::string_view bytes);
@@ -103,8 +97,7 @@ class AtomicFileWriter {
   std::string temporary_;
   Durability durability_;
   std::FILE* file_ = nullptr;
-  ByteBlock buffered_;                   ///< small writes, gathered into blocks
-  std::unique_ptr<WriteBehind> behind_;  ///< started by the first writeBehind()
+  ByteBlock buffered_;  ///< small writes, gathered into blocks
   std::string error_;
   bool committed_ = false;
   int pendingEntry_ = -1;  ///< see rememberPendingTemporary

@@ -80,23 +80,18 @@ TEST(AtomicFileWriter, ReplacesTheTargetOnlyOnCommit) {
   EXPECT_EQ(namesInWorkDir(), std::vector<std::string>{"table.csv"});
 }
 
-// Blocks written behind reach the file in order, between the writes made at once, and a
-// write that fails behind the caller's back fails the commit.
-TEST(AtomicFileWriter, WritesLargeBlocksBehindInOrder) {
+// Writes of every size around the writer's own buffer reach the file in order, large ones
+// past the buffer and small ones gathered in it, and a full disk fails the commit.
+TEST(AtomicFileWriter, WritesLargeAndSmallPiecesInOrder) {
   ScopedWorkDir workDir;
   std::string expected;
   {
     AtomicFileWriter writer("big.txt", Durability::noFlush);
-    ByteBlock block(150'000);
     for (int number = 0; number < 40; ++number) {
-      // Blocks of every size around the one from which a thread writes them.
-      const std::string bytes(static_cast<std::size_t>(number * 7919 % 150'000),
+      const std::string bytes(static_cast<std::size_t>(number * 7919 % 300'000),
                               static_cast<char>('a' + number % 26));
-      block.put(bytes);
+      writer.write(bytes);
       expected += bytes;
-      writer.writeBehind(block);
-      EXPECT_EQ(block.capacity(), 150'000u);
-      EXPECT_TRUE(block.empty());
       if (number % 3 == 0) {
         writer.write("|");
         expected += "|";
@@ -111,11 +106,7 @@ TEST(AtomicFileWriter, WritesLargeBlocksBehindInOrder) {
   {
     const testing::FileSizeLimit fullDisk(1 << 20);
     AtomicFileWriter writer("table.csv");
-    ByteBlock block(300'000);
-    for (int number = 0; number < 10; ++number) {
-      block.put(std::string(300'000, 'x'));
-      writer.writeBehind(block);
-    }
+    for (int number = 0; number < 10; ++number) writer.write(std::string(300'000, 'x'));
     EXPECT_FALSE(writer.commit());
     EXPECT_EQ(writeFailureCause(writer.error()), WriteFailureCause::noSpace) << writer.error();
   }
