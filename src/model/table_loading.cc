@@ -155,11 +155,12 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
 }
 
 LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
-  // The old field file and its copy are freed while the table loads, instead of by the
-  // rename and the removal that would drop their last names.
+  // The old field file, its copy and the old work table are freed while the table loads,
+  // instead of by the renames and removals that would drop their last names.
   FileDisposal oldFiles;
   oldFiles.moveAside(kFieldCopyFile);
   oldFiles.moveAside(kFieldFile);
+  oldFiles.moveAside(WorkTable::kFile);
   oldFiles.removeAside();
   // The work table's pass runs on a second thread; the field file's, with the progress line,
   // here.
