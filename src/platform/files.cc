@@ -18,14 +18,13 @@ namespace fs = std::filesystem;
 LineReader::LineReader(const std::string& path, std::size_t bufferSize)
     : bytes_(path, bufferSize) {}
 
-bool LineReader::next(std::string& line) {
-  line.clear();
+bool LineReader::readLine(std::string* line) {
   if (bytes_.peek() == EOF) return false;
   // The line is found a buffer block at a time and appended in pieces.
   for (std::string_view block = bytes_.block(); !block.empty(); block = bytes_.block()) {
     const char* const begin = block.data();
     const char* const end = findAnyOf(begin, begin + block.size(), '\r', '\n', '\n');
-    line.append(begin, end);
+    if (line) line->append(begin, end);
     bytes_.take(static_cast<std::size_t>(end - begin));
     if (end != begin + block.size()) break;
   }

@@ -43,9 +43,17 @@ class LineReader {
   /// True when the file was opened.
   bool isOpen() const { return bytes_.isOpen(); }
   /// Reads the next line into `line`; false at the end of the file.
-  bool next(std::string& line);
+  bool next(std::string& line) {
+    line.clear();
+    return readLine(&line);
+  }
+  /// Skips the next line without keeping it; false at the end of the file.
+  bool skip() { return readLine(nullptr); }
 
  private:
+  /// Reads the next line, appending it to `line` unless that is null.
+  bool readLine(std::string* line);
+
   ByteReader bytes_;
 };
 

@@ -156,10 +156,17 @@ void mergeChunks(Console& console, int width) {
   }
   ChunkTournament tournament(chunks);
   AtomicFileWriter out(kMergeResult, kSortFiles);
+  // The merge checks its own order as it goes (a chunk out of order leaves it out of order
+  // too), instead of reading its result again.
+  std::string previous;
+  bool inOrder = true;
   for (const std::string* line; (line = tournament.first()) != nullptr; tournament.advance()) {
     out.writeLine(*line);
+    inOrder = inOrder && !listingLess(*line, previous);
+    previous.assign(*line);
   }
   if (!out.commit()) sortFailed(console, out.error());
+  if (!inOrder) sortFailed(console, {});
 }
 
 // The merged result becomes chunk 1 and the chunks not yet merged follow it, so that the
@@ -194,9 +201,8 @@ std::string chunkFileName(int k) {
 
 long long countLines(const std::string& path) {
   LineReader reader(path);
-  std::string line;
   long long count = 0;
-  while (reader.next(line)) ++count;
+  while (reader.skip()) ++count;
   return count;
 }
 
@@ -229,7 +235,6 @@ void SortListingWithoutOldChunks(Session& s) {
   int width = std::min(kMergeWidth, chunks);
   for (;;) {
     mergeChunks(console, width);
-    if (!isInListingOrder(kMergeResult)) sortFailed(console, {});
     if (chunks <= width) break;
     renumberChunks(console, chunks, width);
     chunks = chunks - width + 1;
