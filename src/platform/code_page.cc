@@ -24,6 +24,16 @@ std::unique_ptr<CodePageConverter> CodePageConverter::open(int fromCodePage, int
   return system;
 }
 
+std::vector<int> convertibleCodePages() {
+  std::vector<int> found;
+  for (const int codePage : kOfferedCodePages) {
+    if (openSystemConverter(codePage, 65001) && openSystemConverter(65001, codePage)) {
+      found.push_back(codePage);
+    }
+  }
+  return found;
+}
+
 std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage) {
   auto converter = CodePageConverter::open(fromCodePage, toCodePage);
   if (!converter) return std::nullopt;
