@@ -5,13 +5,15 @@
 # then runs for 15 seconds on its seed corpus (fuzz/run.sh). CI (CI set) does both. The
 # sanitized build is the fuzz build (build-fuzz): one build serves the second run and the
 # fuzz targets. Last, the Windows programs are cross-built and their tests run under wine
-# (scripts/windows.sh).
+# (scripts/windows.sh). The manual page is checked for warnings, and the Debian package is
+# made from build/ and tried in a scratch root (scripts/package-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 bash scripts/check-layers.sh
 bash scripts/check-platform.sh
+bash scripts/check-manual.sh
 
 run_suite() {
   local dir=$1
@@ -22,6 +24,7 @@ run_suite() {
 }
 
 run_suite build
+bash scripts/package-test.sh build
 
 mode=${1:-}
 if [ -n "${CI:-}" ]; then mode=--fuzz; fi
