@@ -8,21 +8,23 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 programs=(vorkal_free_01_007 convertcp wordmill_index)
+# Marks the sources that the last build of the programs saw: made before the build, kept after
+# it succeeded.
+stamp=build/demo-built.stamp
 
 built_and_current() {
-  local newer=()
   for program in "${programs[@]}"; do
     [ -x "build/$program" ] || return 1
-    newer+=(-newer "build/$program" -o)
   done
-  unset 'newer[${#newer[@]}-1]'
-  [ -z "$(find src tools cmake CMakeLists.txt \( "${newer[@]}" \) -print -quit)" ]
+  [ -f "$stamp" ] && [ -z "$(find src tools cmake CMakeLists.txt -newer "$stamp" -print -quit)" ]
 }
 
 if ! built_and_current; then
   bash scripts/install-deps.sh
   [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  touch "$stamp.new"
   cmake --build build -j "$(nproc)" --target "${programs[@]}"
+  mv "$stamp.new" "$stamp"
 fi
 
 mkdir -p demo
