@@ -33,6 +33,7 @@ done
 dpkg -x "$deb" "$root"
 usr=$root/usr
 for file in bin/vorkal_free_01_007 bin/convertcp bin/wordmill_index share/man/man1/vorkal.1.gz \
+  share/man/man1/vorkal_free_01_007.1.gz \
   share/doc/vorkal/examples/plan.csv share/doc/vorkal/examples/oglasi.htm; do
   [ -e "$usr/$file" ] || fail "the package lacks /usr/$file"
 done
