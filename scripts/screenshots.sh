@@ -59,7 +59,8 @@ await "<3> table/file selection" && press 3
 await "number = ?" && press 1 Enter
 await "<h>help" && press 5 5 5
 await "|C1(A) Date        |"
-screen | sed 's/[[:space:]]*$//' >"$work/grid.txt"
+# Blanks at the line ends and the empty lines below the footer are left out.
+screen | sed 's/[[:space:]]*$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$work/grid.txt"
 
 # The rest of the first session: a calendar for 2026, a note under its first day, a save.
 press Enter
@@ -93,6 +94,7 @@ shoot() {  # URL PNG WIDTH HEIGHT
   [ -s "$2" ] || { echo "screenshots: Chromium made no $2" >&2; exit 1; }
 }
 mkdir -p docs
-shoot "file://$work/grid.html" docs/grid.png 930 560
-shoot "file://${pages[0]}" docs/page.png 900 700
+shoot "file://$work/grid.html" docs/grid.png 930 $((18 * $(wc -l <"$work/grid.txt") + 24))
+# Down to the note under the calendar's first day.
+shoot "file://${pages[0]}" docs/page.png 900 740
 echo "screenshots: docs/grid.png docs/page.png"
