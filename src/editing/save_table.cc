@@ -46,7 +46,7 @@ bool exitMenu(Session& s) {
 
 void SaveTable(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  const std::string stamp = TimeStamp(s.clock);
+  const std::string stamp = FreeTimeStamp(s.clock, "f_", {".csv", ".htm"});
   st.archiveName = "f_" + stamp + ".csv";
   ProgressLine progress(s.console, s.clock, "saving", "rows");
   const ExportResult saved = ExportCsv(table, st.archiveName, &progress);
@@ -93,7 +93,7 @@ void CopyTable(Session& s, WorkTable& table) {
     console.printLine("\"" + name + "\" cannot be a file name; the table is copied as noname_.");
     name.clear();
   }
-  if (name.empty()) name = "noname_" + TimeStamp(s.clock);
+  if (name.empty()) name = "noname_" + FreeTimeStamp(s.clock, "noname_", {".csv"});
   st.archiveName = name + ".csv";
   ProgressLine progress(s.console, s.clock, "copying", "rows");
   const ExportResult copied = ExportCsv(table, st.archiveName, &progress);

@@ -9,15 +9,20 @@
 
 namespace vorkal::testing {
 
-/// A clock that always tells the same time.
+/// A clock that tells the same time until it is set, or asked to wait for the next second,
+/// which it reaches at once.
 class FixedClock : public Clock {
  public:
   explicit FixedClock(LocalTime time = {2024, 3, 15, 9, 5, 7}) : time_(time) {}
   LocalTime now() const override { return time_; }
   void set(LocalTime time) { time_ = time; }
+  void waitForNextSecond() const override;
+  /// How many times waitForNextSecond() was called.
+  int waits() const { return waits_; }
 
  private:
-  LocalTime time_;
+  mutable LocalTime time_;
+  mutable int waits_ = 0;
 };
 
 /// Outside programs for flow tests. Every call is recorded. `convertcp` is carried out
