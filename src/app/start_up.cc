@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "editing/edit_loop.h"
+#include "editing/unsaved_work.h"
 #include "export/table_page.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
@@ -170,6 +171,7 @@ void ProgramStart(Session& s) {
   ProbeTools(s);
   FetchAdvertisements(s);
   SelectCodePage(s);
+  KeepUnsavedChanges(s);
   MainMenu(s);
 }
 

@@ -55,6 +55,8 @@ void SaveTable(Session& s, WorkTable& table) {
     ReportWriteFailure(s, saved.failure);
     return;
   }
+  // The saved table is the work table: what follows is a new change.
+  table.markSaved(st.archiveName);
   st.cursorColumn = 1;
   if (auto failure = TablePageWriter(s, table, st.archiveName); !failure.empty()) {
     ReportPartialWriteFailure(
@@ -102,6 +104,7 @@ void CopyTable(Session& s, WorkTable& table) {
     ReportWriteFailure(s, copied.failure);
     return;
   }
+  table.markSaved(st.tableName);
   printResult(console, "copy to ========== " + st.archiveName, copied.lines);
 }
 
