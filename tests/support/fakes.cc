@@ -2,6 +2,7 @@
 
 #include "platform/code_page.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 
 namespace vorkal::testing {
 
@@ -48,6 +49,10 @@ bool RecordingProcesses::startDetached(const std::vector<std::string>& argv,
 int RecordingProcesses::runEditor(const std::string& file) {
   calls.push_back("editor " + file);
   return onEdit ? onEdit(file) : 0;
+}
+
+void RecordingProcesses::endIfAskedToEnd() {
+  if (askedToEnd) throw ProgramEnd{128 + 15, {}};
 }
 
 void RecordingProcesses::openFileManager(const std::string& directory) {

@@ -34,12 +34,16 @@ class RecordingProcesses : public Processes {
                      const std::string& logFile) override;
   int runEditor(const std::string& file) override;
   void openFileManager(const std::string& directory) override;
+  /// Ends the program with status 143, as a TERM would, when `askedToEnd` is set.
+  void endIfAskedToEnd() override;
 
   /// Each call as one line: the argument vector joined by blanks, "editor FILE",
   /// "detached ... in DIR" or "file-manager DIR".
   std::vector<std::string> calls;
   /// Called with the file name when the editor runs; returns the editor's exit status.
   std::function<int(const std::string& file)> onEdit;
+  /// Set (by `onEdit`, say) when a TERM came while the editor ran.
+  bool askedToEnd = false;
 };
 
 /// Runs convertcp's conversion of a file in-process; returns its exit status.
