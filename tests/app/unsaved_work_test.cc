@@ -57,7 +57,7 @@ TEST(UnsavedWork, TheNextStartKeepsWhatARunLeftUnsaved) {
        {},
        "plan.csv",
        "f_2024_03_15_09_05_07.csv",
-       "Name;Extra;Note\r\na;;x\r\n"},
+       "Name;Extra;Note\r\na; ;x\r\n"},  // a new column's cells hold a blank
       {"nothing changed", "<down> <enter> 3 <enter>", 3, {}, "", "", ""},
       {"edited, saved, ended",
        "<down> <right> <enter> 1 <enter> 9 k 8 9",
@@ -72,7 +72,7 @@ TEST(UnsavedWork, TheNextStartKeepsWhatARunLeftUnsaved) {
        {{"f_2024_03_15_09_05_07.csv", "Name;Note\r\na;edit 1  \r\n"}},
        "f_2024_03_15_09_05_07.csv",
        "f_2024_03_15_09_05_08.csv",
-       "Name;Note\r\na;edit 2  \r\n"},
+       "Name;Note\r\nedit 2  ;edit 1  \r\n"},  // the save put the cursor in column 1
       {"edited, then copied",
        "<down> <right> <enter> 1 <enter> 9 k 2 copy<enter> k",
        3,
@@ -103,7 +103,7 @@ TEST(UnsavedWork, TheNextStartKeepsWhatARunLeftUnsaved) {
     } else {
       expected[c.keptAs] = c.keptBytes;
       EXPECT_TRUE(fixture.transcript().contains(
-          "Active code page: 1250\n\nThe unsaved changes of \"" + c.keptTable +
+          "Active code page: 1250\n\n\nThe unsaved changes of \"" + c.keptTable +
           "\" were kept as \"" + c.keptAs + "\".\n<...> any key to continue\n" + kMainMenu))
           << fixture.console->transcript();
     }

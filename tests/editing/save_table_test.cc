@@ -94,6 +94,9 @@ TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
+    // Every case saves in the same second: the save of the case before goes first.
+    removeFile(std::string("f_") + kStamp + ".csv");
+    removeFile(std::string("f_") + kStamp + ".htm");
     // "2", the name, any key after the message, then "8" and Enter: back to editing.
     Session& s = load("A;B\r\n1;2\r\n", "k2" + c.typed + "\nk8\r");
     SaveTable(s, table());

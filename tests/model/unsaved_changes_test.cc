@@ -95,7 +95,7 @@ TEST(ChangeMarks, FollowTheChangesOfTheOpenTableUntilItIsSaved) {
   table.markSaved("f_2024_03_15_09_05_07.csv");
   EXPECT_FALSE(findUnsavedChanges());
   EXPECT_FALSE(fileExists(kChangeMarksFile));
-  ASSERT_EQ(table.replaceRows(2, 1, {}), "");
+  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{}), "");
   unsaved = findUnsavedChanges();
   ASSERT_TRUE(unsaved);
   EXPECT_EQ(unsaved->tableName, "f_2024_03_15_09_05_07.csv");
