@@ -97,6 +97,8 @@ bool startedIgnored(int signalNumber) {
 }  // namespace
 
 void installProgramSignalHandlers() {
+  endingHeld = 0;
+  heldSignal = 0;
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     if (!startedIgnored(signalNumber)) setHandler(signalNumber, onEndingSignal);
   }
