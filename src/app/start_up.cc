@@ -9,7 +9,9 @@
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "editing/edit_loop.h"
+#include "editing/unsaved_work.h"
 #include "export/table_page.h"
+#include "platform/directory_lock.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/temporary_files.h"
@@ -113,6 +115,18 @@ void recordWorkDir(Session& s) {
   s.console.printLine(s.state.workDir);
 }
 
+// Two programs in one directory would replace each other's work table under each other's
+// offsets. Taken once the user has accepted the terms, before any file is written there; the
+// second program leaves without touching a file. A directory where no lock can be made
+// cannot be written either, which recordWorkDir says next.
+void lockWorkDirectory(Session& s, DirectoryLock& lock) {
+  const DirectoryLock::Result locked = lock.take(settings::kDirectoryLockFile);
+  if (locked.taken || !locked.failure.empty()) return;
+  s.console.printLine("Another program (process " + std::to_string(locked.holder) +
+                      ") works in this directory.");
+  throw ProgramEnd{settings::kExitDirectoryInUse, {}};
+}
+
 void showNotes(Console& console) {
   printLines(
       console,
@@ -163,6 +177,8 @@ void ProgramStart(Session& s) {
 
   showInformation(s);
   continueOrEnd(console, "<1> yes, continue", "<2> no, end");
+  DirectoryLock lock;  // held until the program ends
+  lockWorkDirectory(s, lock);
   recordWorkDir(s);
   showNotes(console);
   continueOrEnd(console, "<1> continue", "<2> end");
@@ -170,6 +186,7 @@ void ProgramStart(Session& s) {
   ProbeTools(s);
   FetchAdvertisements(s);
   SelectCodePage(s);
+  KeepUnsavedChanges(s);
   MainMenu(s);
 }
 

@@ -168,6 +168,8 @@ void CellEditor(Session& s, WorkTable& table) {
       }
     }
   }
+  // Asked to end while the editor ran: the edit is stored now, so the program may go.
+  s.processes.endIfAskedToEnd();
   st.editMode.clear();
   s.console.clearScreen();
 }

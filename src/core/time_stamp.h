@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -9,5 +11,11 @@ namespace vorkal {
 /// The clock's local date and time as "YYYY_MM_DD_hh_mm_ss", the part of generated file
 /// names that keeps them apart; never fails.
 std::string TimeStamp(const Clock& clock);
+
+/// A TimeStamp for which no file `prefix` + stamp + ending exists in the working directory,
+/// for every one of `endings`: when the present second's name is taken, it waits for the
+/// next second, so that a new file never replaces one made in the same second.
+std::string FreeTimeStamp(const Clock& clock, std::string_view prefix,
+                          std::initializer_list<std::string_view> endings);
 
 }  // namespace vorkal

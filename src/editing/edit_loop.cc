@@ -111,6 +111,7 @@ void EditMenu(Session& s, WorkTable& table) {
 void EditTable(Session& s) {
   ItemMarks marks = LoadTable(s);
   WorkTable table(s.state.columnCount, std::move(marks));
+  table.markChangesOf(s.state.tableName);
   s.state.editMode.clear();
   GridBrowser(s, table);
   s.console.clearScreen();

@@ -65,7 +65,7 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std
   ViewBeforeOperation(s, table, label,
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
-  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
+  st.archiveName = "f_" + FreeTimeStamp(s.clock, "f_", {".csv"}) + ".csv";
   if (!WriteBackup(s, table)) return std::nullopt;  // no deletion without its backup
   if (announceBackup) s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
   s.console.printLine();

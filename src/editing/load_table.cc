@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "model/table_loading.h"
+#include "model/unsaved_changes.h"
 
 namespace vorkal {
 namespace {
@@ -24,6 +25,9 @@ ItemMarks LoadTable(Session& s) {
 
   const std::string file =
       state.chosenFile.empty() ? resolveTableFile(state.chosenTable) : state.chosenFile;
+  // A table is loaded once a run, after the start has kept what an earlier run left
+  // unsaved: the work table that is now replaced holds nothing unsaved.
+  forgetUnsavedChanges();
   ProgressLine progress(s.console, s.clock, "loading", "MB");
   LoadResult loaded = LoadTableFile(file, &progress);
   progress.finish();

@@ -39,7 +39,7 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
 
 void BackupFromGrid(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
+  st.archiveName = "f_" + FreeTimeStamp(s.clock, "f_", {".csv"}) + ".csv";
   s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
   s.console.printLine();
   s.console.printLine("<...> any key to continue");
@@ -72,7 +72,7 @@ std::string DeleteRowsFromGrid(Session& s, WorkTable& table) {
   // goes no deeper.
   GridBrowser(s, table);
 
-  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
+  st.archiveName = "f_" + FreeTimeStamp(s.clock, "f_", {".csv"}) + ".csv";
   // No deletion without its backup.
   if (!WriteBackup(s, table)) {
     st.editMode.clear();

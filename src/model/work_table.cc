@@ -38,10 +38,18 @@ void WorkTable::open() {
   reader_ = std::make_unique<WorkTableReader>(kFile);
 }
 
-std::string WorkTable::replaceWorkFile() {
+std::string WorkTable::replaceWorkFile(int newColumnCount) {
   // The reader lets go of the work file first: Windows replaces no file that is open.
   reader_.reset();
   revision_ = nextRevision();
+  if (changes_) {
+    const WorkTableState current{false, columnCount_, fileSize(kFile).value_or(0)};
+    const WorkTableState next{true, newColumnCount, fileSize(kNextFile).value_or(0)};
+    if (auto failure = changes_->beforeReplacing(current, next); !failure.empty()) {
+      open();
+      return failure;
+    }
+  }
   // The version replaced lives on under a temporary name, so that the replacement does not
   // wait while its space is freed; the versions set aside are freed after it, on a thread of
   // their own.
@@ -49,7 +57,16 @@ std::string WorkTable::replaceWorkFile() {
   std::string failure = linkOrCopyFile(kNextFile, kFile);
   oldVersions_.removeAside();
   open();
+  if (failure.empty() && changes_) changes_->replaced();
   return failure;
+}
+
+void WorkTable::markChangesOf(std::string tableName) {
+  changes_ = std::make_unique<ChangeMarker>(std::move(tableName));
+}
+
+void WorkTable::markSaved(std::string tableName) {
+  if (changes_) changes_->saved(std::move(tableName));
 }
 
 WorkTableWriter WorkTable::nextVersionWriter(int columnCount) {
@@ -190,7 +207,7 @@ std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
   copyRowsShowing(out, end, fileEnd, copied, total, progress);
 
   if (!out.commit()) return out.error();
-  const std::string failure = replaceWorkFile();
+  const std::string failure = replaceWorkFile(columnCount_);
   if (!failure.empty()) return failure;
 
   // Checkpoints before the change keep their place; those after it move with their rows.
@@ -250,7 +267,7 @@ std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, Progre
   }
   if (checkpoints.empty()) checkpoints.push_back({1, 0});
   if (!out.commit()) return out.error();
-  const std::string failure = replaceWorkFile();
+  const std::string failure = replaceWorkFile(newColumnCount);
   if (!failure.empty()) return failure;
   columnCount_ = newColumnCount;
   rowCount_ = number;

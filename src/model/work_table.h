@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/progress_line.h"
+#include "model/unsaved_changes.h"
 #include "model/work_table_items.h"
 #include "platform/file_disposal.h"
 
@@ -91,6 +92,13 @@ class WorkTable {
   /// when given, follows the rows.
   std::string rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress = nullptr);
 
+  /// From now on, every change is marked in kChangeMarksFile as unsaved work of the table
+  /// `tableName`, before it takes effect; a change whose marks cannot be written fails.
+  void markChangesOf(std::string tableName);
+  /// The table as it stands has been written as the table file `tableName`: it holds no
+  /// unsaved changes.
+  void markSaved(std::string tableName);
+
  private:
   struct Checkpoint {
     int row;               ///< the row that starts at `offset`
@@ -99,8 +107,9 @@ class WorkTable {
   static constexpr int kRowsPerCheckpoint = 16;
 
   void open();
-  /// Copies the next work file over the work file and reopens it; the failure, or "".
-  std::string replaceWorkFile();
+  /// Copies the next work file, of `newColumnCount` columns, over the work file and reopens
+  /// it; the failure, or "".
+  std::string replaceWorkFile(int newColumnCount);
   /// A writer of the next version, under kNextFile.
   WorkTableWriter nextVersionWriter(int columnCount);
   void index();
@@ -116,8 +125,9 @@ class WorkTable {
   std::uint64_t revision_;
   int rowCount_ = 0;
   std::unique_ptr<WorkTableReader> reader_;
-  std::vector<Checkpoint> checkpoints_;  ///< ascending; the first is row 1 at offset 0
-  FileDisposal oldVersions_;             ///< frees replaced versions off the user's path
+  std::vector<Checkpoint> checkpoints_;    ///< ascending; the first is row 1 at offset 0
+  FileDisposal oldVersions_;               ///< frees replaced versions off the user's path
+  std::unique_ptr<ChangeMarker> changes_;  ///< null: changes are not marked
 };
 
 }  // namespace vorkal

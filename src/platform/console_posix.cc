@@ -182,6 +182,7 @@ std::string PosixConsole::readTerminalKey() {
 
 std::string PosixConsole::readKey() {
   flush();
+  endIfEndingSignalHeld();  // an edit that held an ending is done by the time keys are read
   std::string key = terminal_ ? readTerminalKey() : script_->nextKey();
   if (key.size() > 1 && key[0] != keys::kExtendedPrefix) key = fromTerminalText(key);
   return key;
@@ -225,6 +226,7 @@ std::string PosixConsole::readTerminalLine() {
 }
 
 std::string PosixConsole::readTypedLine() {
+  endIfEndingSignalHeld();
   std::string line;
   if (terminal_) {
     // Echo and line editing are on before the prompt shows: an answer typed as soon as it

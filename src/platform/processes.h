@@ -30,6 +30,10 @@ class Processes {
   /// Runs the user's editor ($VISUAL, else $EDITOR, else vi) on a file and waits for it.
   /// Returns the editor's exit status; 126 or 127 when it could not be started.
   virtual int runEditor(const std::string& file) = 0;
+  /// A request to end the program (TERM, HUP) that came while the editor ran, or since,
+  /// waits until the edit is stored: then this ends the program as it asked. Returns when
+  /// there was none.
+  virtual void endIfAskedToEnd() {}
   /// Opens a directory in the file manager ($VORKAL_FILE_MANAGER, else xdg-open). A missing
   /// program is not an error.
   virtual void openFileManager(const std::string& directory) = 0;

@@ -146,8 +146,14 @@ int PosixProcesses::runEditor(const std::string& file) {
     return value;
   };
   const std::string editor = named("VISUAL").value_or(named("EDITOR").value_or("vi"));
+  // Ending now would lose the text the user is writing: it is stored first.
+  holdEndingSignals();
   // The file name goes in as "$1", so it is never read as part of the command.
   return spawnAndWait({"/bin/sh", "-c", editor + " \"$1\"", "sh", file}, false);
+}
+
+void PosixProcesses::endIfAskedToEnd() {
+  endIfEndingSignalHeld();
 }
 
 void PosixProcesses::openFileManager(const std::string& directory) {

@@ -12,6 +12,7 @@ class PosixProcesses : public Processes {
   bool startDetached(const std::vector<std::string>& argv, const std::string& workingDirectory,
                      const std::string& logFile) override;
   int runEditor(const std::string& file) override;
+  void endIfAskedToEnd() override;
   void openFileManager(const std::string& directory) override;
 };
 

@@ -17,6 +17,8 @@ std::atomic<void (*)()> retakeTerminal{nullptr};
 // Set while a program started in the foreground runs; the signal held meanwhile, or 0.
 volatile sig_atomic_t foregroundProgramRuns = 0;
 volatile sig_atomic_t heldSignal = 0;
+// Set while an edit is under way: TERM and HUP wait for it to be stored.
+volatile sig_atomic_t endingHeld = 0;
 
 void setHandler(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
@@ -50,6 +52,10 @@ void onEndingSignal(int signalNumber) {
     // Ctrl-C and Ctrl-\ belong to the program in the foreground (the terminal sends them to
     // it as well); a TERM or HUP meant for this program waits until that program returns.
     if (signalNumber == SIGTERM || signalNumber == SIGHUP) heldSignal = signalNumber;
+    return;
+  }
+  if (endingHeld && (signalNumber == SIGTERM || signalNumber == SIGHUP)) {
+    heldSignal = signalNumber;
     return;
   }
   endBySignal(signalNumber);
@@ -91,6 +97,8 @@ bool startedIgnored(int signalNumber) {
 }  // namespace
 
 void installProgramSignalHandlers() {
+  endingHeld = 0;
+  heldSignal = 0;
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     if (!startedIgnored(signalNumber)) setHandler(signalNumber, onEndingSignal);
   }
@@ -104,12 +112,21 @@ void setTerminalSignalHooks(TerminalSignalHooks hooks) {
 }
 
 ForegroundProgramGuard::ForegroundProgramGuard() {
-  heldSignal = 0;
+  if (!endingHeld) heldSignal = 0;
   foregroundProgramRuns = 1;
 }
 
 ForegroundProgramGuard::~ForegroundProgramGuard() {
   foregroundProgramRuns = 0;
+  if (heldSignal != 0 && !endingHeld) endBySignal(heldSignal);
+}
+
+void holdEndingSignals() {
+  endingHeld = 1;
+}
+
+void endIfEndingSignalHeld() {
+  endingHeld = 0;
   if (heldSignal != 0) endBySignal(heldSignal);
 }
 

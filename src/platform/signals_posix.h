@@ -23,7 +23,7 @@ void setTerminalSignalHooks(TerminalSignalHooks hooks);
 /// For its life, the program waits for a program started in the foreground (the editor), as
 /// `system` does: INT and QUIT reach that program alone, and TERM and HUP are held until it
 /// returns, so that the terminal is not taken from under it. The guard's end then ends the
-/// program by the held signal.
+/// program by the held signal, unless the program holds them longer (holdEndingSignals).
 class ForegroundProgramGuard {
  public:
   ForegroundProgramGuard();
@@ -31,5 +31,12 @@ class ForegroundProgramGuard {
   ForegroundProgramGuard(const ForegroundProgramGuard&) = delete;
   ForegroundProgramGuard& operator=(const ForegroundProgramGuard&) = delete;
 };
+
+/// From now until endIfEndingSignalHeld(), TERM and HUP wait instead of ending the program:
+/// the user's edit is stored first, whenever the editor returns.
+void holdEndingSignals();
+/// Ends the program by the TERM or HUP that came while they were held, if one did; from now
+/// on they end it at once again.
+void endIfEndingSignalHeld();
 
 }  // namespace vorkal

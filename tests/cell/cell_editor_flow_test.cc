@@ -74,6 +74,22 @@ TEST_F(CellEditorTest, DocumentsComeBackAsCellTexts) {
   }
 }
 
+// A TERM or HUP while the editor runs: the edit is stored, then the program ends.
+TEST_F(CellEditorTest, AskedToEndWhileTheEditorRunsEndsOnceTheEditIsStored) {
+  fixture.openTable({{"Name", "Text"}, {"row", "old"}});
+  fixture.processes.onEdit = [this](const std::string& file) {
+    writeFile(file, "MY EDIT\r\n");
+    fixture.processes.askedToEnd = true;
+    return 0;
+  };
+  Session& s = fixture.start("");
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 2;
+  WorkTable& table = fixture.workTable();
+  EXPECT_EQ(fixture.run([&table](Session& session) { CellEditor(session, table); }), 143);
+  EXPECT_EQ(readWorkTable(2)[1][1], "MY EDIT  ");
+}
+
 TEST_F(CellEditorTest, EditorReceivesTheLaidOutDocumentInUtf8) {
   fixture.openTable({{"Name", "Text"},
                      {"row",

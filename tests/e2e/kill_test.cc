@@ -2,12 +2,14 @@
 // 100,000 rows (rows inserted and deleted, a cell edited, a calendar added, a column
 // inserted, the table saved and copied): the work table is always the whole old or the
 // whole new table, every saved table and page is absent or complete, and the next start leaves no
-// temporary file behind.
+// temporary file behind. The next start also keeps a changed work table as a table file, the
+// same one whenever the change took place, and makes none when nothing changed.
 //
 // VORKAL_KILL_RUNS sets the number of kills, spread over the operations (20 by default; the
 // longer run takes VORKAL_KILL_RUNS=200). VORKAL_KILL_SEED repeats the moments of a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +31,9 @@ using std::chrono::microseconds;
 constexpr int kRows = 100000;
 // Consent, notes, code page 1250; the main menu's "editing table" and the first table.
 const std::string kToTheGrid = keys("1 1 3 1<enter> 1 3 1<enter>");
-// Consent, notes, code page 1250, then the end from the main menu.
-const std::string kStartAndEnd = keys("1 1 3 1<enter> 8");
+// Consent, notes, code page 1250, any key after the note of kept changes (at the main menu,
+// when there is none, it does nothing), then the end from the main menu.
+const std::string kStartAndEnd = keys("1 1 3 1<enter> k 8");
 
 struct Operation {
   const char* name;
@@ -97,6 +100,16 @@ int environmentNumber(const char* name, int fallback) {
   return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
 }
 
+// The names of the files of `after` that are not in `before`.
+std::vector<std::string> added(const std::vector<std::string>& before,
+                               const std::vector<std::string>& after) {
+  std::vector<std::string> names;
+  for (const auto& name : after) {
+    if (std::find(before.begin(), before.end(), name) == before.end()) names.push_back(name);
+  }
+  return names;
+}
+
 class KillTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -143,6 +156,7 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     std::string savedTable;  ///< a table file the operation writes (backup, save, copy)
     std::string page;        ///< the table page a save writes
     microseconds length;     ///< how long the operation runs after its awaited output
+    std::string keptTable;   ///< what the next start keeps of the new table ("": nothing)
   };
   std::vector<Outcome> outcomes;
   for (const auto& operation : operations()) {
@@ -158,7 +172,12 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     const auto tables = filesWhere(isSavedTable);
     const auto pages = filesWhere(isPage);
     outcomes.push_back({fileText("wrk_01.txt"), tables.empty() ? "" : fileText(tables.front()),
-                        pages.empty() ? "" : fileText(pages.front()), run.sinceAwaited});
+                        pages.empty() ? "" : fileText(pages.front()), run.sinceAwaited, ""});
+    const auto restart = runWithPipes(launch, kStartAndEnd);
+    ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
+    const auto kept = added(tables, filesWhere(isSavedTable));
+    ASSERT_EQ(kept.size(), outcomes.back().newTable == oldTable ? 0u : 1u);
+    if (!kept.empty()) outcomes.back().keptTable = fileText(kept.front());
   }
 
   // A moment after the end of a run that went faster than its reference run kills nothing:
@@ -192,9 +211,18 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
       ASSERT_TRUE(endsWith(text, outcome.page.substr(outcome.page.size() - 16))) << page;
     }
 
+    const auto savedBefore = filesWhere(isSavedTable);
     const auto restart = runWithPipes(launch, kStartAndEnd);
     ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
     ASSERT_EQ(filesWhere(isTemporary), std::vector<std::string>{});
+    // The changes of a kill after the change are kept; a kill before it leaves nothing.
+    const auto kept = added(savedBefore, filesWhere(isSavedTable));
+    if (table == oldTable) {
+      ASSERT_EQ(kept, std::vector<std::string>{}) << "a table was kept of no change";
+    } else {
+      ASSERT_EQ(kept.size(), 1u) << "the changes were not kept";
+      ASSERT_EQ(fileText(kept.front()), outcome.keptTable) << kept.front();
+    }
   }
   EXPECT_GE(killed, kills / 2) << "the operations ended before most of their kills";
 }

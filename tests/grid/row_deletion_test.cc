@@ -63,6 +63,7 @@ TEST_F(RowDeletionTest, DeletesTheRangeAndPlacesTheCursor) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.range);
+    removeFile(kBackup);  // the backup of the case before, made in the same second
     Session& s = browse(2, 2, std::string("d x <enter> ") + c.range + " x 9");
     EXPECT_EQ(rowIds(), c.rows);
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
