@@ -43,6 +43,8 @@ class Browser {
   void columnLeft();
   void rowDown();
   void rowUp();
+  void firstRow() { s_.state.cursorRow = 1; }
+  void lastRow() { s_.state.cursorRow = std::max(s_.state.rowCount, 1); }
   void expandColumns() { s_.state.columnWidth += 2; }
   void cancelExpand() { s_.state.columnWidth = s_.state.defaultColumnWidth; }
   void lineJump();
@@ -66,6 +68,7 @@ class Browser {
  private:
   void start();
   void drawFrame();
+  int rowsShown() const;
   int pageSize() const;
   void waitForAnyKey();
   /// Takes the key that a command's wait kept: "9" then ends the browser.
@@ -93,7 +96,7 @@ struct Command {
 };
 
 // The commands in the order their tests are made.
-constexpr std::array<Command, 24> kCommands{{
+constexpr std::array<Command, 26> kCommands{{
     {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed},
     {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw},
     {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw},
@@ -117,6 +120,8 @@ constexpr std::array<Command, 24> kCommands{{
     {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw},
     {{"b"}, 0, In::normalBrowsing, &Browser::backup, Then::redraw},
     {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw},
+    {{}, keys::kHome, In::anyMode, &Browser::firstRow, Then::redraw},
+    {{}, keys::kEnd, In::anyMode, &Browser::lastRow, Then::redraw},
     {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end},
 }};
 
@@ -171,13 +176,19 @@ void Browser::drawFrame() {
   std::vector<Row> window;
   table_.seekRow(std::max(st.cursorRow, 1));
   Row row;
-  for (int shown = 0; shown < tableRowsShown(st.consoleRows) && table_.readNext(row); ++shown) {
+  for (int shown = 0; shown < rowsShown() && table_.readNext(row); ++shown) {
     window.push_back(row);
   }
   s_.console.clearScreen();
-  for (const auto& line : frameLines(st, window, rows_.takeRowMark())) {
-    s_.console.printLine(line);
-  }
+  // A person's terminal gets a frame that fits it; a script gets the frame unchanged.
+  const bool rowMark = rows_.takeRowMark();
+  const auto lines =
+      s_.console.isWatched() ? fittedFrameLines(st, window, rowMark) : frameLines(st, window, rowMark);
+  for (const auto& line : lines) s_.console.printLine(line);
+}
+
+int Browser::rowsShown() const {
+  return s_.console.isWatched() ? fittedRowsShown(s_.state) : tableRowsShown(s_.state.consoleRows);
 }
 
 void Browser::run() {
@@ -186,7 +197,8 @@ void Browser::run() {
   // A "9" that a command's wait passed on ends the browser before the next frame.
   while (key_ != "9") {
     drawFrame();
-    event_ = commandKey(s_.console.readKey());
+    // A resize or a return from a stop reads as a key that no command takes: a new frame.
+    event_ = commandKey(s_.console.readFrameKey());
     key_ = event_;
     const Mode mode = modeOf(s_.state.editMode);
     Then then = Then::redraw;
@@ -204,6 +216,7 @@ void Browser::run() {
 int Browser::pageSize() const {
   // One row less than a frame shows, so the last row stays in sight; at least one row on a
   // console too small to show any.
+  if (s_.console.isWatched()) return std::max(rowsShown() - 1, 1);
   return std::max(s_.state.consoleRows - 10, 1);
 }
 

@@ -17,6 +17,13 @@ struct TerminalSignalHooks {
 /// a shell's trap) stays ignored.
 void installProgramSignalHandlers();
 
+/// A descriptor that becomes readable when the terminal wants a new frame: it was resized
+/// (WINCH) or the program continued after a stop (CONT, `fg`); -1 before the handlers are
+/// installed. The reader drains it with drainRedrawRequests().
+int redrawRequestDescriptor();
+/// Reads away the requests that redrawRequestDescriptor() holds.
+void drainRedrawRequests();
+
 /// Sets what the handlers do to the console's terminal; {} when the console holds none.
 void setTerminalSignalHooks(TerminalSignalHooks hooks);
 
@@ -30,6 +37,19 @@ class ForegroundProgramGuard {
   ~ForegroundProgramGuard();
   ForegroundProgramGuard(const ForegroundProgramGuard&) = delete;
   ForegroundProgramGuard& operator=(const ForegroundProgramGuard&) = delete;
+};
+
+/// For its life, a program started without the terminal (see Processes::runBounded) is
+/// ended together with this program when a signal ends it: INT, TERM and HUP end this
+/// program at once, as they do when no program runs, and take that program along.
+class BoundedChildGuard {
+ public:
+  BoundedChildGuard() = default;
+  ~BoundedChildGuard();
+  BoundedChildGuard(const BoundedChildGuard&) = delete;
+  BoundedChildGuard& operator=(const BoundedChildGuard&) = delete;
+  /// Names the started program's process.
+  void set(int processId);
 };
 
 }  // namespace vorkal
