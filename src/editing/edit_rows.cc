@@ -11,6 +11,7 @@
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
+#include "core/text.h"
 
 namespace vorkal {
 
@@ -67,7 +68,7 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std
                        "You finish viewing with the <Enter> key."});
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
   if (!WriteBackup(s, table)) return std::nullopt;  // no deletion without its backup
-  if (announceBackup) s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  if (announceBackup) s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   s.console.printLine();
   const int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
   const int end = promptNumber(s.console, "line number to end   deletion = ");

@@ -102,7 +102,7 @@ void CopyTable(Session& s, WorkTable& table) {
     ReportWriteFailure(s, copied.failure);
     return;
   }
-  printResult(console, "copy to ========== " + st.archiveName, copied.lines);
+  printResult(console, "copy to ========== " + shownText(st.archiveName), copied.lines);
 }
 
 }  // namespace vorkal
