@@ -13,6 +13,7 @@
 #include "grid/row_commands.h"
 #include "grid/row_deletion.h"
 #include "model/work_table.h"
+#include "platform/display_text.h"
 #include "platform/keys.h"
 
 namespace vorkal {
@@ -282,16 +283,39 @@ void Browser::find() {
   console.printLine();
   st.savedRow = st.cursorRow;
   if (!search.empty()) {
+    // A person reads the list a screenful at a time; a script gets it whole.
+    const bool paged = console.isWatched();
+    const int screenLines = std::max(console.size().rows - 2, 2);
+    const int width = std::max(console.size().columns, 1);
+    const int codePage = st.codePageNumber();
+    int linesShown = 0;
     table_.seekRow(1);
     Row row;
     for (int number = 1; table_.readNext(row); ++number) {
       for (int column = 1; column <= st.columnCount; ++column) {
         const std::string& cell = row[static_cast<std::size_t>(column - 1)];
         if (!contains(lowerAscii(cell), search)) continue;
+        std::string hit = "row : column     " + consoleNumber(number) + " :" + consoleNumber(column);
+        hit += printZoneGap(static_cast<int>(hit.size()), console.size().columns);
+        hit += shownText(cell);
+        // The hit's lines on the terminal, its own wrapping included.
+        int hitLines = 1;
+        for (const auto& piece : wrapAtBlanks(hit, width, codePage)) {
+          hitLines += std::max(1, (displayColumns(piece, codePage) + width - 1) / width);
+        }
+        if (paged && linesShown > 0 && linesShown + hitLines > screenLines) {
+          console.printLine("<...> any key for more, <8> stops the list");
+          if (console.readKey() == "8") {
+            table_.seekRow(1);
+            st.cursorColumn = 1;
+            waitForAnyKey();
+            return;
+          }
+          linesShown = 0;
+        }
         console.printLine("-------------------------------");
-        console.print("row : column     " + consoleNumber(number) + " :" + consoleNumber(column));
-        console.zoneAdvance();
-        console.printLine(shownText(cell));
+        console.printLine(hit);
+        linesShown += hitLines;
       }
     }
   }

@@ -272,6 +272,30 @@ TEST_F(GridBrowserTest, FindListsEveryMatchingCellOnce) {
   EXPECT_EQ(s.state.cursorColumn, 1);  // a find shows the first column again
 }
 
+TEST_F(GridBrowserTest, FindStopsAfterEachScreenfulOnATerminal) {
+  fixture.openTable(numberedTable(30));  // "task" is in row 1 and in 30 rows below it
+  const std::string more = "<...> any key for more, <8> stops the list\n";
+  {
+    SCOPED_TRACE("a script gets the whole list");
+    browse("f task<enter> x 9", {80, 12});
+    EXPECT_EQ(fixture.transcript().count("row : column "), 31);
+    EXPECT_EQ(fixture.transcript().count(more), 0);
+  }
+  {
+    SCOPED_TRACE("a screenful of five hits, one more, then 8 stops");
+    Session& s = fixture.start(keys("f task<enter> x 8 x 9"), {80, 12});
+    fixture.console->setWatched(true);
+    GridBrowser(s, fixture.workTable());
+    const auto transcript = fixture.transcript();
+    EXPECT_EQ(transcript.count(more), 2);
+    EXPECT_EQ(transcript.count("row : column "), 10);
+    EXPECT_TRUE(transcript.containsInOrder({"row : column      5 : 2", more,
+                                            "row : column      6 : 2", more,
+                                            "<...> any key to continue"}));
+    EXPECT_EQ(s.state.cursorColumn, 1);
+  }
+}
+
 // Regression: the find listing printed cells raw, ESC sequences included.
 TEST_F(GridBrowserTest, FindShowsControlBytesAsMarks) {
   fixture.openTable({{"Date", "Task"}, {"x", "\x1b[31mtask\tred\b"}});
