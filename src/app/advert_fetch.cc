@@ -78,7 +78,7 @@ int paragraphCount(const std::vector<std::string>& extractLines) {
   return count;
 }
 
-void FetchAdvertisements(Session& s, const AdvertFetchBounds& bounds) {
+void FetchAdvertisementsWithin(Session& s, const AdvertFetchBounds& bounds) {
   const auto setAddress = environmentVariable("VORKAL_AD_URL");
   const std::string address = setAddress.value_or(settings::kAdvertisementPage);
   // The lines so far are on the screen while the network is waited for.
@@ -94,7 +94,7 @@ void FetchAdvertisements(Session& s, const AdvertFetchBounds& bounds) {
 }
 
 void FetchAdvertisements(Session& s) {
-  FetchAdvertisements(s, AdvertFetchBounds{});
+  FetchAdvertisementsWithin(s, AdvertFetchBounds{});
 }
 
 }  // namespace vorkal

@@ -39,8 +39,8 @@ int paragraphCount(const std::vector<std::string>& extractLines);
 /// paragraph line. Otherwise shows that the internet or wget could not be reached and ends
 /// the program on any key. An earlier download is removed first and never counts.
 /// The page must arrive within `bounds`.
-void FetchAdvertisements(Session& session, const AdvertFetchBounds& bounds);
-/// FetchAdvertisements within the usual bounds: 30 seconds and 1 MB.
+void FetchAdvertisementsWithin(Session& session, const AdvertFetchBounds& bounds);
+/// FetchAdvertisementsWithin() the usual bounds: 30 seconds and 1 MB.
 void FetchAdvertisements(Session& session);
 
 }  // namespace vorkal

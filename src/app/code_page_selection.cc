@@ -93,6 +93,8 @@ std::string codePageEntryLine(int number, int consoleColumns) {
   // The name begins in column 8 whatever the number's width.
   std::string line = " " + std::to_string(number) + ")" + (number < 10 ? "    " : "   ");
   line += entry.name;
+  // A name shorter than the others still puts the languages where theirs stand.
+  if (line.size() < 15) line.resize(15, ' ');
   line += printZoneGap(static_cast<int>(line.size()), consoleColumns);
   return line + entry.languages;
 }

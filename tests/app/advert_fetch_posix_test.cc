@@ -123,7 +123,7 @@ TEST(AdvertFetch, ASlowOrHugePageIsCutOffAndCountsAsNotArrived) {
       LoopbackServer server(header + c.body, c.trickle, header.size());
       const ScopedEnvironment address(
           "VORKAL_AD_URL", "127.0.0.1:" + std::to_string(server.port()) + "/oglasi/oglasi.htm");
-      const auto end = testing::programEndOf([&] { FetchAdvertisements(s, {1000, 10'000}); });
+      const auto end = testing::programEndOf([&] { FetchAdvertisementsWithin(s, {1000, 10'000}); });
       ASSERT_TRUE(end);
       EXPECT_EQ(end->exitCode, 0);
     }

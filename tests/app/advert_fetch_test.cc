@@ -84,10 +84,10 @@ TEST(AdvertFetch, APageLargerThanTheLimitCountsAsNotArrived) {
   writeFile("ads.htm", "<p>one</p>\n" + std::string(100, 'x') + "\n");
   const ScopedEnvironment address("VORKAL_AD_URL", fileAddress("ads.htm"));
   fixture.start("x");
-  EXPECT_EQ(fixture.run([](Session& s) { FetchAdvertisements(s, {30'000, 100}); }), 0);
+  EXPECT_EQ(fixture.run([](Session& s) { FetchAdvertisementsWithin(s, {30'000, 100}); }), 0);
   EXPECT_EQ(fixture.transcript().text(), kFetching + kFailure);
   fixture.start("");
-  EXPECT_EQ(fixture.run([](Session& s) { FetchAdvertisements(s, {30'000, 112}); }),
+  EXPECT_EQ(fixture.run([](Session& s) { FetchAdvertisementsWithin(s, {30'000, 112}); }),
             FlowFixture::kReturned);
 }
 

@@ -42,12 +42,13 @@ TEST(CellFitting, CountsTerminalColumnsAndNeverCutsACharacter) {
       {"utf-8 right-aligned", 65001, "\xC4\x8D" "1", 4, true, "  \xC4\x8D" "1"},
       {"utf-8 cut after a whole letter", 65001, "\xC4\x8D" "a\xC5\xA1" "a", 3, false,
        "\xC4\x8D" "a-"},
-      // Two wide characters (4 columns): at width 4 both fit; at 3 the second would straddle
-      // the dash, so a blank stands in its place.
+      // Two wide characters (4 columns): at width 4 both fit; at 3 the first and the dash.
+      // With "x" after them, width 4 leaves the second straddling the dash: a blank stands
+      // in its place.
       {"wide characters fit whole", 65001, "\xE6\xB1\x89\xE5\xAD\x97", 4, false,
        "\xE6\xB1\x89\xE5\xAD\x97"},
-      {"wide character never halved", 65001, "\xE6\xB1\x89\xE5\xAD\x97", 3, false,
-       "\xE6\xB1\x89 -"},
+      {"wide letter and the dash", 65001, "\xE6\xB1\x89\xE5\xAD\x97", 3, false,
+       "\xE6\xB1\x89-"},
       {"wide character before the dash", 65001, "\xE6\xB1\x89\xE5\xAD\x97x", 4, false,
        "\xE6\xB1\x89 -"},
       {"combining mark stays with its letter", 65001, "e\xCC\x81x", 2, false,
@@ -57,7 +58,8 @@ TEST(CellFitting, CountsTerminalColumnsAndNeverCutsACharacter) {
       // GB18030: two-byte characters are wide; a four-byte one may be narrow.
       {"gb18030 two-byte characters", 54936, "\xBA\xBA\xD7\xD6", 5, false,
        "\xBA\xBA\xD7\xD6 "},
-      {"gb18030 never cuts a character", 54936, "\xBA\xBA\xD7\xD6", 3, false, "\xBA\xBA -"},
+      {"gb18030 never cuts a character", 54936, "\xBA\xBA\xD7\xD6" "x", 4, false,
+       "\xBA\xBA -"},
       {"gb18030 four-byte letter A with grave", 54936, "\x81\x30\x86\x38x", 2, false,
        "\x81\x30\x86\x38x"},
       // One byte is one column in the single-byte code pages, whatever it is.

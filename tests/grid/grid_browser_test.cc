@@ -100,7 +100,7 @@ TEST_F(GridBrowserTest, WatchedTerminalGetsAFrameThatFitsItAndPagesByWhatItShows
     EXPECT_EQ(s.state.cursorRow, 20 + rowsShown - 1);
     EXPECT_EQ(lines[0].substr(0, 8), "       |");
     EXPECT_EQ(lines[1].substr(0, 8), "     " + std::to_string(s.state.cursorRow) + "|");
-    EXPECT_EQ(lines.back().substr(0, 3), "<*>");  // the row commands' help ends the footer
+    EXPECT_NE(lines.back().find("<*>copy+insert("), std::string::npos);  // the footer's end
   }
 }
 
