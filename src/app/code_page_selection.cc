@@ -17,14 +17,17 @@ struct CodePageEntry {
 constexpr std::array<CodePageEntry, 11> kCodePages{{
     {"Windows-1250",
      "Central Europe languages: Albanian, Croatian, Czech, Hungarian, Polish, Romanian, "
-     "Serbian (Latin), Slovak, Slovenian", "1250"},
+     "Serbian (Latin), Slovak, Slovenian",
+     "1250"},
     {"Windows-1251",
      "Cyrillic languages: Azeri, Belarusian, Bulgarian, Macedonian, Kazakh, Kyrgyz, Mongolian, "
-     "Russian, Serbian, Tatar, Ukrainian, Uzbek", "1251"},
+     "Russian, Serbian, Tatar, Ukrainian, Uzbek",
+     "1251"},
     {"Windows-1252",
      "Latin 1 languages: Afrikaans, Basque, Catalan, Danish, Dutch, English, Faroese, Finnish, "
      "French, Galician, German, Icelandic, Indonesian, Italian, Malay, Norwegian, Portuguese, "
-     "Spanish, Swahili, Swedish", "1252"},
+     "Spanish, Swahili, Swedish",
+     "1252"},
     {"Windows-1253", "Greek", "1253"},
     {"Windows-1254", "Turkic languages: Azeri (Latin), Turkish, Uzbek (Latin)", "1254"},
     {"Windows-1255", "Hebrew", "1255"},

@@ -5,13 +5,13 @@
 
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
+#include "core/text.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
-#include "core/text.h"
 
 namespace vorkal {
 
@@ -68,7 +68,8 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std
                        "You finish viewing with the <Enter> key."});
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
   if (!WriteBackup(s, table)) return std::nullopt;  // no deletion without its backup
-  if (announceBackup) s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
+  if (announceBackup)
+    s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   s.console.printLine();
   const int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
   const int end = promptNumber(s.console, "line number to end   deletion = ");

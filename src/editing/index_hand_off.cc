@@ -143,7 +143,8 @@ std::string startIndexProgram(Session& s, const std::string& program) {
         unrunnable = name;
       }
     });
-    if (!unrunnable.empty()) return unrunnable + " is not executable (it lacks the execute permission)";
+    if (!unrunnable.empty())
+      return unrunnable + " is not executable (it lacks the execute permission)";
     return "no word-index program (wordmill_*) in the working directory";
   }
   const std::string startName = indexStartName(s.state.siteAddress);

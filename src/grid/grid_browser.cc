@@ -183,8 +183,8 @@ void Browser::drawFrame() {
   s_.console.clearScreen();
   // A person's terminal gets a frame that fits it; a script gets the frame unchanged.
   const bool rowMark = rows_.takeRowMark();
-  const auto lines =
-      s_.console.isWatched() ? fittedFrameLines(st, window, rowMark) : frameLines(st, window, rowMark);
+  const auto lines = s_.console.isWatched() ? fittedFrameLines(st, window, rowMark)
+                                            : frameLines(st, window, rowMark);
   for (const auto& line : lines) s_.console.printLine(line);
 }
 
@@ -295,7 +295,8 @@ void Browser::find() {
       for (int column = 1; column <= st.columnCount; ++column) {
         const std::string& cell = row[static_cast<std::size_t>(column - 1)];
         if (!contains(lowerAscii(cell), search)) continue;
-        std::string hit = "row : column     " + consoleNumber(number) + " :" + consoleNumber(column);
+        std::string hit =
+            "row : column     " + consoleNumber(number) + " :" + consoleNumber(column);
         hit += printZoneGap(static_cast<int>(hit.size()), console.size().columns);
         hit += shownText(cell);
         // The hit's lines on the terminal, its own wrapping included.

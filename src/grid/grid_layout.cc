@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/display_text.h"
 #include "core/text.h"
 #include "platform/console.h"
+#include "platform/display_text.h"
 
 namespace vorkal {
 
@@ -175,7 +175,8 @@ std::vector<std::string> fittedFooterLines(const AppState& s) {
   std::vector<std::string> lines;
   const int codePage = s.codePageNumber();
   for (const auto& line : footerLines(s)) {
-    for (auto& piece : wrapAtBlanks(line, lineLimit(s), codePage)) lines.push_back(std::move(piece));
+    for (auto& piece : wrapAtBlanks(line, lineLimit(s), codePage))
+      lines.push_back(std::move(piece));
   }
   return lines;
 }

@@ -4,13 +4,13 @@
 
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
+#include "core/text.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
 #include "grid/row_commands.h"
 #include "model/calendar_scan.h"
 #include "model/export_csv.h"
-#include "core/text.h"
 
 namespace vorkal {
 

@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/display_text.h"
 #include "platform/code_page.h"
+#include "platform/display_text.h"
 #include "platform/environment.h"
 #include "platform/input_script.h"
 #include "platform/key_decoder.h"
-#include "platform/line_editor.h"
 #include "platform/keys.h"
+#include "platform/line_editor.h"
 #include "platform/program_end.h"
 #include "platform/signals_posix.h"
 
@@ -226,7 +226,7 @@ std::string PosixConsole::readTerminalLine() {
     writeAll(STDOUT_FILENO, editor.echo());
     if (done) break;
   }
-  writeAll(STDOUT_FILENO, "\r\n");
+  writeAll(STDOUT_FILENO, "\n");  // the terminal's own output mode begins the line
   return editor.text();
 }
 

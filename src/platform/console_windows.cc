@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
+#include "platform/code_page.h"
 #include "platform/control_handler_windows.h"
+#include "platform/display_text.h"
 #include "platform/environment.h"
 #include "platform/input_script.h"
 #include "platform/keys.h"
 #include "platform/line_editor.h"
-#include "platform/code_page.h"
-#include "platform/display_text.h"
 #include "platform/program_end.h"
 #include "platform/windows_text_windows.h"
 

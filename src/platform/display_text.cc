@@ -25,9 +25,8 @@ std::size_t gb18030Length(std::string_view text) {
 // The character's code point, or -1 for a byte that begins no well-formed character.
 utf8proc_int32_t utf8CodePoint(std::string_view character) {
   utf8proc_int32_t codePoint = -1;
-  const auto used =
-      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
-                       static_cast<utf8proc_ssize_t>(character.size()), &codePoint);
+  const auto used = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
+                                     static_cast<utf8proc_ssize_t>(character.size()), &codePoint);
   return used > 0 ? codePoint : -1;
 }
 

@@ -17,9 +17,9 @@ const char* executableSuffix();
 
 /// What a bounded run may take before the program is ended.
 struct RunBounds {
-  int deadlineMilliseconds = 0;  ///< the whole run's time; 0: no limit
-  std::string logFile;           ///< receives the program's standard output and error
-  std::string watchedFile;       ///< a file the program writes, whose size is bounded
+  int deadlineMilliseconds = 0;         ///< the whole run's time; 0: no limit
+  std::string logFile;                  ///< receives the program's standard output and error
+  std::string watchedFile;              ///< a file the program writes, whose size is bounded
   std::uintmax_t watchedFileLimit = 0;  ///< the most bytes `watchedFile` may reach
 };
 

@@ -128,7 +128,8 @@ TEST(AdvertFetch, ASlowOrHugePageIsCutOffAndCountsAsNotArrived) {
       EXPECT_EQ(end->exitCode, 0);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
-    EXPECT_TRUE(testing::Transcript(console.transcript()).contains("Check your internet connection!"));
+    EXPECT_TRUE(
+        testing::Transcript(console.transcript()).contains("Check your internet connection!"));
     // wget's own lines went to its log, not to the screen.
     EXPECT_FALSE(testing::Transcript(console.transcript()).contains("127.0.0.1"));
     EXPECT_TRUE(fileExists(kAdvertLog));

@@ -87,7 +87,9 @@ TEST(AdvertFetch, APageLargerThanTheLimitCountsAsNotArrived) {
   EXPECT_EQ(fixture.run([](Session& s) { FetchAdvertisementsWithin(s, {30'000, 100}); }), 0);
   EXPECT_EQ(fixture.transcript().text(), kFetching + kFailure);
   fixture.start("");
-  EXPECT_EQ(fixture.run([](Session& s) { FetchAdvertisementsWithin(s, {30'000, 112}); }),
+  EXPECT_EQ(fixture.run([](Session& s) {
+    FetchAdvertisementsWithin(s, {30'000, 112});
+  }),
             FlowFixture::kReturned);
 }
 

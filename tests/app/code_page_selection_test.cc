@@ -41,8 +41,7 @@ TEST(CodePageSelection, SelectingANumberSetsTheCodePage) {
        "54936", 54936},
       {"11",
        " 11)" + std::string(10, ' ') + "UTF-8\n     " +
-           "Tables written by current programs: every language\n" +
-           "Windows codepage = UTF-8\n",
+           "Tables written by current programs: every language\n" + "Windows codepage = UTF-8\n",
        "65001", 65001},
       {" 4.4",
        " 4)" + std::string(11, ' ') + "Windows-1253\n     Greek\n" +

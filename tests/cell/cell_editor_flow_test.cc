@@ -76,7 +76,10 @@ TEST_F(CellEditorTest, DocumentsComeBackAsCellTexts) {
 
 TEST_F(CellEditorTest, Utf8TableGoesToTheEditorAndBackAsItIs) {
   // A stray byte too: a copy keeps it, where a conversion would make it "?".
-  const std::string cell = "\xC4\x8D" "a\xC5\xA1" "a \xE6\xB1\x89 \xFF";
+  const std::string cell =
+      "\xC4\x8D"
+      "a\xC5\xA1"
+      "a \xE6\xB1\x89 \xFF";
   fixture.openTable({{"Name", "Text"}, {"row", cell}});
   fixture.state.codePage = "65001";
   fixture.processes.onEdit = [&](const std::string& file) {

@@ -148,8 +148,16 @@ TEST(Text, WrapAtBlanks) {
     EXPECT_EQ(wrapAtBlanks(c.line, c.columns), c.lines);
   }
   // Columns, not bytes: "\xC4\x8D" is one column of UTF-8.
-  EXPECT_EQ(wrapAtBlanks("\xC4\x8D" "a\xC5\xA1" "a \xC4\x8D" "aj", 6, 65001),
-            (std::vector<std::string>{"\xC4\x8D" "a\xC5\xA1" "a", "\xC4\x8D" "aj"}));
+  EXPECT_EQ(wrapAtBlanks("\xC4\x8D"
+                         "a\xC5\xA1"
+                         "a \xC4\x8D"
+                         "aj",
+                         6, 65001),
+            (std::vector<std::string>{"\xC4\x8D"
+                                      "a\xC5\xA1"
+                                      "a",
+                                      "\xC4\x8D"
+                                      "aj"}));
 }
 
 }  // namespace

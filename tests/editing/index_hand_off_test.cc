@@ -135,8 +135,8 @@ TEST(IndexHandOff, AWordIndexProgramWithoutTheExecuteBitIsNamed) {
   FlowFixture fixture;
   fixture.openTable({{"N"}, {"x"}});
   writeFile("wordmill_index", "#!/bin/sh\n");
-  std::filesystem::permissions("wordmill_index", std::filesystem::perms::owner_read |
-                                                     std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      "wordmill_index", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   Session& s = fixture.start("k");
   ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
   EXPECT_TRUE(fixture.transcript().contains(

@@ -63,7 +63,10 @@ TEST_F(GridBrowserTest, HomeAndEndGoToTheFirstAndTheLastRow) {
     int row;
   };
   const Case cases[] = {
-      {"<end>", 31}, {"<end> <home>", 1}, {"3 3 <home> 3", 2}, {"<end> <end> 4", 30},
+      {"<end>", 31},
+      {"<end> <home>", 1},
+      {"3 3 <home> 3", 2},
+      {"<end> <end> 4", 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -289,9 +292,9 @@ TEST_F(GridBrowserTest, FindStopsAfterEachScreenfulOnATerminal) {
     const auto transcript = fixture.transcript();
     EXPECT_EQ(transcript.count(more), 2);
     EXPECT_EQ(transcript.count("row : column "), 10);
-    EXPECT_TRUE(transcript.containsInOrder({"row : column      5 : 2", more,
-                                            "row : column      6 : 2", more,
-                                            "<...> any key to continue"}));
+    EXPECT_TRUE(
+        transcript.containsInOrder({"row : column      5 : 2", more, "row : column      6 : 2",
+                                    more, "<...> any key to continue"}));
     EXPECT_EQ(s.state.cursorColumn, 1);
   }
 }
