@@ -47,7 +47,7 @@ void printLines(Console& console, std::initializer_list<std::string_view> lines)
 
 void showInformation(Session& s) {
   Console& console = s.console;
-  console.printLine(s.invocationName);
+  console.printLine(shownText(s.invocationName));
   console.printLine();
   printLines(console,
              {
@@ -112,7 +112,7 @@ void recordWorkDir(Session& s) {
     const auto trimmed = trimSpaces(line);
     if (!trimmed.empty()) s.state.workDir = std::string(trimmed);
   }
-  s.console.printLine(s.state.workDir);
+  s.console.printLine(shownText(s.state.workDir));
 }
 
 // Two programs in one directory would replace each other's work table under each other's
@@ -163,12 +163,12 @@ void ProgramStart(Session& s) {
   Console& console = s.console;
   console.printLine(settings::kProgramBaseName);
   console.printLine();
-  console.printLine(s.invocationName);
+  console.printLine(shownText(s.invocationName));
 
   const auto site = siteAddressOf(s.invocationName);
   if (!site) showRenamingInstructions(console);
   s.state.siteAddress = *site;
-  console.printLine(s.state.siteAddress);
+  console.printLine(shownText(s.state.siteAddress));
   console.printLine();
 
   s.state.defaultColumnWidth = 12;

@@ -5,6 +5,7 @@
 
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
+#include "core/text.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
@@ -67,7 +68,8 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std
                        "You finish viewing with the <Enter> key."});
   st.archiveName = "f_" + FreeTimeStamp(s.clock, "f_", {".csv"}) + ".csv";
   if (!WriteBackup(s, table)) return std::nullopt;  // no deletion without its backup
-  if (announceBackup) s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  if (announceBackup)
+    s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   s.console.printLine();
   const int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
   const int end = promptNumber(s.console, "line number to end   deletion = ");

@@ -136,7 +136,17 @@ namespace {
 // Copies the program to its start name, beside it and into the index directory, and starts
 // that copy there. The failure reason, or an empty text.
 std::string startIndexProgram(Session& s, const std::string& program) {
-  if (program.empty()) return "no word-index program (wordmill_*) in the working directory";
+  if (program.empty()) {
+    std::string unrunnable;
+    forEachFile(".", [&unrunnable](const std::string& name) {
+      if (name.starts_with("wordmill_") && (unrunnable.empty() || name < unrunnable)) {
+        unrunnable = name;
+      }
+    });
+    if (!unrunnable.empty())
+      return unrunnable + " is not executable (it lacks the execute permission)";
+    return "no word-index program (wordmill_*) in the working directory";
+  }
   const std::string startName = indexStartName(s.state.siteAddress);
   if (auto failure = copyProgram(program, startName); !failure.empty()) return failure;
   const std::string installed = std::string(kIndexDirectory) + "/" + startName;
@@ -204,9 +214,9 @@ void IndexHandOff(Session& s, int columnCount) {
   }
 
   const std::string program = FindIndexProgram();
-  console.printLine(program);
+  console.printLine(shownText(program));
   if (auto notStarted = startIndexProgram(s, program); !notStarted.empty()) {
-    console.printLine("The word-index program was not started: " + notStarted);
+    console.printLine("The word-index program was not started: " + shownText(notStarted));
   }
   showResults(console);
   EndOnAnyKey(console);

@@ -105,7 +105,7 @@ void CopyTable(Session& s, WorkTable& table) {
     return;
   }
   table.markSaved(st.tableName);
-  printResult(console, "copy to ========== " + st.archiveName, copied.lines);
+  printResult(console, "copy to ========== " + shownText(st.archiveName), copied.lines);
 }
 
 }  // namespace vorkal

@@ -13,6 +13,7 @@
 #include "grid/row_commands.h"
 #include "grid/row_deletion.h"
 #include "model/work_table.h"
+#include "platform/display_text.h"
 #include "platform/keys.h"
 
 namespace vorkal {
@@ -43,6 +44,8 @@ class Browser {
   void columnLeft();
   void rowDown();
   void rowUp();
+  void firstRow() { s_.state.cursorRow = 1; }
+  void lastRow() { s_.state.cursorRow = std::max(s_.state.rowCount, 1); }
   void expandColumns() { s_.state.columnWidth += 2; }
   void cancelExpand() { s_.state.columnWidth = s_.state.defaultColumnWidth; }
   void lineJump();
@@ -66,6 +69,7 @@ class Browser {
  private:
   void start();
   void drawFrame();
+  int rowsShown() const;
   int pageSize() const;
   void waitForAnyKey();
   /// Takes the key that a command's wait kept: "9" then ends the browser.
@@ -93,7 +97,7 @@ struct Command {
 };
 
 // The commands in the order their tests are made.
-constexpr std::array<Command, 24> kCommands{{
+constexpr std::array<Command, 26> kCommands{{
     {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed},
     {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw},
     {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw},
@@ -117,6 +121,8 @@ constexpr std::array<Command, 24> kCommands{{
     {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw},
     {{"b"}, 0, In::normalBrowsing, &Browser::backup, Then::redraw},
     {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw},
+    {{}, keys::kHome, In::anyMode, &Browser::firstRow, Then::redraw},
+    {{}, keys::kEnd, In::anyMode, &Browser::lastRow, Then::redraw},
     {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end},
 }};
 
@@ -171,13 +177,19 @@ void Browser::drawFrame() {
   std::vector<Row> window;
   table_.seekRow(std::max(st.cursorRow, 1));
   Row row;
-  for (int shown = 0; shown < tableRowsShown(st.consoleRows) && table_.readNext(row); ++shown) {
+  for (int shown = 0; shown < rowsShown() && table_.readNext(row); ++shown) {
     window.push_back(row);
   }
   s_.console.clearScreen();
-  for (const auto& line : frameLines(st, window, rows_.takeRowMark())) {
-    s_.console.printLine(line);
-  }
+  // A person's terminal gets a frame that fits it; a script gets the frame unchanged.
+  const bool rowMark = rows_.takeRowMark();
+  const auto lines = s_.console.isWatched() ? fittedFrameLines(st, window, rowMark)
+                                            : frameLines(st, window, rowMark);
+  for (const auto& line : lines) s_.console.printLine(line);
+}
+
+int Browser::rowsShown() const {
+  return s_.console.isWatched() ? fittedRowsShown(s_.state) : tableRowsShown(s_.state.consoleRows);
 }
 
 void Browser::run() {
@@ -186,7 +198,8 @@ void Browser::run() {
   // A "9" that a command's wait passed on ends the browser before the next frame.
   while (key_ != "9") {
     drawFrame();
-    event_ = commandKey(s_.console.readKey());
+    // A resize or a return from a stop reads as a key that no command takes: a new frame.
+    event_ = commandKey(s_.console.readFrameKey());
     key_ = event_;
     const Mode mode = modeOf(s_.state.editMode);
     Then then = Then::redraw;
@@ -204,6 +217,7 @@ void Browser::run() {
 int Browser::pageSize() const {
   // One row less than a frame shows, so the last row stays in sight; at least one row on a
   // console too small to show any.
+  if (s_.console.isWatched()) return std::max(rowsShown() - 1, 1);
   return std::max(s_.state.consoleRows - 10, 1);
 }
 
@@ -269,16 +283,40 @@ void Browser::find() {
   console.printLine();
   st.savedRow = st.cursorRow;
   if (!search.empty()) {
+    // A person reads the list a screenful at a time; a script gets it whole.
+    const bool paged = console.isWatched();
+    const int screenLines = std::max(console.size().rows - 2, 2);
+    const int width = std::max(console.size().columns, 1);
+    const int codePage = st.codePageNumber();
+    int linesShown = 0;
     table_.seekRow(1);
     Row row;
     for (int number = 1; table_.readNext(row); ++number) {
       for (int column = 1; column <= st.columnCount; ++column) {
         const std::string& cell = row[static_cast<std::size_t>(column - 1)];
         if (!contains(lowerAscii(cell), search)) continue;
+        std::string hit =
+            "row : column     " + consoleNumber(number) + " :" + consoleNumber(column);
+        hit += printZoneGap(static_cast<int>(hit.size()), console.size().columns);
+        hit += shownText(cell);
+        // The hit's lines on the terminal, its own wrapping included.
+        int hitLines = 1;
+        for (const auto& piece : wrapAtBlanks(hit, width, codePage)) {
+          hitLines += std::max(1, (displayColumns(piece, codePage) + width - 1) / width);
+        }
+        if (paged && linesShown > 0 && linesShown + hitLines > screenLines) {
+          console.printLine("<...> any key for more, <8> stops the list");
+          if (console.readKey() == "8") {
+            table_.seekRow(1);
+            st.cursorColumn = 1;
+            waitForAnyKey();
+            return;
+          }
+          linesShown = 0;
+        }
         console.printLine("-------------------------------");
-        console.print("row : column     " + consoleNumber(number) + " :" + consoleNumber(column));
-        console.zoneAdvance();
-        console.printLine(shownText(cell));
+        console.printLine(hit);
+        linesShown += hitLines;
       }
     }
   }

@@ -4,6 +4,7 @@
 
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
+#include "core/text.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
@@ -40,7 +41,7 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
 void BackupFromGrid(Session& s, WorkTable& table) {
   AppState& st = s.state;
   st.archiveName = "f_" + FreeTimeStamp(s.clock, "f_", {".csv"}) + ".csv";
-  s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   s.console.printLine();
   s.console.printLine("<...> any key to continue");
   s.console.readKey();
@@ -78,7 +79,7 @@ std::string DeleteRowsFromGrid(Session& s, WorkTable& table) {
     st.editMode.clear();
     return {};
   }
-  console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   console.printLine();
   int start = promptRoundedNumber(console, "line number to start deletion (line > 1) = ");
   int end = promptRoundedNumber(console, "line number to end   deletion = ");

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/signals_posix.h"
 
 extern char** environ;
@@ -86,6 +88,50 @@ bool processIsRunning(int processId) {
 
 int PosixProcesses::run(const std::vector<std::string>& argv) {
   return spawnAndWait(argv, false);
+}
+
+int PosixProcesses::runBounded(const std::vector<std::string>& argv, const RunBounds& bounds) {
+  if (argv.empty()) return kCannotStart;
+  const std::string program = resolveProgram(argv[0]);
+  auto pointers = argumentPointers(argv);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  const std::string log = bounds.logFile.empty() ? "/dev/null" : bounds.logFile;
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t child = 0;
+  int error = 0;
+  {
+    BoundedChildGuard endsWithProgram;
+    error = ::posix_spawnp(&child, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return kCannotStart;
+    endsWithProgram.set(static_cast<int>(child));
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+      int status = 0;
+      const pid_t done = ::waitpid(child, &status, WNOHANG);
+      if (done == child) {
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      }
+      if (done < 0 && errno != EINTR) return kCannotStart;
+      const auto elapsed = std::chrono::steady_clock::now() - start;
+      const bool late = bounds.deadlineMilliseconds > 0 &&
+                        elapsed >= std::chrono::milliseconds(bounds.deadlineMilliseconds);
+      const bool tooLarge = !bounds.watchedFile.empty() &&
+                            fileSize(bounds.watchedFile).value_or(0) > bounds.watchedFileLimit;
+      if (late || tooLarge) {
+        ::kill(child, SIGKILL);
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return kRunOutOfBounds;
+      }
+      ::usleep(20 * 1000);
+    }
+  }
 }
 
 bool PosixProcesses::startDetached(const std::vector<std::string>& argv,

@@ -1,5 +1,6 @@
 #include "platform/signals_posix.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +20,17 @@ volatile sig_atomic_t foregroundProgramRuns = 0;
 volatile sig_atomic_t heldSignal = 0;
 // Set while an edit is under way: TERM and HUP wait for it to be stored.
 volatile sig_atomic_t endingHeld = 0;
+// A program that an ending signal takes along (BoundedChildGuard), or 0.
+volatile sig_atomic_t boundedChild = 0;
+// The self-pipe of redraw requests: [0] is read by the console, [1] written by handlers.
+int redrawPipe[2] = {-1, -1};
+
+void requestRedraw() {
+  if (redrawPipe[1] < 0) return;
+  const char byte = 1;
+  // A full pipe already holds a request; nothing is lost when this write fails.
+  [[maybe_unused]] const auto written = ::write(redrawPipe[1], &byte, 1);
+}
 
 void setHandler(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
@@ -39,6 +51,7 @@ void raiseUnblocked(int signalNumber) {
 
 // Ends the program by `signalNumber` after giving the terminal back. Async-signal-safe.
 [[noreturn]] void endBySignal(int signalNumber) {
+  if (boundedChild > 0) ::kill(static_cast<pid_t>(boundedChild), SIGKILL);
   if (auto restore = restoreTerminal.load()) restore();
   // Writers in progress leave no temporary file behind; the targets stay as they were.
   forEachPendingTemporary([](const char* path) { ::unlink(path); });
@@ -78,6 +91,7 @@ void onStop(int signalNumber) {
   raiseUnblocked(signalNumber);  // stops here until CONT
   setHandler(signalNumber, onStop);
   if (ownsTerminal) retakeTerminalIfHeld();
+  requestRedraw();  // the shell wrote over the frame while the program was stopped
   errno = savedErrno;
 }
 
@@ -85,6 +99,13 @@ void onStop(int signalNumber) {
 void onContinue(int) {
   const int savedErrno = errno;
   if (!foregroundProgramRuns) retakeTerminalIfHeld();
+  requestRedraw();
+  errno = savedErrno;
+}
+
+void onResize(int) {
+  const int savedErrno = errno;
+  requestRedraw();
   errno = savedErrno;
 }
 
@@ -104,11 +125,34 @@ void installProgramSignalHandlers() {
   }
   if (!startedIgnored(SIGTSTP)) setHandler(SIGTSTP, onStop);
   setHandler(SIGCONT, onContinue);
+  if (redrawPipe[0] < 0 && ::pipe2(redrawPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    redrawPipe[0] = redrawPipe[1] = -1;  // then frames follow resizes at the next key only
+  }
+  setHandler(SIGWINCH, onResize);
+}
+
+int redrawRequestDescriptor() {
+  return redrawPipe[0];
+}
+
+void drainRedrawRequests() {
+  if (redrawPipe[0] < 0) return;
+  char bytes[64];
+  while (::read(redrawPipe[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 void setTerminalSignalHooks(TerminalSignalHooks hooks) {
   restoreTerminal = hooks.restore;
   retakeTerminal = hooks.retake;
+}
+
+BoundedChildGuard::~BoundedChildGuard() {
+  boundedChild = 0;
+}
+
+void BoundedChildGuard::set(int processId) {
+  boundedChild = processId;
 }
 
 ForegroundProgramGuard::ForegroundProgramGuard() {

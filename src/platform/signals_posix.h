@@ -17,6 +17,13 @@ struct TerminalSignalHooks {
 /// a shell's trap) stays ignored.
 void installProgramSignalHandlers();
 
+/// A descriptor that becomes readable when the terminal wants a new frame: it was resized
+/// (WINCH) or the program continued after a stop (CONT, `fg`); -1 before the handlers are
+/// installed. The reader drains it with drainRedrawRequests().
+int redrawRequestDescriptor();
+/// Reads away the requests that redrawRequestDescriptor() holds.
+void drainRedrawRequests();
+
 /// Sets what the handlers do to the console's terminal; {} when the console holds none.
 void setTerminalSignalHooks(TerminalSignalHooks hooks);
 
@@ -38,5 +45,18 @@ void holdEndingSignals();
 /// Ends the program by the TERM or HUP that came while they were held, if one did; from now
 /// on they end it at once again.
 void endIfEndingSignalHeld();
+
+/// For its life, a program started without the terminal (see Processes::runBounded) is
+/// ended together with this program when a signal ends it: INT, TERM and HUP end this
+/// program at once, as they do when no program runs, and take that program along.
+class BoundedChildGuard {
+ public:
+  BoundedChildGuard() = default;
+  ~BoundedChildGuard();
+  BoundedChildGuard(const BoundedChildGuard&) = delete;
+  BoundedChildGuard& operator=(const BoundedChildGuard&) = delete;
+  /// Names the started program's process.
+  void set(int processId);
+};
 
 }  // namespace vorkal

@@ -80,7 +80,7 @@ TEST(StartUp, RecordsTheWorkingDirectory) {
   // The notes, then the checks of the outside programs, the advertisement and the code page.
   EXPECT_TRUE(fixture.transcript().containsInOrder(
       {kNotesMenu, "\n----------------------------\nChecking the accessibility",
-       "\nwordmill*.exe\n", "Select language code\n"}));
+       "\nwordmill*.exe\n", "Fetching the advertisement...\n", "Select language code\n"}));
   EXPECT_EQ(testing::fileText("oglasi.txt"),
             "---------- oglasi_wget/oglasi_wget.html\r\n<p>one</p>\r\n");
 }

@@ -90,6 +90,28 @@ TEST_F(CellEditorTest, AskedToEndWhileTheEditorRunsEndsOnceTheEditIsStored) {
   EXPECT_EQ(readWorkTable(2)[1][1], "MY EDIT  ");
 }
 
+TEST_F(CellEditorTest, Utf8TableGoesToTheEditorAndBackAsItIs) {
+  // A stray byte too: a copy keeps it, where a conversion would make it "?".
+  const std::string cell =
+      "\xC4\x8D"
+      "a\xC5\xA1"
+      "a \xE6\xB1\x89 \xFF";
+  fixture.openTable({{"Name", "Text"}, {"row", cell}});
+  fixture.state.codePage = "65001";
+  fixture.processes.onEdit = [&](const std::string& file) {
+    given.push_back(fileText(file));
+    return 0;  // saved unchanged
+  };
+  Session& s = fixture.start(keys("x x x x"));
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 2;
+  CellEditor(s, fixture.workTable());
+  ASSERT_EQ(given.size(), 1u);
+  EXPECT_TRUE(contains(given[0], cell)) << given[0];
+  EXPECT_EQ(readWorkTable(2)[1][1], cell + "  ");
+  for (const auto& call : fixture.processes.calls) EXPECT_FALSE(contains(call, "convertcp"));
+}
+
 TEST_F(CellEditorTest, EditorReceivesTheLaidOutDocumentInUtf8) {
   fixture.openTable({{"Name", "Text"},
                      {"row",

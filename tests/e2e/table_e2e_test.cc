@@ -62,12 +62,14 @@ TEST_F(TableRunTest, TheGridMovesWithArrowAndPageKeys) {
   EXPECT_NE(run.output.find("|\xC4\x8D"
                             "aj         |"),
             std::string::npos);
-  // Down to row 2, right to column 2, a page of 15 rows down to row 17.
+  // Down to row 2, right to column 2, a page down to row 14: on an 80 x 25 terminal the
+  // footer's help takes two lines for each of its four lines, so a frame shows 13 rows and a
+  // page is 12 of them.
   const std::string screen = cookScreen(run.output);
   EXPECT_EQ(screen.substr(0, screen.find('\n')), "       |C2(B) Task  |C3(C) Note  |");
-  EXPECT_NE(screen.find("\n     17|task 17     |         170|\n"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("\n     32|task 32     |         320|\n"), std::string::npos);
-  EXPECT_EQ(screen.find("     33|"), std::string::npos);
+  EXPECT_NE(screen.find("\n     14|task 14     |         140|\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\n     26|task 26     |         260|\n"), std::string::npos);
+  EXPECT_EQ(screen.find("     27|"), std::string::npos);
   EXPECT_NE(screen.find("table = plan.csv              rows =  40  columns =  3"),
             std::string::npos);
 }
