@@ -71,8 +71,7 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std
   s.console.printLine();
   const int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
   const int end = promptNumber(s.console, "line number to end   deletion = ");
-  if (end < start || start <= 1) return std::nullopt;
-  return RowRange{std::min(start, st.rowCount), std::min(end, st.rowCount)};
+  return deletionRange(start, end, st.rowCount);
 }
 
 void DeleteRows(Session& s, WorkTable& table) {

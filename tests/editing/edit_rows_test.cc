@@ -170,6 +170,16 @@ TEST(DeleteRows, BadRangesCancelAfterTheBackup) {
   }
 }
 
+// Regression: "2 to 2" was held to the last row, row 1, and deleted the column names.
+TEST(DeleteRows, ATableOfColumnNamesAloneKeepsThem) {
+  FlowFixture fixture;
+  fixture.openTable({{"Name", "Note"}});
+  Session& s = fixture.start(keys("x <enter> 2<enter> 2<enter>"));
+  DeleteRows(s, fixture.workTable());
+  EXPECT_EQ(readWorkTable(2), (std::vector<Row>{{"Name", "Note"}}));
+  EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv"), "Name;Note\r\n");  // the backup
+}
+
 TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {
   struct Case {
     std::string answers;
