@@ -177,5 +177,8 @@ std::string currentDirectory();
 std::optional<LocalTime> fileModified(const std::string& path);
 /// Size of a file in bytes, or nullopt.
 std::optional<std::uintmax_t> fileSize(const std::string& path);
+/// The bytes that this user may still write on the file system that holds `path`, or nullopt
+/// when the system does not tell.
+std::optional<std::uintmax_t> freeDiskSpace(const std::string& path);
 
 }  // namespace vorkal
