@@ -147,6 +147,10 @@ std::string TablePageWriter(Session& s, const WorkTable& table, const std::strin
   page.line("</html>");
   if (auto failure = page.commit(); !failure.empty()) return failure;
 
+  // A page written into a directory that is a link would land wherever it leads.
+  if (isSymbolicLink(kPageDirectory)) {
+    return std::string("the directory ") + kPageDirectory + " is a link, which is not followed";
+  }
   if (!makeDirectory(kPageDirectory))
     return std::string("cannot make the directory ") + kPageDirectory;
   return copyFile(pageName, std::string(kPageDirectory) + "/" + pageName);

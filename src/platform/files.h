@@ -155,6 +155,9 @@ std::string copyProgram(const std::string& source, const std::string& target);
 std::optional<std::string> readWholeFile(const std::string& path);
 
 bool fileExists(const std::string& path);
+/// True when `path` itself is a symbolic link (to anything, or to nothing); the link is not
+/// followed.
+bool isSymbolicLink(const std::string& path);
 bool isDirectory(const std::string& path);
 /// True for a regular file that may be run as a program.
 bool isExecutableFile(const std::string& path);
