@@ -33,13 +33,17 @@ bool download(Session& s, const std::string& address, const AdvertFetchBounds& b
   return fileSize(kAdvertPage).value_or(0) <= bounds.pageSizeLimit;
 }
 
-// Removes the earlier download; false when it is still there.
+// Removes the earlier download; false when it is still there, or when the download would
+// be written through a link: a directory that is a link is refused, and a link in the
+// page's place (one that leads nowhere too) is removed.
 bool removeEarlierDownload() {
+  if (isSymbolicLink(kAdvertDirectory)) return false;
   for (const auto& name : listFiles(kAdvertDirectory)) {
     if (name.starts_with("oglasi")) removeFile(std::string(kAdvertDirectory) + "/" + name);
   }
+  if (isSymbolicLink(kAdvertPage)) removeFile(kAdvertPage);
   makeDirectory(kAdvertDirectory);
-  return !fileExists(kAdvertPage);
+  return !fileExists(kAdvertPage) && !isSymbolicLink(kAdvertPage);
 }
 
 [[noreturn]] void showFailure(Console& console, bool addressSet) {

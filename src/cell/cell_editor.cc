@@ -1,5 +1,7 @@
 #include "cell/cell_editor.h"
 
+#include <cstdlib>
+
 #include "cell/cell_document.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
@@ -9,6 +11,7 @@
 #include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
+#include "platform/code_page.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -38,6 +41,21 @@ void showTooLarge(Console& console, std::size_t size) {
   console.print("Number of characters in the document = ");
   console.printNumber(static_cast<long long>(size));
   console.printLine();
+  console.printLine("The document needs to be rearranged.");
+  console.printLine();
+  waitForKey(console, "<...> any key to continue, rearranged");
+}
+
+// The characters are the user's own, typed in the editor: they are shown in UTF-8.
+void showMissingCharacters(Session& s, const std::vector<std::string>& missing) {
+  Console& console = s.console;
+  std::string characters;
+  for (const auto& character : missing) characters += (characters.empty() ? "" : " ") + character;
+  console.printLine("--------------------------");
+  console.printLine("The document holds characters that code page " + s.state.codePage +
+                    " does not have:");
+  console.printUtf8Line(shownText(characters));
+  console.printLine("They would be stored as \"?\".");
   console.printLine("The document needs to be rearranged.");
   console.printLine();
   waitForKey(console, "<...> any key to continue, rearranged");
@@ -73,7 +91,7 @@ std::string prepareEditorFile(Session& s, const std::string& cellText) {
   std::string failure = writeCellDocumentFile(cellText, kDocument);
   if (!failure.empty()) return failure;
   CopyCellFile(kDocument, kDocumentCopy);
-  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) {
+  if (!ConvertCellFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) {
     return std::string("convertcp could not convert ") + kDocument + " to UTF-8";
   }
   CopyCellFile(kEditorFile, kDocument);
@@ -97,10 +115,38 @@ void CalendarDangerNotice(Console& console) {
       "The line you edit/copy/move into/from the calendar must not mark the calendar.");
 }
 
-std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
+bool ConvertCellFile(Session& s, const std::string& fromCodePage, const std::string& toCodePage,
+                     const std::string& input, const std::string& output) {
+  // The converter tells of characters it could not convert on its own output, which the
+  // editor or the next screen would cover at once: the same conversion here says whether
+  // it will, so that the user can read it first.
+  std::size_t unconverted = 0;
+  if (auto text = readWholeFile(input)) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::string_view content = *text;
+    if (fromCodePage == kUtf8CodePage && content.starts_with(kByteOrderMark)) {
+      content.remove_prefix(kByteOrderMark.size());  // the converter drops it too
+    }
+    if (auto converted =
+            convertText(content, std::atoi(fromCodePage.c_str()), std::atoi(toCodePage.c_str()))) {
+      unconverted = converted->unmappable;
+    }
+  }
+  if (!ConvertFile(s, fromCodePage, toCodePage, input, output)) return false;
+  if (unconverted > 0) waitForKey(s.console, "<...> any key to continue");
+  return true;
+}
+
+std::optional<std::string> EditorLoop(Session& s, bool showRendered,
+                                      std::string_view unchangedCell) {
   using namespace cellfiles;
+  // A document that comes back as it was given leaves the cell as it was, byte for byte:
+  // the way through the editor and back could change it (bytes the code page has no
+  // character for, the blanks that end each line).
+  const std::string given = readCellDocument(kEditorFile);
   for (;;) {
     if (!runEditorOnce(s)) return std::nullopt;
+    if (readCellDocument(kEditorFile) == given) return std::string(unchangedCell);
     if (const std::string failure = copyFile(kEditorFile, kDocument, kCellFileDurability);
         !failure.empty()) {
       reportCellUnchanged(s.console,
@@ -114,10 +160,18 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
     if (showRendered) {
       for (const auto& line : readLines(kRenderedText)) s.console.printUtf8Line(shownText(line));
     }
-    std::size_t size = readCellDocument(kDocument).size();
+    const std::string document = readCellDocument(kDocument);
+    std::size_t size = document.size();
     if (size <= kCellDocumentLimit) {
+      // A character the code page lacks would be stored as "?": the user chooses another.
+      if (const auto missing = charactersMissingFrom(document, s.state.codePageNumber());
+          !missing.empty()) {
+        showMissingCharacters(s, missing);
+        CopyCellFile(kDocument, kEditorFile);
+        continue;
+      }
       CopyCellFile(kDocument, kEditorFile);
-      if (!ConvertFile(s, kUtf8CodePage, s.state.codePage, kEditorFile, kEditedInCodePage)) {
+      if (!ConvertCellFile(s, kUtf8CodePage, s.state.codePage, kEditorFile, kEditedInCodePage)) {
         reportCellUnchanged(s.console, "The edited text could not be converted (convertcp).");
         return std::nullopt;
       }
@@ -152,7 +206,7 @@ void CellEditor(Session& s, WorkTable& table) {
     if (const std::string unprepared = prepareEditorFile(s, cell); !unprepared.empty()) {
       reportCellUnchanged(s.console, "The cell document could not be prepared: " + unprepared + ".",
                           writeFailureHint(unprepared));
-    } else if (const auto edited = EditorLoop(s, true)) {
+    } else if (const auto edited = EditorLoop(s, true, cell); edited && *edited != cell) {
       if (standing.lastMarker > 0 && st.cursorRow >= standing.lastMarker &&
           startsWithYear(*edited)) {
         s.console.printLine();

@@ -73,7 +73,7 @@ void showDocument(Session& s, const std::string& cellText) {
 }
 
 // Opens the editor on the shown document; returns the new cell text, if any.
-std::optional<std::string> editShownDocument(Session& s) {
+std::optional<std::string> editShownDocument(Session& s, const std::string& cellText) {
   using namespace cellfiles;
   CopyCellFile(kDocument, kDocumentCopy);
   if (const std::string failure = copyFile(kDocument, kEditorFile, kCellFileDurability);
@@ -84,12 +84,12 @@ std::optional<std::string> editShownDocument(Session& s) {
     }
     return std::nullopt;
   }
-  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kEditorFile, kEditedInCodePage)) {
+  if (!ConvertCellFile(s, s.state.codePage, kUtf8CodePage, kEditorFile, kEditedInCodePage)) {
     s.console.printLine("The cell document could not be converted (convertcp).");
     return std::nullopt;
   }
   CopyCellFile(kEditedInCodePage, kEditorFile);
-  return EditorLoop(s, false);
+  return EditorLoop(s, false, cellText);
 }
 
 struct ViewResult {
@@ -120,8 +120,8 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
   result.key = s.console.readKey();
   if (result.state == ViewState::protectedRow || result.key != "\r") return result;
 
-  const auto edited = editShownDocument(s);
-  if (!edited) return result;
+  const auto edited = editShownDocument(s, cell);
+  if (!edited || *edited == cell) return result;
   cell = *edited;
   if (standing.latestMarker > 0 && st.cursorRow > standing.latestMarker &&
       startsWithYear(trimSpaces(row.front()))) {

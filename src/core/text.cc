@@ -47,6 +47,34 @@ void wrapOneLine(std::string_view line, int columns, int codePage, std::vector<s
   }
 }
 
+bool isInRange(std::string_view text, std::size_t at, unsigned char low, unsigned char high) {
+  if (at >= text.size()) return false;
+  const auto byte = static_cast<unsigned char>(text[at]);
+  return byte >= low && byte <= high;
+}
+
+// The bytes of the GB18030 character at `at`: one, two (a lead byte and a trail byte), or
+// four (lead, digit, lead, digit).
+std::size_t gb18030Length(std::string_view text, std::size_t at) {
+  if (!isInRange(text, at, 0x81, 0xFE)) return 1;
+  if (at + 1 >= text.size()) return 2;
+  if (isInRange(text, at + 1, 0x30, 0x39)) return 4;
+  return isInRange(text, at + 1, 0x40, 0xFE) && text[at + 1] != '\x7F' ? 2 : 1;
+}
+
+// The bytes of the UTF-8 character at `at`, one for a byte that begins none.
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 1;
+  for (std::size_t next = at + 1; next < at + length && next < text.size(); ++next) {
+    if (!isInRange(text, next, 0x80, 0xBF)) return 1;
+  }
+  return length;
+}
+
 }  // namespace
 
 std::vector<std::string> wrapAtBlanks(std::string_view line, int columns, int codePage) {
@@ -57,6 +85,18 @@ std::vector<std::string> wrapAtBlanks(std::string_view line, int columns, int co
     if (end == std::string_view::npos) return lines;
     line.remove_prefix(end + 1);
   }
+}
+
+std::size_t characterCut(std::string_view text, std::size_t limit, int codePage) {
+  const std::size_t end = std::min(limit, text.size());
+  if (codePage != 54936 && codePage != 65001) return end;
+  std::size_t at = 0;
+  while (at < end) {
+    const std::size_t length = codePage == 54936 ? gb18030Length(text, at) : utf8Length(text, at);
+    if (at + length > limit) return at;
+    at += length;
+  }
+  return std::min(at, end);
 }
 
 std::string shownText(std::string_view text) {

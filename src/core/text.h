@@ -19,6 +19,14 @@ inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+/// The length of the longest start of `text` of at most `limit` bytes that ends between two
+/// characters of the code page `codePage`: a cut there never splits a character of GB18030
+/// (54936: two or four bytes) or UTF-8 (65001); in the single-byte code pages every byte is
+/// a character. Bytes that form no character count one each. `text` may end inside a
+/// character that the limit would cut: a lead byte is taken to start a character as long as
+/// it says.
+std::size_t characterCut(std::string_view text, std::size_t limit, int codePage);
+
 /// `text` as it is shown on the terminal: every control byte (0x00 to 0x1F and 0x7F: NUL,
 /// backspace, tab, line ends, ESC, ...) becomes "?", a mark that every code page holds, so
 /// that text from a table can neither steer the terminal nor shift the grid's columns.

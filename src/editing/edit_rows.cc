@@ -12,6 +12,7 @@
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
+#include "platform/files.h"
 
 namespace vorkal {
 
@@ -25,6 +26,21 @@ void ViewBeforeOperation(Session& s, WorkTable& table, const std::string& label,
   s.state.cursorRow = s.state.savedRow;
   GridBrowser(s, table);
 }
+
+namespace {
+
+void refuseRowsBeyondTheDisk(Console& console, int rows, std::uint64_t fit) {
+  console.printLine();
+  console.printLine("---------------------------");
+  console.printLine(std::to_string(rows) + " rows do not fit on the disk: at most " +
+                    std::to_string(fit) + " rows fit.");
+  console.printLine("Nothing was changed.");
+  console.printLine();
+  console.printLine("<...> any key to continue");
+  console.readKey();
+}
+
+}  // namespace
 
 void InsertRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
@@ -40,6 +56,15 @@ void InsertRows(Session& s, WorkTable& table) {
   const int under = std::min(st.savedRow, rowsBefore);
   // No more rows than a table can number; a full disk stops the writing at once.
   const int insert = std::min(count, std::numeric_limits<int>::max() - rowsBefore);
+  // A mistyped count would otherwise fill the disk before the rewrite fails.
+  if (const auto free = freeDiskSpace(".")) {
+    const std::uint64_t fit =
+        emptyRowsThatFit(*free, fileSize(WorkTable::kFile).value_or(0), table.columnCount());
+    if (static_cast<std::uint64_t>(insert) > fit) {
+      refuseRowsBeyondTheDisk(s.console, insert, fit);
+      return;
+    }
+  }
   ProgressLine progress(s.console, s.clock, "inserting: rewriting", "MB", 1);
   const std::string failure = table.replaceRows(
       under + 1, 0,
@@ -73,8 +98,7 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std
   s.console.printLine();
   const int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
   const int end = promptNumber(s.console, "line number to end   deletion = ");
-  if (end < start || start <= 1) return std::nullopt;
-  return RowRange{std::min(start, st.rowCount), std::min(end, st.rowCount)};
+  return deletionRange(start, end, st.rowCount);
 }
 
 void DeleteRows(Session& s, WorkTable& table) {

@@ -99,16 +99,26 @@ std::string makePages(Session& s, int columnCount) {
   return makePage(document, number);
 }
 
-// Empties the index program's input directory; the failure reason, or an empty text.
+// Empties the index program's input directory of the pages of an earlier hand-off; the
+// failure reason, or an empty text. A directory that is a link is refused: emptying or
+// filling it would reach wherever the link leads. Other files are not the program's to remove.
 std::string prepareInput() {
+  for (const char* directory : {kIndexDirectory, kIndexInput}) {
+    if (isSymbolicLink(directory)) {
+      return std::string("the directory ") + directory + " is a link, which is not followed";
+    }
+  }
   if (!makeDirectory(kIndexInput)) return std::string("cannot make the directory ") + kIndexInput;
   const std::string directory = kIndexInput;
   // The pages of an earlier hand-off may be many: they are removed as they are listed.
-  forEachFile(directory,
-              [&directory](const std::string& name) { removeFile(directory + "/" + name); });
-  bool empty = true;
-  forEachFile(directory, [&empty](const std::string&) { empty = false; });
-  if (!empty) return "cannot empty the directory " + directory;
+  forEachFile(directory, [&directory](const std::string& name) {
+    if (isIndexPageName(name)) removeFile(directory + "/" + name);
+  });
+  bool emptied = true;
+  forEachFile(directory, [&emptied](const std::string& name) {
+    if (isIndexPageName(name)) emptied = false;
+  });
+  if (!emptied) return "cannot empty the directory " + directory;
   return {};
 }
 
@@ -194,6 +204,18 @@ std::string indexPageName(int rowNumber) {
   char name[32];
   std::snprintf(name, sizeof name, "f_%05d.htm", rowNumber);
   return name;
+}
+
+bool isIndexPageName(std::string_view name) {
+  constexpr std::string_view kStart = "f_";
+  constexpr std::string_view kEnd = ".htm";
+  if (name.size() < kStart.size() + 5 + kEnd.size() || !name.starts_with(kStart) ||
+      !name.ends_with(kEnd)) {
+    return false;
+  }
+  const std::string_view digits =
+      name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  return digits.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::string indexStartName(const std::string& siteAddress) {

@@ -15,6 +15,17 @@ void setColumnCount(AppState& state, int columnCount) {
   state.columnWidths.assign(static_cast<std::size_t>(columnCount), {});
 }
 
+// A cell cut at loading loses its end at the next save: the user hears of it first.
+void reportCutCells(Session& s, const LoadResult& loaded) {
+  s.console.printLine(std::to_string(loaded.cutCells) + " cell(s) longer than " +
+                      std::to_string(kItemLimit) + " bytes were cut (first: row " +
+                      std::to_string(loaded.firstCutRow) + ", column " +
+                      std::to_string(loaded.firstCutColumn) + "); the table file is unchanged.");
+  s.console.printLine();
+  s.console.printLine("<...> any key to continue");
+  s.console.readKey();
+}
+
 }  // namespace
 
 ItemMarks LoadTable(Session& s) {
@@ -29,13 +40,14 @@ ItemMarks LoadTable(Session& s) {
   // unsaved: the work table that is now replaced holds nothing unsaved.
   forgetUnsavedChanges();
   ProgressLine progress(s.console, s.clock, "loading", "MB");
-  LoadResult loaded = LoadTableFile(file, &progress);
+  LoadResult loaded = LoadTableFile(file, state.codePageNumber(), &progress);
   progress.finish();
   if (!loaded.failure.empty()) {
     ReportPartialWriteFailure(s, loaded.failure,
                               "The table file is unchanged; it is opened as an empty table.");
   }
   setColumnCount(state, loaded.columnCount);
+  if (loaded.cutCells > 0) reportCutCells(s, loaded);
   return std::move(loaded.marks);
 }
 

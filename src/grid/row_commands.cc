@@ -184,8 +184,13 @@ std::string RowCommands::chooseRowToCopy() {
     st.editMode.clear();
     return {};
   }
-  // A row beyond the table would copy nothing: the last row is meant.
-  r = std::max(std::min(r, st.rowCount), 1);
+  // A row beyond the table would copy nothing: the last row is meant, unless that is the
+  // column names, which are never copied into the data.
+  r = std::min(r, st.rowCount);
+  if (r < 2) {
+    st.editMode.clear();
+    return {};
+  }
   st.cursorRow = r;
   if (calendarStanding(table_, r).isMarker) return keptKey(warn());
   st.cursorColumn = 1;
@@ -217,11 +222,14 @@ std::string RowCommands::choosePlace() {
   console.printLine("The copied row will be inserted after selected row in the table.");
   console.printLine();
   const int typed = promptRoundedNumber(console, "line number for (under) you insert = ");
-  st.savedRow = typed;
   if (typed <= 0) {
+    // Abandoned: the grid goes on where the cursor stands; a remembered row of 0 would send
+    // the next look at the table (a deletion's) back to row 1.
+    st.savedRow = r;
     st.editMode.clear();
     return {};
   }
+  st.savedRow = typed;
   const int t = std::min(typed, st.rowCount);
   st.savedRow = st.cursorRow = t;
   // A date row may not be copied into the calendar.

@@ -14,6 +14,13 @@
 
 namespace vorkal {
 
+std::optional<RowRange> deletionRange(int start, int end, int rowCount) {
+  if (end < start || start <= 1) return std::nullopt;
+  const RowRange range{std::min(start, rowCount), std::min(end, rowCount)};
+  if (range.start <= 1) return std::nullopt;
+  return range;
+}
+
 bool WriteBackup(Session& s, WorkTable& table) {
   ProgressLine progress(s.console, s.clock, "backup", "rows");
   const ExportResult backup = ExportCsv(table, s.state.archiveName, &progress);
@@ -25,6 +32,7 @@ bool WriteBackup(Session& s, WorkTable& table) {
 
 bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
   AppState& st = s.state;
+  if (start <= 1 || end < start) return false;  // the column names stay, whoever asks
   ProgressLine progress(s.console, s.clock, "deleting: rewriting", "MB", 1);
   const std::string failure =
       table.replaceRows(start, end - start + 1, std::vector<Row>{}, &progress);
@@ -81,15 +89,15 @@ std::string DeleteRowsFromGrid(Session& s, WorkTable& table) {
   }
   console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   console.printLine();
-  int start = promptRoundedNumber(console, "line number to start deletion (line > 1) = ");
-  int end = promptRoundedNumber(console, "line number to end   deletion = ");
+  const int start = promptRoundedNumber(console, "line number to start deletion (line > 1) = ");
+  const int end = promptRoundedNumber(console, "line number to end   deletion = ");
   st.editMode.clear();
-  if (end < start || start <= 1 || end <= 1) return {};
-  start = std::min(start, st.rowCount);
-  end = std::min(end, st.rowCount);
-  if (rangeTouchesCalendar(table, start, end)) return keptKey(ShowCalendarDeletionRefusal(s));
-
-  DeleteRowRange(s, table, start, end);
+  const auto range = deletionRange(start, end, st.rowCount);
+  if (!range) return {};
+  if (rangeTouchesCalendar(table, range->start, range->end)) {
+    return keptKey(ShowCalendarDeletionRefusal(s));
+  }
+  DeleteRowRange(s, table, range->start, range->end);
   return {};
 }
 

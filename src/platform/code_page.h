@@ -54,4 +54,9 @@ class CodePageConverter {
 /// Returns nullopt when either code page is not supported.
 std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage);
 
+/// The characters of the UTF-8 `text` that code page `codePage` has no byte for (they would
+/// become '?'), each once, in the order in which they first appear. Bytes that form no UTF-8
+/// character are not among them. Empty when either code page is not supported.
+std::vector<std::string> charactersMissingFrom(std::string_view utf8Text, int codePage);
+
 }  // namespace vorkal

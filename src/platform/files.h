@@ -155,6 +155,9 @@ std::string copyProgram(const std::string& source, const std::string& target);
 std::optional<std::string> readWholeFile(const std::string& path);
 
 bool fileExists(const std::string& path);
+/// True when `path` itself is a symbolic link (to anything, or to nothing); the link is not
+/// followed.
+bool isSymbolicLink(const std::string& path);
 bool isDirectory(const std::string& path);
 /// True for a regular file that may be run as a program.
 bool isExecutableFile(const std::string& path);
@@ -177,5 +180,8 @@ std::string currentDirectory();
 std::optional<LocalTime> fileModified(const std::string& path);
 /// Size of a file in bytes, or nullopt.
 std::optional<std::uintmax_t> fileSize(const std::string& path);
+/// The bytes that this user may still write on the file system that holds `path`, or nullopt
+/// when the system does not tell.
+std::optional<std::uintmax_t> freeDiskSpace(const std::string& path);
 
 }  // namespace vorkal

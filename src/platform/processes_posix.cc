@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,7 +162,13 @@ bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
     }
     // Close-on-exec: the program keeps only the copies on its standard streams.
     const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // A link in the log's place goes, instead of leading the log to another file.
+    struct stat logStatus;
+    if (::lstat(logFile.c_str(), &logStatus) == 0 && S_ISLNK(logStatus.st_mode)) {
+      ::unlink(logFile.c_str());
+    }
+    const int log =
+        ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (input >= 0) ::dup2(input, STDIN_FILENO);
     if (log >= 0) {
       ::dup2(log, STDOUT_FILENO);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "app/advert_fetch.h"
@@ -22,6 +23,7 @@ namespace {
 using testing::fileText;
 using testing::FlowFixture;
 using testing::ScopedEnvironment;
+using testing::writeFile;
 
 // A one-request HTTP server on the loopback interface, answering with `response`; with a
 // `trickle`, the response's bytes after `header` go out one at a time, that long apart,
@@ -134,6 +136,41 @@ TEST(AdvertFetch, ASlowOrHugePageIsCutOffAndCountsAsNotArrived) {
     EXPECT_FALSE(testing::Transcript(console.transcript()).contains("127.0.0.1"));
     EXPECT_TRUE(fileExists(kAdvertLog));
   }
+}
+
+// Regression: a link left in the page's place, leading nowhere, had wget write the page
+// outside the directory.
+TEST(AdvertFetch, ALinkInThePagesPlaceIsRemovedNotWrittenThrough) {
+  if (!fileExists("/usr/bin/wget") && !fileExists("/bin/wget")) GTEST_SKIP() << "no wget";
+  const std::string body = "<p>ad</p>\n";
+  FlowFixture fixture;
+  std::filesystem::create_directories("oglasi_wget");
+  std::filesystem::create_symlink(std::filesystem::absolute("outside.html"),
+                                  "oglasi_wget/oglasi_wget.html");
+  PosixProcesses processes;
+  testing::ScriptedConsole console("");
+  Session s{{}, console, processes, fixture.clock, "www.test"};
+  {
+    LoopbackServer server("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n\r\n" + body);
+    const ScopedEnvironment address("VORKAL_AD_URL",
+                                    "127.0.0.1:" + std::to_string(server.port()) + "/a.htm");
+    FetchAdvertisements(s);
+  }
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("outside.html")));
+  EXPECT_FALSE(isSymbolicLink("oglasi_wget/oglasi_wget.html"));
+  EXPECT_EQ(fileText("oglasi_wget/oglasi_wget.html"), body);
+}
+
+TEST(AdvertFetch, ADownloadDirectoryThatIsALinkIsRefused) {
+  FlowFixture fixture;
+  writeFile("ads.htm", "<p>ad</p>\n");
+  std::filesystem::create_directories("elsewhere");
+  std::filesystem::create_directory_symlink(std::filesystem::absolute("elsewhere"), "oglasi_wget");
+  const ScopedEnvironment address("VORKAL_AD_URL", "file://" + currentDirectory() + "/ads.htm");
+  fixture.start("k");
+  EXPECT_EQ(fixture.run(FetchAdvertisements), 0);  // the failure screen ends the program
+  EXPECT_TRUE(listFiles("elsewhere").empty());
 }
 
 }  // namespace

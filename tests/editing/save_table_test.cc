@@ -91,6 +91,9 @@ TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
       {"../outside", std::string("noname_") + kStamp + ".csv", true},
       {"..", std::string("noname_") + kStamp + ".csv", true},
       {".", std::string("noname_") + kStamp + ".csv", true},
+      // Regression: the longest name a file system takes was refused, since the temporary
+      // name under which the copy is written was longer.
+      {std::string(251, 'n'), std::string(251, 'n') + ".csv", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -91,7 +91,8 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
       {"Enter, row R chosen", 3, "1 i x <enter> 2<enter> x 9", kUnchanged, 2, 3, 1, "i insert row"},
       {"Enter, R beyond the table", 3, "i x <enter> 99<enter> x 1 9", kUnchanged, 10, 3, 2,
        "i insert row"},
-      {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 0, 2, ""},
+      // The remembered row stays where the cursor is: the next "d" looks at the table from there.
+      {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 2, 2, ""},
       {"Enter, insertion refused", 3, "i x <enter> 8<enter> x 1 <enter> 9<enter> x 9", kUnchanged,
        9, 9, 2, "i insert row"},
       {"Enter, insertion after T", 4, "i x <enter> 2<enter> x 1 <enter> 3<enter> 9",
@@ -116,6 +117,18 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
     const bool warned = fixture.transcript().contains("Danger of duplication of dates.");
     EXPECT_EQ(warned, std::string(c.name).find("refused") != std::string::npos ||
                           std::string(c.name).find("marker") != std::string::npos);
+  }
+}
+
+// Regression: on a table of column names alone, row 2 was held to the last row, row 1, and
+// the names were copied into the data.
+TEST_F(RowCommandsTest, CopyAndInsertNeverCopiesTheColumnNames) {
+  for (const char* row : {"2<enter>", "99<enter>"}) {
+    SCOPED_TRACE(row);
+    Session& s = browse(1, std::string("i x <enter> ") + row + " <enter> 1<enter> 9",
+                        {{"Name", "Note", "1"}});
+    EXPECT_EQ(rowIds(), "1");
+    EXPECT_EQ(s.state.editMode, "");
   }
 }
 
