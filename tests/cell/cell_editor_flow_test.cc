@@ -114,7 +114,7 @@ TEST_F(CellEditorTest, Utf8TableGoesToTheEditorAndBackAsItIs) {
   CellEditor(s, fixture.workTable());
   ASSERT_EQ(given.size(), 1u);
   EXPECT_TRUE(contains(given[0], cell)) << given[0];
-  EXPECT_EQ(readWorkTable(2)[1][1], cell + "  ");
+  EXPECT_EQ(readWorkTable(2)[1][1], cell);  // unchanged: byte for byte
   for (const auto& call : fixture.processes.calls) EXPECT_FALSE(contains(call, "convertcp"));
 }
 
