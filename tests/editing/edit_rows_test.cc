@@ -91,7 +91,11 @@ TEST(InsertRows, AHugeCountStopsAtTheFullDiskAndChangesNothing) {
   FlowFixture fixture;
   fixture.openTable(numberedTable(3));
   const std::string before = fileText("wrk_01.txt");
-  Session& s = fixture.start(keys(viewThenAnswer("1<enter> 99999999999<enter> x")));
+  // A count that the free space allows (so it is not refused beforehand) but the 1 MB
+  // "disk" does not.
+  const auto free = freeDiskSpace(".");
+  if (!free || *free < (100u << 20)) GTEST_SKIP() << "too little free space";
+  Session& s = fixture.start(keys(viewThenAnswer("1<enter> 1000000<enter> x")));
   {
     const testing::FileSizeLimit fullDisk(1 << 20);
     InsertRows(s, fixture.workTable());
