@@ -40,6 +40,8 @@ void InsertRows(Session& s, WorkTable& table) {
   // No more rows than a table can number; a full disk stops the writing at once.
   const int insert = std::min(count, std::numeric_limits<int>::max() - rowsBefore);
   ProgressLine progress(s.console, s.clock, "inserting: rewriting", "MB", 1);
+  table.describeNextChange(std::to_string(insert) + (insert == 1 ? " row" : " rows") +
+                           " inserted below row " + std::to_string(under));
   const std::string failure = table.replaceRows(
       under + 1, 0,
       [insert](WorkTableWriter& out) {

@@ -55,6 +55,8 @@ void SaveTable(Session& s, WorkTable& table) {
     ReportWriteFailure(s, saved.failure);
     return;
   }
+  // Undo goes back no further than the table saved.
+  table.startNewHistory();
   st.cursorColumn = 1;
   if (auto failure = TablePageWriter(s, table, st.archiveName); !failure.empty()) {
     ReportPartialWriteFailure(

@@ -25,6 +25,9 @@ bool WriteBackup(Session& s, WorkTable& table) {
 bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
   AppState& st = s.state;
   ProgressLine progress(s.console, s.clock, "deleting: rewriting", "MB", 1);
+  table.describeNextChange(start == end ? "row " + std::to_string(start) + " deleted"
+                                        : "rows " + std::to_string(start) + " to " +
+                                              std::to_string(end) + " deleted");
   const std::string failure =
       table.replaceRows(start, end - start + 1, std::vector<Row>{}, &progress);
   progress.finish();
