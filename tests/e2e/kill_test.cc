@@ -1,8 +1,8 @@
 // The built program killed with SIGKILL at random moments while it rewrites a table of
 // 100,000 rows (rows inserted and deleted, a cell edited, a calendar added, a column
-// inserted, the table saved and copied): the work table is always the whole old or the
-// whole new table, every saved table and page is absent or complete, and the next start leaves no
-// temporary file behind.
+// inserted, a row move undone and redone, the table saved and copied): the work table is
+// always the whole old or the whole new table, every saved table and page is absent or
+// complete, and the next start leaves no temporary file and no version kept for undo behind.
 //
 // VORKAL_KILL_RUNS sets the number of kills, spread over the operations (20 by default; the
 // longer run takes VORKAL_KILL_RUNS=200). VORKAL_KILL_SEED repeats the moments of a run.
@@ -36,7 +36,13 @@ struct Operation {
   const char* name;
   std::string keys;     ///< from the grid to the end of the input
   std::string awaited;  ///< output that shows the operation under way
+  /// The keys of a change that the operation steps back over, when it does: the table after
+  /// them is a whole table too.
+  std::string changeKeys = {};
 };
+
+// Row 3 moves up to row 2; the frame after the move stars it.
+const std::string kRowMove = keys("3 3 q");
 
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> all{
@@ -49,6 +55,8 @@ const std::vector<Operation>& operations() {
        "name for newly inserted column = ? Extra\n"},
       {"save", keys("<enter> 9"), "<9> save/copy, indexing, end"},
       {"copy", keys("<enter> 9 x 2 copy1<enter>"), "into which we copy = ? copy1\n"},
+      {"undo", kRowMove + "u", "*2|", kRowMove},
+      {"redo", kRowMove + "u r", "undone: row 3 moved up", kRowMove},
   };
   return all;
 }
@@ -64,6 +72,11 @@ std::string largeTable() {
 
 bool isTemporary(const std::string& name) {
   return name.find(".tmp") != std::string::npos;
+}
+
+// A version of the work table kept for undo or redo.
+bool isKeptVersion(const std::string& name) {
+  return name.rfind("f_undo_", 0) == 0 || name.rfind("f_redo_", 0) == 0;
 }
 
 bool endsWith(const std::string& name, const std::string& end) {
@@ -143,6 +156,7 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     std::string savedTable;  ///< a table file the operation writes (backup, save, copy)
     std::string page;        ///< the table page a save writes
     microseconds length;     ///< how long the operation runs after its awaited output
+    std::string changed;     ///< the table after the change stepped over, if any
   };
   std::vector<Outcome> outcomes;
   for (const auto& operation : operations()) {
@@ -157,8 +171,17 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
         << "no \"" << operation.awaited << "\" in the output's end: " << outputEnd;
     const auto tables = filesWhere(isSavedTable);
     const auto pages = filesWhere(isPage);
-    outcomes.push_back({fileText("wrk_01.txt"), tables.empty() ? "" : fileText(tables.front()),
-                        pages.empty() ? "" : fileText(pages.front()), run.sinceAwaited});
+    outcomes.push_back({fileText("wrk_01.txt"),
+                        tables.empty() ? "" : fileText(tables.front()),
+                        pages.empty() ? "" : fileText(pages.front()),
+                        run.sinceAwaited,
+                        {}});
+    if (!operation.changeKeys.empty()) {
+      reset();
+      ASSERT_EQ(runWithPipes(launch, kToTheGrid + operation.changeKeys).exitStatus, 3);
+      outcomes.back().changed = fileText("wrk_01.txt");
+      ASSERT_NE(outcomes.back().changed, oldTable);
+    }
   }
 
   // A moment after the end of a run that went faster than its reference run kills nothing:
@@ -179,8 +202,9 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     if (run.exitStatus == 128 + SIGKILL) ++killed;
 
     const std::string table = fileText("wrk_01.txt");
-    ASSERT_TRUE(table == oldTable || table == outcome.newTable)
-        << "wrk_01.txt is neither table: " << table.size() << " bytes";
+    ASSERT_TRUE(table == oldTable || table == outcome.newTable ||
+                (!outcome.changed.empty() && table == outcome.changed))
+        << "wrk_01.txt is none of the tables: " << table.size() << " bytes";
     for (const auto& saved : filesWhere(isSavedTable)) {
       ASSERT_EQ(fileText(saved), outcome.savedTable) << saved << " is not complete";
     }
@@ -195,6 +219,7 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     const auto restart = runWithPipes(launch, kStartAndEnd);
     ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
     ASSERT_EQ(filesWhere(isTemporary), std::vector<std::string>{});
+    ASSERT_EQ(filesWhere(isKeptVersion), std::vector<std::string>{});
   }
   EXPECT_GE(killed, kills / 2) << "the operations ended before most of their kills";
 }
