@@ -29,7 +29,8 @@ START = b"11" b"3" b"1\n"
 OPEN_TABLE = START + b"1" b"3" b"1\n"
 HAND_OFF_ROWS = (100000, 10000)
 LISTING_NAMES = 400001
-SCENARIOS = ("open", "frame", "insert", "delete", "edit", "calendar", "save", "sort", "hand-off")
+SCENARIOS = ("open", "frame", "insert", "delete", "edit", "calendar", "undo", "redo", "save",
+             "sort", "hand-off")
 
 
 class ProgramRun:
@@ -280,6 +281,33 @@ class Bench:
         self.record("edit commit, row %d" % row, times, baseline,
                     "dd bs=1M conv=fsync of wrk_01.txt", peaks, 1.5)
 
+    def undo_redo_scenario(self):
+        """Row 3 moves up (the row is starred in the next frame), then "u" and "r": each
+        clock runs from its key to the line that says what was undone or redone."""
+        undo_times, redo_times, peaks = [], [], []
+        for _ in range(self.runs):
+            run = self.program()
+            run.send(OPEN_TABLE + b"33q")
+            run.await_text(b"*2|")
+            started = time.perf_counter()
+            run.send(b"u")
+            run.await_text(b"undone: row 3 moved up")
+            undo_times.append(time.perf_counter() - started)
+            started = time.perf_counter()
+            run.send(b"r")
+            run.await_text(b"redone: row 3 moved up")
+            redo_times.append(time.perf_counter() - started)
+            _, peak = run.finish()
+            peaks.append(peak)
+        by_name = {name.split("/")[0]: entry for name, entry in self.micro_results.items()}
+        base = by_name.get("BM_RenameAndIndex")
+        baseline = [base["real_time"] / 1e3] if base else []
+        name = "a rename and the row index read again"
+        if self.wanted("undo"):
+            self.record("undo of a row move", undo_times, baseline, name, peaks, 1.2)
+        if self.wanted("redo"):
+            self.record("redo of a row move", redo_times, baseline, name, peaks, 1.2)
+
     def save_scenario(self):
         times, baseline, peaks = [], [], []
         pages = os.path.join(self.table_dir, "htm_out")
@@ -375,7 +403,7 @@ class Bench:
         by_name = {name.split("/")[0]: entry for name, entry in medians.items()}
         near = by_name.get("BM_FrameNear")
         far = by_name.get("BM_FrameFar")
-        if near and far:
+        if near and far and self.wanted("frame"):
             # Micro-benchmark times are in their own unit; both frames use microseconds.
             self.results.append({
                 "scenario": "frame far (row %d)" % (self.rows - 10),
@@ -389,7 +417,7 @@ class Bench:
         self.reload_table()
         if self.wanted("open"):
             self.open_scenario()
-        if self.wanted("frame"):
+        if self.wanted("frame") or self.wanted("undo") or self.wanted("redo"):
             self.micro()
         # A row near the end; the rewrites change the table by a row or a cell per run, so
         # they do not reload it in between.
@@ -407,6 +435,8 @@ class Bench:
         if self.wanted("calendar"):
             self.rewrite_scenario("calendar (2025 appended)", b"\n25", b"calendar for year = ",
                                   b"2025\n")
+        if self.wanted("undo") or self.wanted("redo"):
+            self.undo_redo_scenario()
         if self.wanted("save"):
             self.save_scenario()
         if self.wanted("sort"):

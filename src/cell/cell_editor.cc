@@ -216,6 +216,8 @@ void CellEditor(Session& s, WorkTable& table) {
       } else {
         cell = *edited;
         ProgressLine progress(s.console, s.clock, "saving the cell: rewriting", "MB", 1);
+        table.describeNextChange("cell " + std::to_string(st.cursorRow) + "," +
+                                 std::to_string(column) + " edited");
         const std::string failure = table.replaceRows(st.cursorRow, 1, {row}, &progress);
         progress.finish();
         if (!failure.empty()) ReportWriteFailure(s, failure, cellfiles::kEditorFile);

@@ -128,6 +128,8 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
     result.state = ViewState::refusedEdit;
     return result;
   }
+  table.describeNextChange("cell " + std::to_string(st.cursorRow) + "," +
+                           std::to_string(st.cursorColumn) + " edited");
   const std::string failure = table.replaceRows(st.cursorRow, 1, {row});
   if (!failure.empty()) ReportWriteFailure(s, failure, cellfiles::kEditorFile);
   return result;

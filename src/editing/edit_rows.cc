@@ -66,6 +66,8 @@ void InsertRows(Session& s, WorkTable& table) {
     }
   }
   ProgressLine progress(s.console, s.clock, "inserting: rewriting", "MB", 1);
+  table.describeNextChange(std::to_string(insert) + (insert == 1 ? " row" : " rows") +
+                           " inserted below row " + std::to_string(under));
   const std::string failure = table.replaceRows(
       under + 1, 0,
       [insert](WorkTableWriter& out) {

@@ -57,6 +57,8 @@ void SaveTable(Session& s, WorkTable& table) {
   }
   // The saved table is the work table: what follows is a new change.
   table.markSaved(st.archiveName);
+  // Undo goes back no further than the table saved.
+  table.startNewHistory();
   st.cursorColumn = 1;
   if (auto failure = TablePageWriter(s, table, st.archiveName); !failure.empty()) {
     ReportPartialWriteFailure(

@@ -1,5 +1,6 @@
 #include "grid/grid_browser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/write_failure.h"
 #include "grid/grid_layout.h"
 #include "grid/row_commands.h"
 #include "grid/row_deletion.h"
@@ -65,9 +67,16 @@ class Browser {
   void choosePlace() { passOn(rows_.choosePlace()); }
   void deleteRows() { passOn(DeleteRowsFromGrid(s_, table_)); }
   void backup() { BackupFromGrid(s_, table_); }
+  void undo() { followVersion(table_.undo(), "undone: ", "nothing to undo"); }
+  void redo() { followVersion(table_.redo(), "redone: ", "nothing to redo"); }
 
  private:
   void start();
+  /// Takes the row and column counts and the column names of the table in place.
+  void followTable();
+  /// Follows the version that undo or redo put in place: the cursor goes to the first row
+  /// of the change, and the next frame says what was done.
+  void followVersion(const WorkTable::VersionStep& step, const char* done, const char* nothing);
   void drawFrame();
   int rowsShown() const;
   int pageSize() const;
@@ -83,6 +92,7 @@ class Browser {
   std::string key_;    ///< its text for the key tests: cleared by a command, or replaced by
                        ///< the "9" that a command's wait passes on
   RowCommands rows_;
+  std::string notice_;  ///< a line for below the next frame's footer
 };
 
 // The modes in which a command works.
@@ -123,6 +133,8 @@ constexpr std::array<Command, 26> kCommands{{
     {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw},
     {{}, keys::kHome, In::anyMode, &Browser::firstRow, Then::redraw},
     {{}, keys::kEnd, In::anyMode, &Browser::lastRow, Then::redraw},
+    {{"u"}, 0, In::normalBrowsing, &Browser::undo, Then::redraw},
+    {{"r"}, 0, In::normalBrowsing, &Browser::redo, Then::redraw},
     {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end},
 }};
 
@@ -157,15 +169,41 @@ bool allowedIn(const Command& command, Mode mode) {
 void Browser::start() {
   AppState& st = s_.state;
   readConsoleSize(s_);
+  followTable();
+  if (st.cursorRow < 1 || st.cursorRow > st.rowCount) st.cursorRow = 1;
+  st.cursorColumn = 1;
+  st.columnWidths.assign(st.columnNames.size(), ColumnWidth{});
+}
+
+void Browser::followTable() {
+  AppState& st = s_.state;
   st.rowCount = table_.rowCount();
   const auto columns = static_cast<std::size_t>(std::max(st.columnCount, 0));
   Row names;
   table_.readRow(1, names);
   names.resize(columns);
   st.columnNames = names;
-  if (st.cursorRow < 1 || st.cursorRow > st.rowCount) st.cursorRow = 1;
-  st.cursorColumn = 1;
-  st.columnWidths.assign(columns, ColumnWidth{});
+}
+
+void Browser::followVersion(const WorkTable::VersionStep& step, const char* done,
+                            const char* nothing) {
+  AppState& st = s_.state;
+  if (!step.failure.empty()) {
+    ReportWriteFailure(s_, step.failure);
+    return;
+  }
+  if (!step.done) {
+    notice_ = nothing;
+    return;
+  }
+  st.columnCount = table_.columnCount();
+  followTable();
+  // Widths and pins stay with their columns; a column that came back starts unpinned.
+  st.columnWidths.resize(st.columnNames.size(), ColumnWidth{});
+  st.cursorRow = std::clamp(step.note.firstRow, 1, std::max(st.rowCount, 1));
+  st.savedRow = st.cursorRow;
+  st.cursorColumn = std::clamp(st.cursorColumn, 1, std::max(st.columnCount, 1));
+  notice_ = done + step.note.description;
 }
 
 void Browser::drawFrame() {
@@ -183,9 +221,18 @@ void Browser::drawFrame() {
   s_.console.clearScreen();
   // A person's terminal gets a frame that fits it; a script gets the frame unchanged.
   const bool rowMark = rows_.takeRowMark();
-  const auto lines = s_.console.isWatched() ? fittedFrameLines(st, window, rowMark)
-                                            : frameLines(st, window, rowMark);
+  const bool watched = s_.console.isWatched();
+  const auto lines = watched ? fittedFrameLines(st, window, rowMark) : frameLines(st, window, rowMark);
   for (const auto& line : lines) s_.console.printLine(line);
+  // The notice stands on the line where the cursor waits, which a fitted frame leaves free.
+  if (!notice_.empty()) {
+    if (watched) {
+      s_.console.print(shownText(notice_));
+    } else {
+      s_.console.printLine(shownText(notice_));
+    }
+  }
+  notice_.clear();
 }
 
 int Browser::rowsShown() const {

@@ -78,6 +78,7 @@ std::string RowCommands::moveUp() {
   const CalendarStanding standing = calendarStanding(table_, n);
   if (standing.cells.empty()) return {};
   if (standing.isFixed()) return keptKey(warn());
+  table_.describeNextChange("row " + std::to_string(n) + " moved up");
   if (exchange(n - 1)) st.cursorColumn = 1;
   return {};
 }
@@ -105,6 +106,7 @@ std::string RowCommands::moveDown() {
   if (standing.isMarker || (intoCalendar && startsWithYear(standing.cells.front()))) {
     return keptKey(warn());
   }
+  table_.describeNextChange("row " + std::to_string(n) + " moved down");
   if (exchange(n)) st.cursorColumn = 1;
   return {};
 }
@@ -121,8 +123,9 @@ std::string RowCommands::copyBelow() {
   if (standing.cells.empty()) return {};
   if (standing.isFixed()) {
     kept = keptKey(warn());
-  } else if (insertAfter(n, standing.cells)) {
-    st.cursorRow = n + 1;
+  } else {
+    table_.describeNextChange("row " + std::to_string(n) + " copied below itself");
+    if (insertAfter(n, standing.cells)) st.cursorRow = n + 1;
   }
   st.cursorColumn = 1;
   return kept;
@@ -142,6 +145,7 @@ std::string RowCommands::copyToTop() {
   if (!standing.datePrefix.empty()) {
     copy.front() = standing.datePrefix + "  " + std::string(trimSpaces(copy.front()));
   }
+  table_.describeNextChange("row " + std::to_string(n) + " copied to row 2");
   if (insertAfter(1, copy)) {
     st.savedRow = st.cursorRow = n + 1;
     st.cursorColumn = 1;
@@ -163,6 +167,7 @@ void RowCommands::openCopy() {
   // Under a date row the command opens a row for a note at once.
   if (standing.firstMarker > 0 && n > standing.firstMarker && !standing.cells.empty() &&
       startsWithYear(standing.cells.front())) {
+    table_.describeNextChange("empty row inserted below row " + std::to_string(n));
     insertAfter(n, Row(static_cast<std::size_t>(table_.columnCount()), " "));
     return;
   }
@@ -236,6 +241,7 @@ std::string RowCommands::choosePlace() {
   if (calendarStanding(table_, t).latestMarker > 0 && startsWithYear(copy.front())) {
     return keptKey(warn());
   }
+  table_.describeNextChange("row " + std::to_string(r) + " copied below row " + std::to_string(t));
   if (insertAfter(t, copy)) st.editMode.clear();
   return {};
 }

@@ -34,6 +34,9 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
   AppState& st = s.state;
   if (start <= 1 || end < start) return false;  // the column names stay, whoever asks
   ProgressLine progress(s.console, s.clock, "deleting: rewriting", "MB", 1);
+  table.describeNextChange(start == end ? "row " + std::to_string(start) + " deleted"
+                                        : "rows " + std::to_string(start) + " to " +
+                                              std::to_string(end) + " deleted");
   const std::string failure =
       table.replaceRows(start, end - start + 1, std::vector<Row>{}, &progress);
   progress.finish();

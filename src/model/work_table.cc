@@ -38,7 +38,8 @@ void WorkTable::open() {
   reader_ = std::make_unique<WorkTableReader>(kFile);
 }
 
-std::string WorkTable::replaceWorkFile(int newColumnCount) {
+std::string WorkTable::replaceWorkFile(int newColumnCount, VersionHistory::Side keepAs,
+                                       const ChangeNote& note, bool change) {
   // The reader lets go of the work file first: Windows replaces no file that is open.
   reader_.reset();
   revision_ = nextRevision();
@@ -50,11 +51,14 @@ std::string WorkTable::replaceWorkFile(int newColumnCount) {
       return failure;
     }
   }
-  // The version replaced lives on under a temporary name, so that the replacement does not
-  // wait while its space is freed; the versions set aside are freed after it, on a thread of
-  // their own.
-  oldVersions_.keepAside(kFile);
+  // The version replaced lives on under a second name, for undo and redo; so the replacement
+  // does not wait while its space is freed either. When it cannot be kept, it lives on under
+  // a temporary name, freed after the replacement on a thread of its own.
+  const bool kept = change ? history_.keepReplaced(kFile, columnCount_, note)
+                           : history_.keep(keepAs, kFile, columnCount_, note);
+  if (!kept) oldVersions_.keepAside(kFile);
   std::string failure = linkOrCopyFile(kNextFile, kFile);
+  if (!failure.empty() && kept) history_.forgetNewest(keepAs);
   oldVersions_.removeAside();
   open();
   if (failure.empty() && changes_) changes_->replaced();
@@ -67,6 +71,65 @@ void WorkTable::markChangesOf(std::string tableName) {
 
 void WorkTable::markSaved(std::string tableName) {
   if (changes_) changes_->saved(std::move(tableName));
+}
+
+ChangeNote WorkTable::takeNote(int firstRow, const char* fallback) {
+  ChangeNote note{nextDescription_.empty() ? std::string(fallback) : std::move(nextDescription_),
+                  firstRow};
+  nextDescription_.clear();
+  return note;
+}
+
+std::string WorkTable::withRoomForChange(const std::function<std::string()>& change) {
+  for (;;) {
+    std::string failure = change();
+    if (failure.empty() || writeFailureCause(failure) != WriteFailureCause::noSpace) {
+      nextDescription_.clear();
+      return failure;
+    }
+    // The new version needs about the room of the one in place.
+    if (!history_.freeSpace(fileSize(kFile).value_or(0))) {
+      nextDescription_.clear();
+      return failure;
+    }
+  }
+}
+
+WorkTable::VersionStep WorkTable::undo() {
+  return restore(VersionHistory::Side::undo);
+}
+
+WorkTable::VersionStep WorkTable::redo() {
+  return restore(VersionHistory::Side::redo);
+}
+
+WorkTable::VersionStep WorkTable::restore(VersionHistory::Side from) {
+  VersionStep step;
+  if (history_.newest(from) == nullptr) return step;
+  VersionHistory::Version version = history_.takeNewest(from);
+  // The kept version becomes the next version, then the work file through the same rename
+  // as every change: a kill at any moment leaves one whole version in place.
+  oldVersions_.moveAside(kNextFile);
+  oldVersions_.removeAside();
+  if (!vorkal::replaceFile(version.file, kNextFile)) {
+    step.failure = "cannot rename " + version.file + " to " + kNextFile;
+    removeFile(version.file);
+    history_.clear();
+    return step;
+  }
+  const auto keepAs =
+      from == VersionHistory::Side::undo ? VersionHistory::Side::redo : VersionHistory::Side::undo;
+  step.failure = replaceWorkFile(std::max(version.columnCount, 0), keepAs, version.note, false);
+  if (!step.failure.empty()) {
+    history_.clear();
+    return step;
+  }
+  columnCount_ = std::max(version.columnCount, 0);
+  index();
+  history_.trim(fileSize(kFile).value_or(0));
+  step.done = true;
+  step.note = std::move(version.note);
+  return step;
 }
 
 WorkTableWriter WorkTable::nextVersionWriter(int columnCount) {
@@ -178,9 +241,15 @@ void copyRowsShowing(WorkTableWriter& out, std::uint64_t from, std::uint64_t to,
 
 std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
                                    ProgressLine* progress) {
+  return withRoomForChange([&] { return replaceRowsOnce(first, count, write, progress); });
+}
+
+std::string WorkTable::replaceRowsOnce(int first, int count, const RowWriter& write,
+                                       ProgressLine* progress) {
   if (columnCount_ < 1) return "the table has no columns";
   first = std::clamp(first, 1, rowCount_ + 1);
   count = std::clamp(count, 0, rowCount_ + 1 - first);
+  const int firstTouched = first;
 
   // The last row of the file may be cut short or lack its line end; rows appended after it
   // go through it, so that it is written whole again.
@@ -207,7 +276,8 @@ std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
   copyRowsShowing(out, end, fileEnd, copied, total, progress);
 
   if (!out.commit()) return out.error();
-  const std::string failure = replaceWorkFile(columnCount_);
+  const std::string failure =
+      replaceWorkFile(columnCount_, VersionHistory::Side::undo, takeNote(firstTouched, "rows changed"));
   if (!failure.empty()) return failure;
 
   // Checkpoints before the change keep their place; those after it move with their rows.
@@ -228,6 +298,7 @@ std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
   open();
   reindexFrom(checkpoints_.size() - 1, moved.empty() ? rowCount_ + 1 : moved.front().row);
   checkpoints_.insert(checkpoints_.end(), moved.begin(), moved.end());
+  history_.trim(fileEnd + newBytes - (end - start));
   return {};
 }
 
@@ -245,6 +316,11 @@ void WorkTable::reindexFrom(std::size_t checkpoint, int untilRow) {
 }
 
 std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress) {
+  return withRoomForChange([&] { return rewriteRowsOnce(newColumnCount, map, progress); });
+}
+
+std::string WorkTable::rewriteRowsOnce(int newColumnCount, const RowMap& map,
+                                       ProgressLine* progress) {
   if (newColumnCount < 1) return "a table needs at least one column";
   WorkTableWriter out = nextVersionWriter(newColumnCount);
   std::vector<Checkpoint> checkpoints;
@@ -266,13 +342,16 @@ std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, Progre
     }
   }
   if (checkpoints.empty()) checkpoints.push_back({1, 0});
+  const std::uint64_t bytes = out.bytesWritten();
   if (!out.commit()) return out.error();
-  const std::string failure = replaceWorkFile(newColumnCount);
+  const std::string failure =
+      replaceWorkFile(newColumnCount, VersionHistory::Side::undo, takeNote(1, "table changed"));
   if (!failure.empty()) return failure;
   columnCount_ = newColumnCount;
   rowCount_ = number;
   checkpoints_ = std::move(checkpoints);
   open();
+  history_.trim(bytes);
   return {};
 }
 

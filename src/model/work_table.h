@@ -8,6 +8,7 @@
 
 #include "core/progress_line.h"
 #include "model/unsaved_changes.h"
+#include "model/version_history.h"
 #include "model/work_table_items.h"
 #include "platform/file_disposal.h"
 
@@ -99,6 +100,27 @@ class WorkTable {
   /// unsaved changes.
   void markSaved(std::string tableName);
 
+  /// Names the next change for undo and redo ("row 4 moved up"); the next replaceRows() or
+  /// rewriteRows() takes it, whether it succeeds or not.
+  void describeNextChange(std::string description) { nextDescription_ = std::move(description); }
+
+  /// What undo() or redo() did.
+  struct VersionStep {
+    bool done = false;    ///< false: nothing to undo or redo, or `failure`
+    ChangeNote note;      ///< the change undone or redone
+    std::string failure;  ///< why the step could not be made; the table is then unchanged
+  };
+  /// Puts back the version that the last change replaced, through the same rename as a
+  /// change; the version in place is kept for redo().
+  VersionStep undo();
+  /// Puts back the version that the last undo() replaced; the version in place is kept for
+  /// undo().
+  VersionStep redo();
+  /// Forgets every kept version: what follows starts from the version in place.
+  void startNewHistory() { history_.clear(); }
+  /// The kept versions (for their limits).
+  VersionHistory& history() { return history_; }
+
  private:
   struct Checkpoint {
     int row;               ///< the row that starts at `offset`
@@ -107,9 +129,20 @@ class WorkTable {
   static constexpr int kRowsPerCheckpoint = 16;
 
   void open();
-  /// Copies the next work file, of `newColumnCount` columns, over the work file and reopens
-  /// it; the failure, or "".
-  std::string replaceWorkFile(int newColumnCount);
+  void open();
+  /// Puts the next work file, of `newColumnCount` columns, in place of the work file and
+  /// reopens it; the version replaced is kept as the newest of `keepAs` (a change keeps it for
+  /// undo, with the versions to redo dropped). The failure, or "".
+  std::string replaceWorkFile(int newColumnCount, VersionHistory::Side keepAs,
+                              const ChangeNote& note, bool change = true);
+  /// The note of a change whose first touched row is `firstRow`.
+  ChangeNote takeNote(int firstRow, const char* fallback);
+  /// Runs `change` again, with the oldest kept versions removed, while it fails for lack of
+  /// space and there are versions to remove: kept versions never cost a change its room.
+  std::string withRoomForChange(const std::function<std::string()>& change);
+  std::string replaceRowsOnce(int first, int count, const RowWriter& write, ProgressLine* progress);
+  std::string rewriteRowsOnce(int newColumnCount, const RowMap& map, ProgressLine* progress);
+  VersionStep restore(VersionHistory::Side from);
   /// A writer of the next version, under kNextFile.
   WorkTableWriter nextVersionWriter(int columnCount);
   void index();
@@ -128,6 +161,8 @@ class WorkTable {
   std::vector<Checkpoint> checkpoints_;    ///< ascending; the first is row 1 at offset 0
   FileDisposal oldVersions_;               ///< frees replaced versions off the user's path
   std::unique_ptr<ChangeMarker> changes_;  ///< null: changes are not marked
+  VersionHistory history_;               ///< replaced versions kept for undo and redo
+  std::string nextDescription_;          ///< see describeNextChange
 };
 
 }  // namespace vorkal

@@ -1,9 +1,10 @@
 // The built program killed with SIGKILL at random moments while it rewrites a table of
 // 100,000 rows (rows inserted and deleted, a cell edited, a calendar added, a column
-// inserted, the table saved and copied): the work table is always the whole old or the
-// whole new table, every saved table and page is absent or complete, and the next start leaves no
-// temporary file behind. The next start also keeps a changed work table as a table file, the
-// same one whenever the change took place, and makes none when nothing changed.
+// inserted, a row move undone and redone, the table saved and copied): the work table is
+// always the whole old or the whole new table, every saved table and page is absent or
+// complete, and the next start leaves no temporary file and no version kept for undo behind.
+// The next start also keeps a changed work table as a table file, the same one whenever the
+// change took place, and makes none when nothing changed.
 //
 // VORKAL_KILL_RUNS sets the number of kills, spread over the operations (20 by default; the
 // longer run takes VORKAL_KILL_RUNS=200). VORKAL_KILL_SEED repeats the moments of a run.
@@ -39,7 +40,13 @@ struct Operation {
   const char* name;
   std::string keys;     ///< from the grid to the end of the input
   std::string awaited;  ///< output that shows the operation under way
+  /// The keys of a change that the operation steps back over, when it does: the table after
+  /// them is a whole table too.
+  std::string changeKeys = {};
 };
+
+// Row 3 moves up to row 2; the frame after the move stars it.
+const std::string kRowMove = keys("3 3 q");
 
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> all{
@@ -52,6 +59,8 @@ const std::vector<Operation>& operations() {
        "name for newly inserted column = ? Extra\n"},
       {"save", keys("<enter> 9"), "<9> save/copy, indexing, end"},
       {"copy", keys("<enter> 9 x 2 copy1<enter>"), "into which we copy = ? copy1\n"},
+      {"undo", kRowMove + "u", "*2|", kRowMove},
+      {"redo", kRowMove + "u r", "undone: row 3 moved up", kRowMove},
   };
   return all;
 }
@@ -67,6 +76,11 @@ std::string largeTable() {
 
 bool isTemporary(const std::string& name) {
   return name.find(".tmp") != std::string::npos;
+}
+
+// A version of the work table kept for undo or redo.
+bool isKeptVersion(const std::string& name) {
+  return name.rfind("f_undo_", 0) == 0 || name.rfind("f_redo_", 0) == 0;
 }
 
 bool endsWith(const std::string& name, const std::string& end) {
@@ -157,6 +171,8 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     std::string page;        ///< the table page a save writes
     microseconds length;     ///< how long the operation runs after its awaited output
     std::string keptTable;   ///< what the next start keeps of the new table ("": nothing)
+    std::string changed;     ///< the table after the change stepped over, if any
+    std::string changedKept;  ///< what the next start keeps of `changed`
   };
   std::vector<Outcome> outcomes;
   for (const auto& operation : operations()) {
@@ -172,12 +188,28 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     const auto tables = filesWhere(isSavedTable);
     const auto pages = filesWhere(isPage);
     outcomes.push_back({fileText("wrk_01.txt"), tables.empty() ? "" : fileText(tables.front()),
-                        pages.empty() ? "" : fileText(pages.front()), run.sinceAwaited, ""});
+                        pages.empty() ? "" : fileText(pages.front()), run.sinceAwaited, "", "",
+                        ""});
     const auto restart = runWithPipes(launch, kStartAndEnd);
     ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
     const auto kept = added(tables, filesWhere(isSavedTable));
-    ASSERT_EQ(kept.size(), outcomes.back().newTable == oldTable ? 0u : 1u);
+    if (operation.changeKeys.empty()) {
+      ASSERT_EQ(kept.size(), outcomes.back().newTable == oldTable ? 0u : 1u);
+    } else {
+      ASSERT_LE(kept.size(), 1u);  // a change undone is still a change since loading
+    }
     if (!kept.empty()) outcomes.back().keptTable = fileText(kept.front());
+    if (!operation.changeKeys.empty()) {
+      reset();
+      ASSERT_EQ(runWithPipes(launch, kToTheGrid + operation.changeKeys).exitStatus, 3);
+      outcomes.back().changed = fileText("wrk_01.txt");
+      ASSERT_NE(outcomes.back().changed, oldTable);
+      const auto before = filesWhere(isSavedTable);
+      ASSERT_EQ(runWithPipes(launch, kStartAndEnd).exitStatus, 0);
+      const auto keptChanged = added(before, filesWhere(isSavedTable));
+      ASSERT_EQ(keptChanged.size(), 1u);
+      outcomes.back().changedKept = fileText(keptChanged.front());
+    }
   }
 
   // A moment after the end of a run that went faster than its reference run kills nothing:
@@ -198,8 +230,9 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     if (run.exitStatus == 128 + SIGKILL) ++killed;
 
     const std::string table = fileText("wrk_01.txt");
-    ASSERT_TRUE(table == oldTable || table == outcome.newTable)
-        << "wrk_01.txt is neither table: " << table.size() << " bytes";
+    ASSERT_TRUE(table == oldTable || table == outcome.newTable ||
+                (!outcome.changed.empty() && table == outcome.changed))
+        << "wrk_01.txt is none of the tables: " << table.size() << " bytes";
     for (const auto& saved : filesWhere(isSavedTable)) {
       ASSERT_EQ(fileText(saved), outcome.savedTable) << saved << " is not complete";
     }
@@ -215,13 +248,17 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     const auto restart = runWithPipes(launch, kStartAndEnd);
     ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
     ASSERT_EQ(filesWhere(isTemporary), std::vector<std::string>{});
-    // The changes of a kill after the change are kept; a kill before it leaves nothing.
+    ASSERT_EQ(filesWhere(isKeptVersion), std::vector<std::string>{});
+    // The changes of a kill after the change are kept; a kill before it leaves nothing. A
+    // change undone leaves the old table, which may be kept as a change since loading.
     const auto kept = added(savedBefore, filesWhere(isSavedTable));
     if (table == oldTable) {
-      ASSERT_EQ(kept, std::vector<std::string>{}) << "a table was kept of no change";
+      ASSERT_LE(kept.size(), outcome.changed.empty() ? 0u : 1u) << "a table was kept of no change";
     } else {
       ASSERT_EQ(kept.size(), 1u) << "the changes were not kept";
-      ASSERT_EQ(fileText(kept.front()), outcome.keptTable) << kept.front();
+      ASSERT_EQ(fileText(kept.front()), table == outcome.newTable ? outcome.keptTable
+                                                                  : outcome.changedKept)
+          << kept.front();
     }
   }
   EXPECT_GE(killed, kills / 2) << "the operations ended before most of their kills";
