@@ -107,7 +107,7 @@ struct Command {
 };
 
 // The commands in the order their tests are made.
-constexpr std::array<Command, 26> kCommands{{
+constexpr std::array<Command, 28> kCommands{{
     {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed},
     {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw},
     {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw},

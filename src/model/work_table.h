@@ -129,7 +129,6 @@ class WorkTable {
   static constexpr int kRowsPerCheckpoint = 16;
 
   void open();
-  void open();
   /// Puts the next work file, of `newColumnCount` columns, in place of the work file and
   /// reopens it; the version replaced is kept as the newest of `keepAs` (a change keeps it for
   /// undo, with the versions to redo dropped). The failure, or "".
