@@ -70,14 +70,13 @@ bool runEditorOnce(Session& s) {
 // could not, naming the file or the converter that failed; empty on success.
 std::string prepareEditorFile(Session& s, const std::string& cellText) {
   using namespace cellfiles;
-  std::string failure = writeCellDocumentFile(cellText, kDocument);
+  std::string failure = WriteDocumentFiles(cellDocumentLines(cellText));
   if (!failure.empty()) return failure;
-  CopyCellFile(kDocument, kDocumentCopy);
   if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) {
     return std::string("convertcp could not convert ") + kDocument + " to UTF-8";
   }
   CopyCellFile(kEditorFile, kDocument);
-  CellPageRenderer();
+  RenderDocumentFile();
   if (fileExists(kRenderedText)) {
     failure = copyFile(kRenderedText, kDocument, kCellFileDurability);
   } else {
@@ -109,7 +108,7 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
                           writeFailureHint(failure));
       return std::nullopt;
     }
-    CellPageRenderer();
+    RenderDocumentFile();
     CopyCellFile(kRenderedText, kDocument);
     if (showRendered) {
       for (const auto& line : readLines(kRenderedText)) s.console.printUtf8Line(shownText(line));

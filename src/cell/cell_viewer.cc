@@ -62,9 +62,8 @@ void convertPageToUtf8(Session& s) {
 // Shows the cell as a laid-out document, in the table's code page.
 void showDocument(Session& s, const std::string& cellText) {
   using namespace cellfiles;
-  writeCellDocument(cellText, kDocument);
-  CopyCellFile(kDocument, kDocumentCopy);
-  CellPageRenderer();
+  WriteDocumentFiles(cellDocumentLines(cellText));
+  RenderDocumentFile();
   convertPageToUtf8(s);
   if (fileExists(kRenderedText)) {
     CopyCellFile(kRenderedText, kDocument);
