@@ -1,9 +1,10 @@
 #include "cell/cell_viewer.h"
 
+#include "cell/calendar_notice.h"
 #include "cell/cell_document.h"
-#include "cell/cell_editor.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
+#include "cell/editor_loop.h"
 #include "core/convert_file.h"
 #include "core/text.h"
 #include "core/write_failure.h"
