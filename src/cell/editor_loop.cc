@@ -15,8 +15,7 @@ void WaitForKey(Console& console, const std::string& prompt) {
   console.readKey();
 }
 
-void ReportCellUnchanged(Console& console, const std::string& reason,
-                         const std::string& hint = {}) {
+void ReportCellUnchanged(Console& console, const std::string& reason, const std::string& hint) {
   console.printLine();
   console.printLine("---------------------------");
   console.printLine(reason);
