@@ -30,7 +30,7 @@ class CalendarRows {
   bool anyFixedRow(int start, int end) const;
 
  private:
-  std::vector<int> markers_;                ///< ascending
+  std::vector<int> markers_;                 ///< ascending
   std::vector<bool> startsWithYear_{false};  ///< by row number; no row 0
 };
 

@@ -94,8 +94,8 @@ class WorkTablePass {
     if (field.field == 1 && marks_.itemCount > 0 && marks_.rowLength == 0) {
       marks_.setRowLength(marks_.itemCount);
     }
-    const bool firstCell = marks_.itemCount == 0 ||
-                           (marks_.rowLength > 0 && marks_.itemCount % marks_.rowLength == 0);
+    const bool firstCell =
+        marks_.itemCount == 0 || (marks_.rowLength > 0 && marks_.itemCount % marks_.rowLength == 0);
     marks_.beforeItem(work_.bytesWritten());
     std::string_view item = field.text;
     char text[kItemLimit];

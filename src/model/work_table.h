@@ -141,7 +141,7 @@ class WorkTable {
   std::unique_ptr<WorkTableReader> reader_;
   RowIndex index_;
   std::optional<CalendarRows> calendarRows_;  ///< none until read
-  FileDisposal oldVersions_;  ///< frees replaced versions off the user's path
+  FileDisposal oldVersions_;                  ///< frees replaced versions off the user's path
 };
 
 }  // namespace vorkal

@@ -93,7 +93,8 @@ TEST(RowIndex, SplicesOneAfterAnother) {
   index.splice(6, 6, {}, 1, 10);      // rows 97 on move down one
   index.splice(2, 3, {}, -16, -100);  // the checkpoint of row 33 goes
   index.splice(4, 4, {}, 3, 30);      // again in a moved run
-  expectCheckpoints(index, {{1, 0}, {17, 100}, {33, 200}, {49, 300}, {68, 430}, {85, 540}, {101, 640}});
+  expectCheckpoints(index,
+                    {{1, 0}, {17, 100}, {33, 200}, {49, 300}, {68, 430}, {85, 540}, {101, 640}});
 }
 
 }  // namespace
