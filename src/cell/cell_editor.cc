@@ -1,101 +1,32 @@
 #include "cell/cell_editor.h"
 
-#include <cstdlib>
-
+#include "cell/calendar_notice.h"
 #include "cell/cell_document.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
+#include "cell/editor_loop.h"
 #include "core/convert_file.h"
 #include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
-#include "platform/code_page.h"
 #include "platform/files.h"
 
 namespace vorkal {
 namespace {
 
-void waitForKey(Console& console, const std::string& prompt) {
-  console.printLine(prompt);
-  console.readKey();
-}
-
-// `hint`: what the user can do about it, when anything.
-void reportCellUnchanged(Console& console, const std::string& reason,
-                         const std::string& hint = {}) {
-  console.printLine();
-  console.printLine("---------------------------");
-  console.printLine(reason);
-  if (!hint.empty()) console.printLine(hint);
-  console.printLine("The cell is left as it was.");
-  console.printLine();
-  waitForKey(console, "<...> any key to continue");
-}
-
-void showTooLarge(Console& console, std::size_t size) {
-  console.printLine("--------------------------");
-  console.printLine("The document is too large.");
-  console.printLine("Max number of characters allowed = 4000.");
-  console.print("Number of characters in the document = ");
-  console.printNumber(static_cast<long long>(size));
-  console.printLine();
-  console.printLine("The document needs to be rearranged.");
-  console.printLine();
-  waitForKey(console, "<...> any key to continue, rearranged");
-}
-
-// The characters are the user's own, typed in the editor: they are shown in UTF-8.
-void showMissingCharacters(Session& s, const std::vector<std::string>& missing) {
-  Console& console = s.console;
-  std::string characters;
-  for (const auto& character : missing) characters += (characters.empty() ? "" : " ") + character;
-  console.printLine("--------------------------");
-  console.printLine("The document holds characters that code page " + s.state.codePage +
-                    " does not have:");
-  console.printUtf8Line(shownText(characters));
-  console.printLine("They would be stored as \"?\".");
-  console.printLine("The document needs to be rearranged.");
-  console.printLine();
-  waitForKey(console, "<...> any key to continue, rearranged");
-}
-
-std::string cleanCellText(std::string text) {
-  for (char& c : text) {
-    if (c == ';') c = ',';
-  }
-  for (char& c : text) {
-    if (c == '"') c = '\'';
-  }
-  return text;
-}
-
-// Runs the editor once; false, after telling the user, when it could not run or failed.
-bool runEditorOnce(Session& s) {
-  s.console.suspend();
-  const int status = s.processes.runEditor(cellfiles::kEditorFile);
-  s.console.resume();
-  if (status == 0) return true;
-  reportCellUnchanged(s.console, status == 126 || status == 127
-                                     ? "The editor could not be started (set VISUAL or EDITOR)."
-                                     : "The editor ended with an error (exit status " +
-                                           std::to_string(status) + ").");
-  return false;
-}
-
 // Writes the cell as a document and lays it out for the editor in UTF-8. Returns why it
 // could not, naming the file or the converter that failed; empty on success.
 std::string prepareEditorFile(Session& s, const std::string& cellText) {
   using namespace cellfiles;
-  std::string failure = writeCellDocumentFile(cellText, kDocument);
+  std::string failure = WriteDocumentFiles(cellDocumentLines(cellText));
   if (!failure.empty()) return failure;
-  CopyCellFile(kDocument, kDocumentCopy);
   if (!ConvertCellFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) {
     return std::string("convertcp could not convert ") + kDocument + " to UTF-8";
   }
   CopyCellFile(kEditorFile, kDocument);
-  CellPageRenderer();
+  RenderDocumentFile();
   if (fileExists(kRenderedText)) {
     failure = copyFile(kRenderedText, kDocument, kCellFileDurability);
   } else {
@@ -107,85 +38,6 @@ std::string prepareEditorFile(Session& s, const std::string& cellText) {
 
 }  // namespace
 
-void CalendarDangerNotice(Console& console) {
-  console.printLine("-------------------------------");
-  console.printLine("Danger of duplication of dates.");
-  console.printLine("The line you edit/copy/move into the calendar must not start with a year.");
-  console.printLine(
-      "The line you edit/copy/move into/from the calendar must not mark the calendar.");
-}
-
-bool ConvertCellFile(Session& s, const std::string& fromCodePage, const std::string& toCodePage,
-                     const std::string& input, const std::string& output) {
-  // The converter tells of characters it could not convert on its own output, which the
-  // editor or the next screen would cover at once: the same conversion here says whether
-  // it will, so that the user can read it first.
-  std::size_t unconverted = 0;
-  if (auto text = readWholeFile(input)) {
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    std::string_view content = *text;
-    if (fromCodePage == kUtf8CodePage && content.starts_with(kByteOrderMark)) {
-      content.remove_prefix(kByteOrderMark.size());  // the converter drops it too
-    }
-    if (auto converted =
-            convertText(content, std::atoi(fromCodePage.c_str()), std::atoi(toCodePage.c_str()))) {
-      unconverted = converted->unmappable;
-    }
-  }
-  if (!ConvertFile(s, fromCodePage, toCodePage, input, output)) return false;
-  if (unconverted > 0) waitForKey(s.console, "<...> any key to continue");
-  return true;
-}
-
-std::optional<std::string> EditorLoop(Session& s, bool showRendered,
-                                      std::string_view unchangedCell) {
-  using namespace cellfiles;
-  // A document that comes back as it was given leaves the cell as it was, byte for byte:
-  // the way through the editor and back could change it (bytes the code page has no
-  // character for, the blanks that end each line).
-  const std::string given = readCellDocument(kEditorFile);
-  for (;;) {
-    if (!runEditorOnce(s)) return std::nullopt;
-    if (readCellDocument(kEditorFile) == given) return std::string(unchangedCell);
-    if (const std::string failure = copyFile(kEditorFile, kDocument, kCellFileDurability);
-        !failure.empty()) {
-      reportCellUnchanged(s.console,
-                          "The edited text could not be read back: " + failure +
-                              ". It is still in \"" + kEditorFile + "\".",
-                          writeFailureHint(failure));
-      return std::nullopt;
-    }
-    CellPageRenderer();
-    CopyCellFile(kRenderedText, kDocument);
-    if (showRendered) {
-      for (const auto& line : readLines(kRenderedText)) s.console.printUtf8Line(shownText(line));
-    }
-    const std::string document = readCellDocument(kDocument);
-    std::size_t size = document.size();
-    if (size <= kCellDocumentLimit) {
-      // A character the code page lacks would be stored as "?": the user chooses another.
-      if (const auto missing = charactersMissingFrom(document, s.state.codePageNumber());
-          !missing.empty()) {
-        showMissingCharacters(s, missing);
-        CopyCellFile(kDocument, kEditorFile);
-        continue;
-      }
-      CopyCellFile(kDocument, kEditorFile);
-      if (!ConvertCellFile(s, kUtf8CodePage, s.state.codePage, kEditorFile, kEditedInCodePage)) {
-        reportCellUnchanged(s.console, "The edited text could not be converted (convertcp).");
-        return std::nullopt;
-      }
-      // A letter can take more bytes in the table's code page than in UTF-8: the limit
-      // holds for the stored text too, so that no cell outgrows what a work table item keeps.
-      std::string stored = readCellDocument(kEditedInCodePage);
-      if (stored.size() <= kCellDocumentLimit) return cleanCellText(std::move(stored));
-      size = stored.size();
-    }
-    showTooLarge(s.console, size);
-    CopyCellFile(kDocument, kEditorFile);
-  }
-}
-
 void CellEditor(Session& s, WorkTable& table) {
   AppState& st = s.state;
   const CalendarStanding standing = calendarStanding(table, st.cursorRow);
@@ -193,7 +45,7 @@ void CellEditor(Session& s, WorkTable& table) {
     s.console.printLine();
     CalendarDangerNotice(s.console);
     s.console.printLine();
-    waitForKey(s.console, "<...> any key to continue");
+    WaitForKey(s.console, "<...> any key to continue");
     st.editMode.clear();
     s.console.clearScreen();
     return;
@@ -204,7 +56,7 @@ void CellEditor(Session& s, WorkTable& table) {
   if (column >= 1 && column <= static_cast<int>(row.size())) {
     std::string& cell = row[static_cast<std::size_t>(column - 1)];
     if (const std::string unprepared = prepareEditorFile(s, cell); !unprepared.empty()) {
-      reportCellUnchanged(s.console, "The cell document could not be prepared: " + unprepared + ".",
+      ReportCellUnchanged(s.console, "The cell document could not be prepared: " + unprepared + ".",
                           writeFailureHint(unprepared));
     } else if (const auto edited = EditorLoop(s, true, cell); edited && *edited != cell) {
       if (standing.lastMarker > 0 && st.cursorRow >= standing.lastMarker &&
@@ -212,7 +64,7 @@ void CellEditor(Session& s, WorkTable& table) {
         s.console.printLine();
         CalendarDangerNotice(s.console);
         s.console.printLine();
-        waitForKey(s.console, "<...> any key to continue");
+        WaitForKey(s.console, "<...> any key to continue");
       } else {
         cell = *edited;
         ProgressLine progress(s.console, s.clock, "saving the cell: rewriting", "MB", 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -22,5 +23,17 @@ inline constexpr Durability kCellFileDurability = Durability::noFlush;
 
 /// Copies `source` over `target`; false when it could not.
 bool CopyCellFile(const std::string& source, const std::string& target);
+
+/// Writes a document's lines, each ended by CR LF, as the document file and its copy.
+/// Returns why the document file could not be written, or an empty text.
+std::string WriteDocumentFiles(const std::vector<std::string>& lines);
+
+/// Renders the document file into the laid-out text and its page (see CellPageRenderer).
+void RenderDocumentFile();
+
+/// Leaves a document made in memory as a rendered document leaves it on disk: the document
+/// file, its copy, the laid-out text and the page. Nothing for a document without lines.
+/// Returns the first failure, or an empty text.
+std::string LeaveDocumentFiles(const std::vector<std::string>& lines);
 
 }  // namespace vorkal

@@ -1,9 +1,10 @@
 #include "cell/cell_viewer.h"
 
+#include "cell/calendar_notice.h"
 #include "cell/cell_document.h"
-#include "cell/cell_editor.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
+#include "cell/editor_loop.h"
 #include "core/convert_file.h"
 #include "core/text.h"
 #include "core/write_failure.h"
@@ -62,9 +63,8 @@ void convertPageToUtf8(Session& s) {
 // Shows the cell as a laid-out document, in the table's code page.
 void showDocument(Session& s, const std::string& cellText) {
   using namespace cellfiles;
-  writeCellDocument(cellText, kDocument);
-  CopyCellFile(kDocument, kDocumentCopy);
-  CellPageRenderer();
+  WriteDocumentFiles(cellDocumentLines(cellText));
+  RenderDocumentFile();
   convertPageToUtf8(s);
   if (fileExists(kRenderedText)) {
     CopyCellFile(kRenderedText, kDocument);

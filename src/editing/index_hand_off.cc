@@ -35,22 +35,21 @@ std::string joinLines(const std::vector<std::string>& lines) {
 // disk (a flush per page made a hand-off of many rows take hours).
 constexpr Durability kPageDurability = Durability::noFlush;
 
-// Renders a document as a page and puts it, as `indexPageName(rowNumber)`, beside the table
-// and into the index program's input. Returns the failure reason, or an empty text.
+// Renders a document in memory and writes its page once, into the index program's input;
+// the page beside the table, `indexPageName(rowNumber)`, is a second name of it where the
+// file system has such names. Returns the failure reason, or an empty text.
 std::string makePage(const std::vector<std::string>& document, int rowNumber) {
-  using namespace cellfiles;
-  if (auto failure = writeFileAtomically(kDocument, joinLines(document), kCellFileDurability);
-      !failure.empty()) {
-    return failure;
-  }
-  CopyCellFile(kDocument, kDocumentCopy);
-  CellPageRenderer();
-  if (!fileExists(kRenderedPage)) return std::string("cannot write ") + kRenderedPage;
+  const RenderedDocument rendered = renderCellDocument(documentLinesOf(joinLines(document)));
   const std::string page = indexPageName(rowNumber);
-  if (auto failure = copyFile(kRenderedPage, page, kPageDurability); !failure.empty()) {
+  const std::string input = std::string(kIndexInput) + "/" + page;
+  if (auto failure = writeRenderedPage(rendered, input, kPageDurability); !failure.empty()) {
     return failure;
   }
-  return copyFile(page, std::string(kIndexInput) + "/" + page, kPageDurability);
+  // A page of an earlier hand-off makes way first: renaming over it would make ext4 write
+  // the new page out at once.
+  removeFile(page);
+  if (linkFile(input, page)) return {};
+  return copyFile(input, page, kPageDurability);
 }
 
 bool restIsBlank(const Row& row) {
@@ -70,6 +69,7 @@ std::string makePages(Session& s, int columnCount) {
 
   int number = 1;
   bool calendar = false;
+  std::vector<std::string> document;
   ProgressLine progress(s.console, s.clock, "index pages", "rows", 16);
   while (rows.readRow(row, columnCount)) {
     ++number;
@@ -78,13 +78,12 @@ std::string makePages(Session& s, int columnCount) {
       calendar = true;
       break;
     }
-    if (auto failure = makePage(rowDocument(number, row, names, true), number); !failure.empty()) {
-      return failure;
-    }
+    document = rowDocument(number, row, names, true);
+    if (auto failure = makePage(document, number); !failure.empty()) return failure;
   }
-  if (!calendar) return {};
+  if (!calendar) return LeaveDocumentFiles(document);
 
-  std::vector<std::string> document = rowDocument(number, row, names, true);
+  document = rowDocument(number, row, names, true);
   while (rows.readRow(row, columnCount)) {
     ++number;
     if (startsWithYear(row.front())) {
@@ -96,7 +95,8 @@ std::string makePages(Session& s, int columnCount) {
       document.insert(document.end(), lines.begin(), lines.end());
     }
   }
-  return makePage(document, number);
+  if (auto failure = makePage(document, number); !failure.empty()) return failure;
+  return LeaveDocumentFiles(document);
 }
 
 // Empties the index program's input directory of the pages of an earlier hand-off; the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cell/cell_editor.h"
+#include "cell/calendar_notice.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "core/write_failure.h"

@@ -89,15 +89,23 @@ class WorkTablePass {
   WorkTablePass() : work_(WorkTable::kFile, 1, kLoadingFiles) {}
 
   void add(const TableField& field) {
-    marks_.beforeItem(work_.bytesWritten());
-    if (!field.quoted) {
-      work_.writeItem(field.text);
-      return;
+    // Rows are as long as the last line; the marks take them as long as the first, and
+    // do for every table whose lines are alike.
+    if (field.field == 1 && marks_.itemCount > 0 && marks_.rowLength == 0) {
+      marks_.setRowLength(marks_.itemCount);
     }
+    const bool firstCell =
+        marks_.itemCount == 0 || (marks_.rowLength > 0 && marks_.itemCount % marks_.rowLength == 0);
+    marks_.beforeItem(work_.bytesWritten());
+    std::string_view item = field.text;
     char text[kItemLimit];
-    std::memcpy(text, field.text.data(), field.text.size());
-    apostrophize(text, field.text.size());
-    work_.writeItem({text, field.text.size()});
+    if (field.quoted) {
+      std::memcpy(text, field.text.data(), field.text.size());
+      apostrophize(text, field.text.size());
+      item = {text, field.text.size()};
+    }
+    work_.writeItem(item);
+    if (firstCell) marks_.calendar.add(item);
   }
 
   // Completes the last row of `columnCount` cells.

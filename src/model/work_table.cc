@@ -126,6 +126,7 @@ WorkTable::VersionStep WorkTable::restore(VersionHistory::Side from) {
   }
   columnCount_ = std::max(version.columnCount, 0);
   index();
+  calendarRows_.reset();  // read again when next asked: the version differs throughout
   history_.trim(fileSize(kFile).value_or(0));
   step.done = true;
   step.note = std::move(version.note);
@@ -148,40 +149,44 @@ WorkTable::WorkTable(int columnCount, ItemMarks marks)
 }
 
 bool WorkTable::indexFrom(ItemMarks& marks) {
-  static_assert(ItemMarks::kEvery == kRowsPerCheckpoint,
-                "row 1 + 16 k starts at item 16 k columnCount, which is marked");
-  const auto marked =
-      static_cast<std::size_t>((marks.itemCount + ItemMarks::kEvery - 1) / ItemMarks::kEvery);
-  if (columnCount_ < 1 || marks.itemCount % columnCount_ != 0 || marks.offsets.size() != marked) {
+  const std::int64_t rowLength = marks.rowLength > 0 ? marks.rowLength : marks.itemCount;
+  if (columnCount_ < 1 || rowLength != columnCount_ || marks.itemCount % columnCount_ != 0) {
     return false;
   }
-  rowCount_ = static_cast<int>(marks.itemCount / columnCount_);
-  checkpoints_.assign(1, {1, 0});
-  for (int row = 1 + kRowsPerCheckpoint; row <= rowCount_; row += kRowsPerCheckpoint) {
-    const auto item = static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columnCount_);
-    checkpoints_.push_back({row, marks.offsets[item / ItemMarks::kEvery]});
+  const std::int64_t rows = marks.itemCount / columnCount_;
+  if (marks.markCount != (rows + ItemMarks::kRowsPerMark - 1) / ItemMarks::kRowsPerMark) {
+    return false;
   }
+  rowCount_ = static_cast<int>(rows);
+  index_ = std::move(marks.rows);
+  if (marks.calendar.rowCount() == rowCount_) calendarRows_ = std::move(marks.calendar);
   return true;
 }
 
 void WorkTable::index() {
-  checkpoints_.assign(1, {1, 0});
+  index_.reset();
   rowCount_ = 0;
   reader_->rewind();
   while (reader_->skipRow(columnCount_)) {
     ++rowCount_;
-    if (rowCount_ % kRowsPerCheckpoint == 0) {
-      checkpoints_.push_back({rowCount_ + 1, reader_->position()});
-    }
+    if (rowCount_ % RowIndex::kStep == 0) index_.append({rowCount_ + 1, reader_->position()});
   }
   reader_->rewind();
 }
 
+const CalendarRows& WorkTable::calendarRows() {
+  if (!calendarRows_) {
+    CalendarRows rows;
+    std::string first;
+    seekRow(1);
+    while (readNextFirstCell(first)) rows.add(first);
+    calendarRows_ = std::move(rows);
+  }
+  return *calendarRows_;
+}
+
 void WorkTable::seekRow(int number) {
-  // The last checkpoint at or before the row.
-  auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), number,
-                                [](int row, const Checkpoint& c) { return row < c.row; });
-  const Checkpoint& from = after == checkpoints_.begin() ? checkpoints_.front() : *(after - 1);
+  const RowIndex::Checkpoint from = index_.at(index_.find(number));
   reader_->seek(from.offset);
   for (int row = from.row; row < number; ++row) {
     if (!reader_->skipRow(columnCount_)) break;
@@ -280,39 +285,43 @@ std::string WorkTable::replaceRowsOnce(int first, int count, const RowWriter& wr
       replaceWorkFile(columnCount_, VersionHistory::Side::undo, takeNote(firstTouched, "rows changed"));
   if (!failure.empty()) return failure;
 
-  // Checkpoints before the change keep their place; those after it move with their rows.
+  // Checkpoints up to the first row keep their place; those after the replaced rows move
+  // with their rows; between them, the new rows get checkpoints of their own.
   const int rowShift = newRows - count;
   const std::int64_t byteShift =
       static_cast<std::int64_t>(newBytes) - static_cast<std::int64_t>(end - start);
-  std::vector<Checkpoint> moved;
-  for (const auto& c : checkpoints_) {
-    if (c.row > first + count - 1 && c.row > first) {
-      moved.push_back({c.row + rowShift, static_cast<std::uint64_t>(
-                                             static_cast<std::int64_t>(c.offset) + byteShift)});
-    }
-  }
-  checkpoints_.erase(std::remove_if(checkpoints_.begin(), checkpoints_.end(),
-                                    [first](const Checkpoint& c) { return c.row > first; }),
-                     checkpoints_.end());
+  const std::size_t kept = index_.find(first) + 1;
+  const std::size_t moved = index_.find(std::max(first, first + count - 1)) + 1;
+  const int untilRow =
+      moved < index_.size() ? index_.at(moved).row + rowShift : rowCount_ + rowShift + 1;
   rowCount_ += rowShift;
   open();
-  reindexFrom(checkpoints_.size() - 1, moved.empty() ? rowCount_ + 1 : moved.front().row);
-  checkpoints_.insert(checkpoints_.end(), moved.begin(), moved.end());
+  const auto added = checkpointsAfter(index_.at(kept - 1), untilRow);
+  index_.splice(kept, moved, added, rowShift, byteShift);
+  if (calendarRows_) {
+    // Only the new rows are read, for their first cells.
+    CalendarRows addedRows;
+    std::string cell;
+    seekRow(first);
+    for (int row = 0; row < newRows && readNextFirstCell(cell); ++row) addedRows.add(cell);
+    calendarRows_->splice(first, count, addedRows);
+  }
   history_.trim(fileEnd + newBytes - (end - start));
   return {};
 }
 
-void WorkTable::reindexFrom(std::size_t checkpoint, int untilRow) {
-  // Adds checkpoints from a known one up to `untilRow`, one every kRowsPerCheckpoint rows,
-  // so that no stretch between two of them grows with the rows that were inserted.
-  const Checkpoint from = checkpoints_[checkpoint];
+std::vector<RowIndex::Checkpoint> WorkTable::checkpointsAfter(RowIndex::Checkpoint from,
+                                                              int untilRow) {
+  // So that no stretch between two checkpoints grows with the rows that were inserted.
+  std::vector<RowIndex::Checkpoint> added;
   reader_->seek(from.offset);
   for (int row = from.row; row + 1 < untilRow && row <= rowCount_; ++row) {
     if (!reader_->skipRow(columnCount_)) break;
-    if ((row + 1 - from.row) % kRowsPerCheckpoint == 0 && row + 1 < untilRow) {
-      checkpoints_.push_back({row + 1, reader_->position()});
+    if ((row + 1 - from.row) % RowIndex::kStep == 0 && row + 1 < untilRow) {
+      added.push_back({row + 1, reader_->position()});
     }
   }
+  return added;
 }
 
 std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress) {
@@ -323,7 +332,9 @@ std::string WorkTable::rewriteRowsOnce(int newColumnCount, const RowMap& map,
                                        ProgressLine* progress) {
   if (newColumnCount < 1) return "a table needs at least one column";
   WorkTableWriter out = nextVersionWriter(newColumnCount);
-  std::vector<Checkpoint> checkpoints;
+  RowIndex index;
+  CalendarRows calendar;
+  bool keepsCalendar = true;
   int number = 0;
   {
     // Closed before the work file is replaced.
@@ -332,16 +343,20 @@ std::string WorkTable::rewriteRowsOnce(int newColumnCount, const RowMap& map,
     Row changed;
     while (in.readRow(row, columnCount_)) {
       ++number;
-      if ((number - 1) % kRowsPerCheckpoint == 0) {
-        checkpoints.push_back({number, out.bytesWritten()});
+      if (number > 1 && (number - 1) % RowIndex::kStep == 0) {
+        index.append({number, out.bytesWritten()});
       }
       changed.assign(static_cast<std::size_t>(newColumnCount), {});
       map(number, row, changed);
       out.writeRow(changed);
+      const std::string_view first = changed.empty() ? std::string_view() : changed.front();
+      // A quote would end the item early when it is read back: such a table is read again
+      // for its calendar rows when they are asked for.
+      if (first.find('"') != std::string_view::npos) keepsCalendar = false;
+      if (keepsCalendar) calendar.add(first);
       if (progress) progress->update(number, rowCount_);
     }
   }
-  if (checkpoints.empty()) checkpoints.push_back({1, 0});
   const std::uint64_t bytes = out.bytesWritten();
   if (!out.commit()) return out.error();
   const std::string failure =
@@ -349,7 +364,9 @@ std::string WorkTable::rewriteRowsOnce(int newColumnCount, const RowMap& map,
   if (!failure.empty()) return failure;
   columnCount_ = newColumnCount;
   rowCount_ = number;
-  checkpoints_ = std::move(checkpoints);
+  index_ = std::move(index);
+  calendarRows_.reset();
+  if (keepsCalendar) calendarRows_ = std::move(calendar);
   open();
   history_.trim(bytes);
   return {};

@@ -106,5 +106,23 @@ TEST(IndexHandOff, TheCompanionsLogIsNeverWrittenThroughALink) {
   EXPECT_EQ(testing::fileText("wordmill/wordmill.log"), "talked\n");
 }
 
+// Each page is written once: the one beside the table is a second name of the one handed
+// to the index program, and the last row's document files stay behind.
+TEST(IndexHandOff, ThePageBesideTheTableIsASecondNameOfItsInputPage) {
+  FlowFixture fixture;
+  fixture.openTable({{"N", "M"}, {"a", "1. one  two"}, {"b", "x"}});
+  fs::copy_file(VORKAL_CONVERTCP_PATH, "convertcp");
+  PosixProcesses processes;
+  testing::ScriptedConsole console("k");
+  Session s{fixture.state, console, processes, fixture.clock, "www.test"};
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+  for (const char* page : {"f_00002.htm", "f_00003.htm"}) {
+    EXPECT_TRUE(fs::equivalent(page, std::string("wordmill/htm_in/") + page)) << page;
+  }
+  EXPECT_EQ(testing::fileText("cell.edit.txt"), testing::fileText("cell.edit.copy.txt"));
+  EXPECT_EQ(testing::fileText("cell.edit_indent.htm"), testing::fileText("f_00003.htm"));
+  EXPECT_TRUE(testing::fileText("cell.edit_indent.txt").ends_with("\r\nx\r\n"));
+}
+
 }  // namespace
 }  // namespace vorkal

@@ -263,6 +263,25 @@ TEST(LoadTable, ItsItemMarksIndexTheWorkTableAsReadingItWould) {
   }
 }
 
+TEST(LoadTable, ItsMarksGrowWithTheRowsNotTheItems) {
+  // One mark for every 16 rows, whatever the column count: ten million rows must not take
+  // a mark for every 16 cells.
+  for (const int columns : {1, 4, 40}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    std::string table;
+    for (int line = 1; line <= 100; ++line) {
+      for (int field = 1; field <= columns; ++field) table += (field > 1 ? ";x" : "x");
+      table += "\r\n";
+    }
+    testing::ScopedWorkDir dir;
+    writeFile("t.csv", table);
+    LoadResult loaded = LoadTableFile("t.csv");
+    EXPECT_EQ(loaded.marks.markCount, 7);  // rows 1, 17, ..., 97
+    EXPECT_EQ(loaded.marks.rows.size(), 7u);
+    EXPECT_EQ(loaded.marks.rowLength, columns);
+  }
+}
+
 TEST(LoadTable, WorkFileThatCannotBeWrittenShowsWhyAndLoadsEmpty) {
   FlowFixture fixture;
   Session& s = fixture.start("x");
