@@ -156,9 +156,9 @@ class PageIndexer {
 
  private:
   void begin(const std::string& fileName) {
-    pageName_ = toValidUtf8(std::string_view(fileName).substr(
-                                0, fileName.size() - kPageSuffix.size()))
-                    .text;
+    pageName_ =
+        toValidUtf8(std::string_view(fileName).substr(0, fileName.size() - kPageSuffix.size()))
+            .text;
     copyName_ = pageCopyFileName(pageName_);
     words_.beginPage(copyName_);
     copy_.clear();
@@ -187,22 +187,21 @@ class PageIndexer {
       }
     }
     afterRowCaption_ = rowCaption;
-    named_.clear();
     if (!caption) {
       const bool inTitle = column_ == 1;
       if (inTitle) addToTitle(trimmed(line));
       for (const WordSpan& span : splitWords(line)) {
         const std::string_view written = line.substr(span.begin, span.end - span.begin);
         const std::string_view name = words_.add(written, lineNumber_, line, span, inTitle);
-        named_.push_back({span, name});
-        if (seen_.insert(name).second) pageWords_.push_back({std::string(written), std::string(name)});
+        if (seen_.insert(name).second)
+          pageWords_.push_back({std::string(written), std::string(name)});
       }
       for (const WordSpan& span : splitCompoundWords(line)) {
         words_.add(line.substr(span.begin, span.end - span.begin), lineNumber_, line, span,
                    inTitle);
       }
     }
-    appendPageCopyLine(copy_, lineNumber_, line, caption, named_);
+    appendPageCopyLine(copy_, lineNumber_, line, caption);
     if (copy_.size() >= kCopyPiece) writeCopy();
   }
 
@@ -247,7 +246,6 @@ class PageIndexer {
   unsigned long column_ = 0;
   unsigned long row_ = 0;
   std::string title_;
-  std::vector<NamedWord> named_;
   std::unordered_set<std::string_view> seen_;
   std::vector<WordLink> pageWords_;
 };

@@ -10,18 +10,27 @@ namespace {
 
 constexpr std::string_view kHead =
     "<style>\r\n"
-    "span[data-i] { cursor: pointer; }\r\n"
-    "span[data-i]:hover { text-decoration: underline; }\r\n"
     ".caption { color: #666; }\r\n"
     "pre > span:target { background: #ffef8a; outline: 1px solid #d9b300; }\r\n"
     "</style>\r\n";
 
-// A double-click selects a word; this takes the reader to that word's page instead.
+// A double-click selects a word; this takes the reader to that word's page instead, naming
+// it as the index does (folded, then its safe name). Marking every word in the page for this
+// made the copies several times the size of the pages.
 constexpr std::string_view kScript =
     "<script>\r\n"
-    "document.addEventListener(\"dblclick\", function (event) {\r\n"
-    "  var word = event.target.closest ? event.target.closest(\"[data-i]\") : null;\r\n"
-    "  if (word) location.href = \"i_\" + word.getAttribute(\"data-i\") + \".htm\";\r\n"
+    "document.addEventListener(\"dblclick\", function () {\r\n"
+    "  var word = String(window.getSelection()).trim(), name = \"\";\r\n"
+    "  if (!word || /\\s/.test(word)) return;\r\n"
+    "  word = word.toUpperCase().toLowerCase().normalize(\"NFKD\")\r\n"
+    "      .replace(/[\\u0300-\\u036f]/g, \"\").normalize(\"NFC\");\r\n"
+    "  for (var c of word) {\r\n"
+    "    var code = c.codePointAt(0);\r\n"
+    "    name += /[a-z0-9]/.test(c) ? c : code <= 0xffff\r\n"
+    "        ? \"_\" + code.toString(16).padStart(4, \"0\")\r\n"
+    "        : \"__\" + code.toString(16).padStart(6, \"0\");\r\n"
+    "  }\r\n"
+    "  location.href = \"i_\" + name + \".htm\";\r\n"
     "});\r\n"
     "</script>\r\n";
 
@@ -62,22 +71,11 @@ std::string pageCopyStart(std::string_view pageName, std::string_view title, uns
   return out;
 }
 
-void appendPageCopyLine(std::string& out, std::size_t number, std::string_view line,
-                        bool caption, const std::vector<NamedWord>& words) {
+void appendPageCopyLine(std::string& out, std::size_t number, std::string_view line, bool caption) {
   out += "<span id=\"L";
   out += std::to_string(number);
   out += caption ? "\" class=\"caption\">" : "\">";
-  std::size_t done = 0;
-  for (const auto& word : words) {
-    appendEscaped(out, line.substr(done, word.span.begin - done));
-    out += "<span data-i=\"";
-    out += word.name;
-    out += "\">";
-    appendEscaped(out, line.substr(word.span.begin, word.span.end - word.span.begin));
-    out += "</span>";
-    done = word.span.end;
-  }
-  appendEscaped(out, line.substr(done));
+  appendEscaped(out, line);
   out += "</span>\r\n";
 }
 

@@ -97,7 +97,8 @@ void RegionFinder::feed(std::string_view bytes) {
   window.append(bytes.substr(0, 8));
   pre_ = holdsTag(window, "<pre") || holdsTag(bytes, "<pre");
   body_ = body_ || holdsTag(window, "<body") || holdsTag(bytes, "<body");
-  tail_.assign(bytes.substr(bytes.size() > 8 ? bytes.size() - 8 : 0));
+  tail_.append(bytes.substr(bytes.size() > 8 ? bytes.size() - 8 : 0));
+  if (tail_.size() > 8) tail_.erase(0, tail_.size() - 8);
 }
 
 TextRegion RegionFinder::region() const {
@@ -158,7 +159,11 @@ void PageTextReader::flushReference() {
 
 void PageTextReader::tagNameEnded(char c) {
   const std::string name = lowered(name_);
-  if (state_ == State::kTagName && regionOpening_) {
+  if (name == "script" || name == "style") {
+    rawEnd_ = name == "script" ? "</script" : "</style";
+    matched_ = 0;
+    state_ = State::kRaw;
+  } else if (regionOpening_) {
     const bool opens = (region_ == TextRegion::kPre && name == "pre") ||
                        (region_ == TextRegion::kBody && name == "body");
     state_ = State::kTag;
@@ -169,10 +174,6 @@ void PageTextReader::tagNameEnded(char c) {
     } else {
       name_.clear();
     }
-  } else if (name == "script" || name == "style") {
-    rawEnd_ = name == "script" ? "</script" : "</style";
-    matched_ = 0;
-    state_ = State::kRaw;
   } else if ((region_ == TextRegion::kPre && name == "/pre") ||
              (region_ == TextRegion::kBody && name == "/body")) {
     state_ = State::kAfter;

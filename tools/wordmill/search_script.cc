@@ -29,11 +29,14 @@ var wordmill = (function () {
     if (left === 0) return done();
     names.forEach(function (name) { load(name, function () { if (--left === 0) done(); }); });
   }
-  // As the index folds: case folded, compatibility forms spelled out, accents of Latin,
-  // Greek and Cyrillic letters dropped.
+  // As the index folds: case folded (a final sigma too), compatibility forms spelled out,
+  // accents of Latin, Greek and Cyrillic letters and strokes dropped.
   function fold(text) {
     return text.toUpperCase().toLowerCase().normalize("NFKD")
-        .replace(/[\u0300-\u036f]/g, "").normalize("NFC");
+        .replace(/[\u0300-\u036f]/g, "").normalize("NFC").replace(/\u03c2/g, "\u03c3")
+        .replace(/[\u0142\u0111\u00f8\u0127\u0167]/g, function (c) {
+          return { "\u0142": "l", "\u0111": "d", "\u00f8": "o", "\u0127": "h", "\u0167": "t" }[c];
+        });
   }
   function safeName(text) {
     var name = "";

@@ -33,8 +33,9 @@ DecodedCharacter decodeAt(std::string_view validText, std::size_t at);
 std::string foldWord(std::string_view word);
 
 /// The key a word is found by: its word form with the accents of Latin, Greek and Cyrillic
-/// letters removed and compatibility forms (ligatures, full-width letters) spelled out, so
-/// that "čaša" and "casa", "Müller" and "muller", "Straße" and "STRASSE" give one key.
+/// letters removed, the stroke of "ł", "đ", "ø", "ħ", "ŧ" too, and compatibility forms
+/// (ligatures, full-width letters) spelled out, so that "čaša" and "casa", "Müller" and
+/// "muller", "Straße" and "STRASSE", "łódź" and "lodz" give one key.
 /// Marks of other scripts (the vowel signs of Indic scripts) are part of their letters and
 /// stay.
 std::string matchKey(std::string_view word);

@@ -278,10 +278,10 @@ bool WordIndex::writeGroup(std::size_t group) {
         script_ += "],";
         entries.push_back(std::move(entry));
       }
-      if (!sink_.write(wordPageFileName(key.name, part),
-                       wordPageHtml(key.display, key.name, adverts_, part, parts,
-                                    part * kEntriesPerWordPage + 1, key.pages, key.occurrences,
-                                    entries))) {
+      if (!sink_.write(
+              wordPageFileName(key.name, part),
+              wordPageHtml(key.display, key.name, adverts_, part, parts,
+                           part * kEntriesPerWordPage + 1, key.pages, key.occurrences, entries))) {
         fail("cannot write the word pages");
       }
     }
@@ -293,12 +293,12 @@ bool WordIndex::writeGroup(std::size_t group) {
 
 std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std::string>& site) {
   if (!healthy_) return std::nullopt;
-  // Each word is shown as it is written most often; of equally frequent forms, the first in
-  // byte order, so that every run shows the same.
+  // Each word is shown as it is written most often; of equally frequent forms, the last in
+  // byte order (lower case before capitals), so that every run shows the same.
   std::vector<std::uint64_t> best(keys_.size(), 0);
   for (const auto& [written, form] : forms_) {
     Key& key = keys_[form.key];
-    if (form.count > best[form.key] || (form.count == best[form.key] && written < key.display)) {
+    if (form.count > best[form.key] || (form.count == best[form.key] && written > key.display)) {
       best[form.key] = form.count;
       key.display = written;
     }
@@ -313,9 +313,8 @@ std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std
 
   std::vector<std::uint32_t> order(keys_.size());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-    return keys_[a].key < keys_[b].key;
-  });
+  std::sort(order.begin(), order.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return keys_[a].key < keys_[b].key; });
   std::vector<IndexEntry> entries;
   entries.reserve(order.size());
   std::string words;

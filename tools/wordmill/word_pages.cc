@@ -55,8 +55,7 @@ std::string searchPageFileName(std::string_view name) {
 
 namespace {
 
-void appendPartLinks(std::string& out, std::string_view name, std::size_t part,
-                     std::size_t parts) {
+void appendPartLinks(std::string& out, std::string_view name, std::size_t part, std::size_t parts) {
   if (parts < 2) return;
   out += "<p class=\"parts\">";
   if (part > 0) {

@@ -27,7 +27,7 @@ struct WordPageEntry {
   std::vector<HitLine> hits;
 };
 
-/// The part of `line` shown around the word at `word`: up to 40 characters each side, cut
+/// The part of `line` shown around the word at `word`: up to 30 characters each side, cut
 /// where characters begin; `word` is moved to stand in the piece.
 std::string_view windowAround(std::string_view line, WordSpan& word);
 

@@ -81,8 +81,8 @@ WordSpan addressAround(std::string_view line, std::size_t at) {
   while (begin > 0 && isAddressByte(line[begin - 1])) --begin;
   while (begin < at && !isAsciiWordByte(line[begin])) ++begin;
   std::size_t end = at + 1;
-  while (end < line.size() && (isAsciiWordByte(line[end]) || line[end] == '.' ||
-                               line[end] == '-')) {
+  while (end < line.size() &&
+         (isAsciiWordByte(line[end]) || line[end] == '.' || line[end] == '-')) {
     ++end;
   }
   while (end > at + 1 && !isAsciiWordByte(line[end - 1])) --end;
@@ -126,9 +126,10 @@ std::vector<WordSpan> splitCompoundWords(std::string_view validLine) {
     }
     WordSpan whole{words[first].begin, words[last].end};
     const bool signedNumber =
-        whole.begin > 0 && (validLine[whole.begin - 1] == '-' || validLine[whole.begin - 1] == '+') &&
-        (whole.begin == 1 || validLine[whole.begin - 2] == ' ' || validLine[whole.begin - 2] == '\t' ||
-         validLine[whole.begin - 2] == '(') &&
+        whole.begin > 0 &&
+        (validLine[whole.begin - 1] == '-' || validLine[whole.begin - 1] == '+') &&
+        (whole.begin == 1 || validLine[whole.begin - 2] == ' ' ||
+         validLine[whole.begin - 2] == '\t' || validLine[whole.begin - 2] == '(') &&
         validLine[whole.begin] >= '0' && validLine[whole.begin] <= '9';
     if (signedNumber) --whole.begin;
     if ((last > first || signedNumber) && !insideAddress(whole.begin)) compounds.push_back(whole);
