@@ -145,9 +145,13 @@ var wordmill = (function () {
       var entries = keys.map(entryOf);
       if (entries.some(function (e) { return !e; })) {
         results.textContent = "";
-        summary.textContent = "no page holds " + keys.filter(function (k, i) {
-          return !entries[i];
-        }).join(", ");
+        // A word still being typed is not a miss yet: its suggestions are on show.
+        var missing = keys.filter(function (k, i) { return !entries[i]; });
+        if (missing.length === 1 && missing[0] === typing) {
+          summary.textContent = "";
+          return;
+        }
+        summary.textContent = "no page holds " + missing.join(", ");
         return;
       }
       loadAll(entries.map(function (e) { return e[5]; }), function () {
