@@ -6,7 +6,8 @@
 #
 # PAGES defaults to 10000; WORK_DIR (default /tmp/wordmill_bench) receives the pages, both
 # outputs, and pagefind, installed there from npm for the comparison only (never into the
-# project). Set PAGEFIND to use a pagefind already installed; SKIP_PAGEFIND=1 times
+# project). Set WORDMILL to a built wordmill_index to skip the release build, PAGEFIND to
+# use a pagefind already installed; SKIP_PAGEFIND=1 times
 # wordmill_index alone (for the runs on 100,000 pages). Both tools run RUNS times (default 1),
 # alternately; the medians are printed.
 set -euo pipefail
@@ -24,9 +25,12 @@ if [[ ! -f "$corpus/htm_in/.complete" ]]; then
   touch "$corpus/htm_in/.complete"
 fi
 
-cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$work/build" --target wordmill_index -j2 >/dev/null
-cp "$work/build/wordmill_index" "$corpus/zez.www.example.com"
+if [[ -z "${WORDMILL:-}" ]]; then
+  cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$work/build" --target wordmill_index -j2 >/dev/null
+  WORDMILL="$work/build/wordmill_index"
+fi
+cp "$WORDMILL" "$corpus/zez.www.example.com"
 
 if [[ -z "${SKIP_PAGEFIND:-}" && -z "${PAGEFIND:-}" ]]; then
   PAGEFIND="$work/npm/node_modules/.bin/pagefind"
@@ -38,15 +42,17 @@ fi
 
 # Prints "seconds peak-MB" of one run of the command.
 measure() {
-  local out
-  out=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
-  awk '{ printf "%s %.1f\n", $1, $2 / 1024 }' <<<"$out"
+  local report="$work/time.txt"
+  /usr/bin/time -o "$report" -f "%e %M" "$@" >/dev/null 2>&1
+  awk '{ printf "%s %.1f\n", $1, $2 / 1024 }' "$report"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 wm_times=() wm_mem=() pf_times=() pf_mem=()
 for ((run = 1; run <= runs; ++run)); do
+  # Both start from no output: removing a previous htm_out is not indexing.
+  rm -rf "$corpus/htm_out"
   sync
   read -r t m < <(cd "$corpus" && measure ./zez.www.example.com)
   wm_times+=("$t") wm_mem+=("$m")
