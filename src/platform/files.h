@@ -184,4 +184,21 @@ std::optional<std::uintmax_t> fileSize(const std::string& path);
 /// when the system does not tell.
 std::optional<std::uintmax_t> freeDiskSpace(const std::string& path);
 
+/// An exclusive lock on a file held by this process (the file is made when missing), freed
+/// by the destructor and by the system when the process ends, however it ends.
+class FileLock {
+ public:
+  enum class Wait { kNo, kYes };
+  /// Takes the lock; with Wait::kYes waits while another process holds it. Null when the
+  /// lock file cannot be opened, or when it is held and `wait` is kNo.
+  static std::unique_ptr<FileLock> take(const std::string& path, Wait wait);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+  std::intptr_t handle_;
+};
+
 }  // namespace vorkal
