@@ -35,6 +35,7 @@ const MenuKeys kMenuKeys[] = {
       "f find   c today's calendar day   v view the cell",
       "q, a move the row up, down   = copy it below",
       "* copy it to row 2   i copy and insert   d delete rows",
+      "u undo   r redo   Home, End the first, the last row",
       "b backup   h help   Enter or 9 back"}},
     {"cell viewer", {"arrows or 1 2 3 4 move   Enter edit   b file manager", "any other key back"}},
     {"save menu",
@@ -94,14 +95,20 @@ std::string helpText() {
          "  *.csv                the tables; a save writes f_<time>.csv and its page\n"
          "                       f_<time>.htm, with a copy of the page in htm_out/\n"
          "  wordmill/htm_out/    the word index of the last hand-off (index.htm)\n"
+         "  f_lock.txt           held while a program works in the directory\n"
+         "  f_changes.txt        says whether the work table holds unsaved changes; the\n"
+         "                       next start keeps them as f_<time>.csv\n"
+         "  f_undo_*.txt, f_redo_*.txt\n"
+         "                       versions kept for undo and redo in the grid\n"
          "  wrk_0*.txt, f_*.txt, cell.edit*.txt, check_*.txt, ...\n"
          "                       work files, left in place\n"
          "\n"
          "Keys (a key acts at once; typed answers end with Enter):\n" +
          keyLines() +
          "\n"
-         "Exit status: 0 when ended from a menu, 2 for a wrong argument, 3 when scripted\n"
-         "input ends, 128+N when ended by signal N.\n"
+         "Exit status: 0 when ended from a menu, 1 when another program works in the\n"
+         "directory, 2 for a wrong argument, 3 when scripted input ends, 128+N when\n"
+         "ended by signal N.\n"
          "\n"
          "More in the manual: man vorkal\n";
 }
