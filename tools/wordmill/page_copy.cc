@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "wordmill/html_text.h"
+#include "wordmill/safe_name.h"
 
 namespace vorkal::wordmill {
 
@@ -38,26 +39,13 @@ constexpr std::string_view kScript =
 constexpr std::size_t kLongestPageName = 180;
 constexpr std::size_t kCutPageName = 150;
 
-std::uint64_t fnv1a(std::string_view bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 }  // namespace
 
 std::string pageCopyFileName(std::string_view pageName) {
   if (pageName.size() <= kLongestPageName) return "page_" + std::string(pageName) + ".htm";
   std::size_t cut = kCutPageName;
   while (cut > 0 && (static_cast<unsigned char>(pageName[cut]) & 0xC0) == 0x80) --cut;
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string name = "page_" + std::string(pageName.substr(0, cut)) + "-";
-  const std::uint64_t hash = fnv1a(pageName);
-  for (int shift = 60; shift >= 0; shift -= 4) name.push_back(kDigits[(hash >> shift) & 0xF]);
-  return name + ".htm";
+  return "page_" + std::string(pageName.substr(0, cut)) + "-" + hashDigitsOf(pageName) + ".htm";
 }
 
 std::string pageCopyStart(std::string_view pageName, std::string_view title, unsigned long row) {

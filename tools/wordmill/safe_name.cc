@@ -51,9 +51,15 @@ std::string safeNameOf(std::string_view word) {
   if (name.size() > kLongestName) {
     name.resize(kCutNameLength);
     name.push_back('-');
-    appendHex(name, fnv1a(word), 16);
+    name += hashDigitsOf(word);
   }
   return name;
+}
+
+std::string hashDigitsOf(std::string_view bytes) {
+  std::string digits;
+  appendHex(digits, fnv1a(bytes), 16);
+  return digits;
 }
 
 }  // namespace vorkal::wordmill

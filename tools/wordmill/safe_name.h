@@ -11,4 +11,8 @@ namespace vorkal::wordmill {
 /// hold is cut and ends in "-" and a 64-bit hash of the whole word instead.
 std::string safeNameOf(std::string_view word);
 
+/// The 16 hex digits of a 64-bit hash of `bytes`, the same on every run: the end of a name
+/// cut to what file systems hold.
+std::string hashDigitsOf(std::string_view bytes);
+
 }  // namespace vorkal::wordmill
