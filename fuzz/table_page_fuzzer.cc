@@ -40,6 +40,7 @@ std::vector<Row> rowsOf(std::string_view cells, int columnCount) {
 }
 
 Row inUtf8(const Row& row, int codePage) {
+  if (codePage == 65001) return row;  // a UTF-8 table is copied as it is, stray bytes and all
   Row converted;
   for (const auto& cell : row) converted.push_back(convertText(cell, codePage, 65001)->text);
   return converted;
