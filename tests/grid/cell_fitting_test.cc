@@ -1,4 +1,5 @@
 #include "grid/cell_fitting.h"
+#include "support/system_traits.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,8 @@ TEST(CellFitting, CountsTerminalColumnsAndNeverCutsACharacter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // Widths come from the system's converter, which wine 8 lacks for GB18030.
+    if (c.codePage == 54936 && !testing::systemConverts(54936)) continue;
     EXPECT_EQ(fitText(c.text, c.width, c.rightAlign, c.codePage), c.fitted);
   }
 }
