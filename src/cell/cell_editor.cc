@@ -67,14 +67,14 @@ bool runEditorOnce(Session& s) {
 }
 
 // Writes the cell as a document and lays it out for the editor in UTF-8. Returns why it
-// could not, naming the file or the converter that failed; empty on success.
-std::string prepareEditorFile(Session& s, const std::string& cellText) {
+// could not, naming the file or the converter that failed.
+std::optional<Failure> prepareEditorFile(Session& s, const std::string& cellText) {
   using namespace cellfiles;
-  std::string failure = writeCellDocumentFile(cellText, kDocument);
-  if (!failure.empty()) return failure;
+  std::optional<Failure> failure = writeCellDocumentFile(cellText, kDocument);
+  if (failure) return failure;
   CopyCellFile(kDocument, kDocumentCopy);
   if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) {
-    return std::string("convertcp could not convert ") + kDocument + " to UTF-8";
+    return otherFailure(std::string("convertcp could not convert ") + kDocument + " to UTF-8");
   }
   CopyCellFile(kEditorFile, kDocument);
   CellPageRenderer();
@@ -83,7 +83,7 @@ std::string prepareEditorFile(Session& s, const std::string& cellText) {
   } else {
     failure = writeFileAtomically(kDocument, "  \r\n", kCellFileDurability);
   }
-  if (failure.empty()) failure = copyFile(kDocument, kEditorFile, kCellFileDurability);
+  if (!failure) failure = copyFile(kDocument, kEditorFile, kCellFileDurability);
   return failure;
 }
 
@@ -101,12 +101,11 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered) {
   using namespace cellfiles;
   for (;;) {
     if (!runEditorOnce(s)) return std::nullopt;
-    if (const std::string failure = copyFile(kEditorFile, kDocument, kCellFileDurability);
-        !failure.empty()) {
+    if (const auto failure = copyFile(kEditorFile, kDocument, kCellFileDurability)) {
       reportCellUnchanged(s.console,
-                          "The edited text could not be read back: " + failure +
+                          "The edited text could not be read back: " + failure->detail +
                               ". It is still in \"" + kEditorFile + "\".",
-                          writeFailureHint(failure));
+                          writeFailureHint(*failure));
       return std::nullopt;
     }
     CellPageRenderer();
@@ -149,9 +148,10 @@ void CellEditor(Session& s, WorkTable& table) {
   const int column = st.cursorColumn;
   if (column >= 1 && column <= static_cast<int>(row.size())) {
     std::string& cell = row[static_cast<std::size_t>(column - 1)];
-    if (const std::string unprepared = prepareEditorFile(s, cell); !unprepared.empty()) {
-      reportCellUnchanged(s.console, "The cell document could not be prepared: " + unprepared + ".",
-                          writeFailureHint(unprepared));
+    if (const auto unprepared = prepareEditorFile(s, cell)) {
+      reportCellUnchanged(s.console,
+                          "The cell document could not be prepared: " + unprepared->detail + ".",
+                          writeFailureHint(*unprepared));
     } else if (const auto edited = EditorLoop(s, true)) {
       if (standing.lastMarker > 0 && st.cursorRow >= standing.lastMarker &&
           startsWithYear(*edited)) {
@@ -162,9 +162,9 @@ void CellEditor(Session& s, WorkTable& table) {
       } else {
         cell = *edited;
         ProgressLine progress(s.console, s.clock, "saving the cell: rewriting", "MB", 1);
-        const std::string failure = table.replaceRows(st.cursorRow, 1, {row}, &progress);
+        const auto failure = table.replaceRows(st.cursorRow, 1, {row}, &progress);
         progress.finish();
-        if (!failure.empty()) ReportWriteFailure(s, failure, cellfiles::kEditorFile);
+        if (failure) ReportWriteFailure(s, *failure, cellfiles::kEditorFile);
       }
     }
   }

@@ -5,7 +5,7 @@
 namespace vorkal {
 
 bool CopyCellFile(const std::string& source, const std::string& target) {
-  return copyFile(source, target, kCellFileDurability).empty();
+  return !copyFile(source, target, kCellFileDurability);
 }
 
 }  // namespace vorkal

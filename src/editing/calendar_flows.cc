@@ -51,12 +51,12 @@ void CreateCalendar(Session& s, WorkTable& table) {
   const int rowsBefore = table.rowCount();
   const int columns = table.columnCount();
   ProgressLine progress(console, s.clock, "calendar: rewriting", "MB", 1);
-  const std::string failure = table.replaceRows(
+  const auto failure = table.replaceRows(
       rowsBefore + 1, 0,
       [year, columns](WorkTableWriter& out) { writeCalendarBlock(out, year, columns); }, &progress);
   progress.finish();
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return;
   }
   // The empty row, the marker row, then the empty row that opens January.

@@ -71,8 +71,8 @@ void renameColumns(Session& s, WorkTable& table) {
     }
   }
   if (table.rowCount() == 0) return;
-  const std::string failure = table.replaceRows(1, 1, std::vector<Row>{names});
-  if (!failure.empty()) ReportWriteFailure(s, failure);
+  const auto failure = table.replaceRows(1, 1, std::vector<Row>{names});
+  if (failure) ReportWriteFailure(s, *failure);
   s.state.columnNames = names;
 }
 
@@ -91,10 +91,10 @@ void printTableLine(Session& s) {
 // Rewrites every row into `columnCount` cells and opens the grid on the remembered row.
 bool rewriteColumns(Session& s, WorkTable& table, int columnCount, const WorkTable::RowMap& map) {
   ProgressLine progress(s.console, s.clock, "columns: rewriting", "rows");
-  const std::string failure = table.rewriteRows(columnCount, map, &progress);
+  const auto failure = table.rewriteRows(columnCount, map, &progress);
   progress.finish();
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return false;
   }
   AppState& st = s.state;

@@ -40,15 +40,15 @@ void InsertRows(Session& s, WorkTable& table) {
   // No more rows than a table can number; a full disk stops the writing at once.
   const int insert = std::min(count, std::numeric_limits<int>::max() - rowsBefore);
   ProgressLine progress(s.console, s.clock, "inserting: rewriting", "MB", 1);
-  const std::string failure = table.replaceRows(
+  const auto failure = table.replaceRows(
       under + 1, 0,
       [insert](WorkTableWriter& out) {
         for (int i = 0; i < insert && !out.failed(); ++i) out.writeEmptyRow();
       },
       &progress);
   progress.finish();
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return;
   }
   st.savedRow = under;

@@ -36,20 +36,17 @@ std::string joinLines(const std::vector<std::string>& lines) {
 constexpr Durability kPageDurability = Durability::noFlush;
 
 // Renders a document as a page and puts it, as `indexPageName(rowNumber)`, beside the table
-// and into the index program's input. Returns the failure reason, or an empty text.
-std::string makePage(const std::vector<std::string>& document, int rowNumber) {
+// and into the index program's input. Returns the failure, if any.
+std::optional<Failure> makePage(const std::vector<std::string>& document, int rowNumber) {
   using namespace cellfiles;
-  if (auto failure = writeFileAtomically(kDocument, joinLines(document), kCellFileDurability);
-      !failure.empty()) {
+  if (auto failure = writeFileAtomically(kDocument, joinLines(document), kCellFileDurability)) {
     return failure;
   }
   CopyCellFile(kDocument, kDocumentCopy);
   CellPageRenderer();
-  if (!fileExists(kRenderedPage)) return std::string("cannot write ") + kRenderedPage;
+  if (!fileExists(kRenderedPage)) return otherFailure(std::string("cannot write ") + kRenderedPage);
   const std::string page = indexPageName(rowNumber);
-  if (auto failure = copyFile(kRenderedPage, page, kPageDurability); !failure.empty()) {
-    return failure;
-  }
+  if (auto failure = copyFile(kRenderedPage, page, kPageDurability)) return failure;
   return copyFile(page, std::string(kIndexInput) + "/" + page, kPageDurability);
 }
 
@@ -59,8 +56,8 @@ bool restIsBlank(const Row& row) {
 }
 
 // Makes the pages from the UTF-8 table: one per row up to a calendar marker row, then one
-// for the whole calendar. Returns the failure reason, or an empty text.
-std::string makePages(Session& s, int columnCount) {
+// for the whole calendar. Returns the failure, if any.
+std::optional<Failure> makePages(Session& s, int columnCount) {
   WorkTableReader rows(kUtf8WorkTable, kUtf8ItemLimit);
   Row row;
   std::vector<std::string>& names = s.state.columnNames;
@@ -78,9 +75,7 @@ std::string makePages(Session& s, int columnCount) {
       calendar = true;
       break;
     }
-    if (auto failure = makePage(rowDocument(number, row, names, true), number); !failure.empty()) {
-      return failure;
-    }
+    if (auto failure = makePage(rowDocument(number, row, names, true), number)) return failure;
   }
   if (!calendar) return {};
 
@@ -99,17 +94,19 @@ std::string makePages(Session& s, int columnCount) {
   return makePage(document, number);
 }
 
-// Empties the index program's input directory; the failure reason, or an empty text.
-std::string prepareInput() {
-  if (!makeDirectory(kIndexInput)) return std::string("cannot make the directory ") + kIndexInput;
+// Empties the index program's input directory; the failure, if any.
+std::optional<Failure> prepareInput() {
+  if (!makeDirectory(kIndexInput)) {
+    return otherFailure(std::string("cannot make the directory ") + kIndexInput);
+  }
   const std::string directory = kIndexInput;
   // The pages of an earlier hand-off may be many: they are removed as they are listed.
   forEachFile(directory,
               [&directory](const std::string& name) { removeFile(directory + "/" + name); });
   bool empty = true;
   forEachFile(directory, [&empty](const std::string&) { empty = false; });
-  if (!empty) return "cannot empty the directory " + directory;
-  return {};
+  if (!empty) return otherFailure("cannot empty the directory " + directory);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -134,18 +131,20 @@ std::string RecordIndexPrograms(std::vector<std::string> programs) {
 namespace {
 
 // Copies the program to its start name, beside it and into the index directory, and starts
-// that copy there. The failure reason, or an empty text.
-std::string startIndexProgram(Session& s, const std::string& program) {
-  if (program.empty()) return "no word-index program (wordmill_*) in the working directory";
+// that copy there. The failure, if any.
+std::optional<Failure> startIndexProgram(Session& s, const std::string& program) {
+  if (program.empty()) {
+    return otherFailure("no word-index program (wordmill_*) in the working directory");
+  }
   const std::string startName = indexStartName(s.state.siteAddress);
-  if (auto failure = copyProgram(program, startName); !failure.empty()) return failure;
+  if (auto failure = copyProgram(program, startName)) return failure;
   const std::string installed = std::string(kIndexDirectory) + "/" + startName;
-  if (auto failure = copyProgram(startName, installed); !failure.empty()) return failure;
+  if (auto failure = copyProgram(startName, installed)) return failure;
   if (!s.processes.startDetached({currentDirectory() + "/" + installed}, kIndexDirectory,
                                  kProgramLog)) {
-    return "cannot start " + installed;
+    return otherFailure("cannot start " + installed);
   }
-  return {};
+  return std::nullopt;
 }
 
 void showResults(Console& console) {
@@ -192,21 +191,21 @@ std::string indexStartName(const std::string& siteAddress) {
 
 void IndexHandOff(Session& s, int columnCount) {
   Console& console = s.console;
-  std::string failure = prepareInput();
-  if (failure.empty() &&
+  std::optional<Failure> failure = prepareInput();
+  if (!failure &&
       !ConvertFile(s, s.state.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable)) {
-    failure = "the table could not be converted to UTF-8 (convertcp)";
+    failure = otherFailure("the table could not be converted to UTF-8 (convertcp)");
   }
-  if (failure.empty()) failure = makePages(s, columnCount);
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (!failure) failure = makePages(s, columnCount);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return;
   }
 
   const std::string program = FindIndexProgram();
   console.printLine(program);
-  if (auto notStarted = startIndexProgram(s, program); !notStarted.empty()) {
-    console.printLine("The word-index program was not started: " + notStarted);
+  if (auto notStarted = startIndexProgram(s, program)) {
+    console.printLine("The word-index program was not started: " + notStarted->detail);
   }
   showResults(console);
   EndOnAnyKey(console);

@@ -27,8 +27,8 @@ ItemMarks LoadTable(Session& s) {
   ProgressLine progress(s.console, s.clock, "loading", "MB");
   LoadResult loaded = LoadTableFile(file, &progress);
   progress.finish();
-  if (!loaded.failure.empty()) {
-    ReportPartialWriteFailure(s, loaded.failure,
+  if (loaded.failure) {
+    ReportPartialWriteFailure(s, *loaded.failure,
                               "The table file is unchanged; it is opened as an empty table.");
   }
   setColumnCount(state, loaded.columnCount);

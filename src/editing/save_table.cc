@@ -51,14 +51,15 @@ void SaveTable(Session& s, WorkTable& table) {
   ProgressLine progress(s.console, s.clock, "saving", "rows");
   const ExportResult saved = ExportCsv(table, st.archiveName, &progress);
   progress.finish();
-  if (!saved.failure.empty()) {
-    ReportWriteFailure(s, saved.failure);
+  if (saved.failure) {
+    ReportWriteFailure(s, *saved.failure);
     return;
   }
   st.cursorColumn = 1;
-  if (auto failure = TablePageWriter(s, table, st.archiveName); !failure.empty()) {
+  if (auto failure = TablePageWriter(s, table, st.archiveName)) {
     ReportPartialWriteFailure(
-        s, failure, "The table was saved as \"" + st.archiveName + "\"; its page is not complete.");
+        s, *failure,
+        "The table was saved as \"" + st.archiveName + "\"; its page is not complete.");
   }
   printResult(s.console, "save to (*.csv, *.htm) ========== f_" + stamp + ".*", saved.lines);
   SaveCopyMenu(s, table);
@@ -98,8 +99,8 @@ void CopyTable(Session& s, WorkTable& table) {
   ProgressLine progress(s.console, s.clock, "copying", "rows");
   const ExportResult copied = ExportCsv(table, st.archiveName, &progress);
   progress.finish();
-  if (!copied.failure.empty()) {
-    ReportWriteFailure(s, copied.failure);
+  if (copied.failure) {
+    ReportWriteFailure(s, *copied.failure);
     return;
   }
   printResult(console, "copy to ========== " + st.archiveName, copied.lines);

@@ -100,12 +100,13 @@ void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
   page.append("</tr>\r\n");
 }
 
-std::string TablePageWriter(Session& s, const WorkTable& table, const std::string& archiveName) {
+std::optional<Failure> TablePageWriter(Session& s, const WorkTable& table,
+                                       const std::string& archiveName) {
   AppState& st = s.state;
   st.tableName = archiveName;
   if (!ConvertFile(s, st.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable)) {
-    return "the table could not be converted to UTF-8 (convertcp " + st.codePage + " " +
-           kUtf8CodePage + ")";
+    return otherFailure("the table could not be converted to UTF-8 (convertcp " + st.codePage +
+                        " " + kUtf8CodePage + ")");
   }
   const int columnCount = table.columnCount();
   WorkTableReader rows(kUtf8WorkTable, kUtf8ItemLimit);
@@ -137,10 +138,10 @@ std::string TablePageWriter(Session& s, const WorkTable& table, const std::strin
   page.line("</table>");
   page.line("</body>");
   page.line("</html>");
-  if (auto failure = page.commit(); !failure.empty()) return failure;
+  if (auto failure = page.commit()) return failure;
 
   if (!makeDirectory(kPageDirectory))
-    return std::string("cannot make the directory ") + kPageDirectory;
+    return otherFailure(std::string("cannot make the directory ") + kPageDirectory);
   return copyFile(pageName, std::string(kPageDirectory) + "/" + pageName);
 }
 

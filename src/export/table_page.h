@@ -31,9 +31,9 @@ void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
 /// Writes the open table as an HTML page in UTF-8 beside the saved table file
 /// `archiveName` (see tablePageName), and a copy of it into kPageDirectory. The table is
 /// converted to kUtf8WorkTable first; the column names are refilled from there and
-/// `tableName` becomes `archiveName`. Returns the failure reason, or an empty text; a page
-/// that cannot be made whole is not written at all.
-std::string TablePageWriter(Session& session, const WorkTable& table,
-                            const std::string& archiveName);
+/// `tableName` becomes `archiveName`. Returns the failure, if any; a page that cannot be
+/// made whole is not written at all.
+std::optional<Failure> TablePageWriter(Session& session, const WorkTable& table,
+                                       const std::string& archiveName);
 
 }  // namespace vorkal

@@ -38,10 +38,10 @@ std::string RowCommands::warn(bool copyToTopVariant) {
 }
 
 bool RowCommands::insertAfter(int after, const Row& row) {
-  const std::string failure = table_.replaceRows(after + 1, 0, std::vector<Row>{row});
+  const auto failure = table_.replaceRows(after + 1, 0, std::vector<Row>{row});
   s_.state.rowCount = table_.rowCount();
-  if (failure.empty()) return true;
-  ReportWriteFailure(s_, failure);
+  if (!failure) return true;
+  ReportWriteFailure(s_, *failure);
   return false;
 }
 
@@ -49,9 +49,9 @@ bool RowCommands::exchange(int upper) {
   Row first;
   Row second;
   if (!table_.readRow(upper, first) || !table_.readRow(upper + 1, second)) return false;
-  const std::string failure = table_.replaceRows(upper, 2, std::vector<Row>{second, first});
-  if (failure.empty()) return true;
-  ReportWriteFailure(s_, failure);
+  const auto failure = table_.replaceRows(upper, 2, std::vector<Row>{second, first});
+  if (!failure) return true;
+  ReportWriteFailure(s_, *failure);
   return false;
 }
 

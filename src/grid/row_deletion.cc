@@ -17,20 +17,19 @@ bool WriteBackup(Session& s, WorkTable& table) {
   ProgressLine progress(s.console, s.clock, "backup", "rows");
   const ExportResult backup = ExportCsv(table, s.state.archiveName, &progress);
   progress.finish();
-  if (backup.failure.empty()) return true;
-  ReportWriteFailure(s, backup.failure);
+  if (!backup.failure) return true;
+  ReportWriteFailure(s, *backup.failure);
   return false;
 }
 
 bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
   AppState& st = s.state;
   ProgressLine progress(s.console, s.clock, "deleting: rewriting", "MB", 1);
-  const std::string failure =
-      table.replaceRows(start, end - start + 1, std::vector<Row>{}, &progress);
+  const auto failure = table.replaceRows(start, end - start + 1, std::vector<Row>{}, &progress);
   progress.finish();
   st.rowCount = table.rowCount();
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return false;
   }
   st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;

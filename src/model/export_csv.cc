@@ -31,7 +31,7 @@ ExportResult ExportCsv(WorkTable& table, const std::string& target, ProgressLine
     if (progress) progress->update(result.lines, table.rowCount());
   }
   out.write(lines);
-  if (!out.commit()) result = {0, out.error()};
+  if (!out.commit()) result = {0, out.failure()};
   return result;
 }
 

@@ -59,10 +59,11 @@ class FieldFilePass {
     }
   }
 
-  // The field file in place; the failure reason, or an empty text.
-  std::string commit() {
+  // The field file in place; the failure, if any.
+  std::optional<Failure> commit() {
     file_.write(lines_.view());
-    return file_.commit() ? std::string() : file_.error();
+    if (file_.commit()) return std::nullopt;
+    return file_.failure();
   }
 
  private:
@@ -109,8 +110,11 @@ class WorkTablePass {
     }
   }
 
-  // Puts the work table in place; the failure reason, or an empty text.
-  std::string commit() { return work_.commit() ? std::string() : work_.error(); }
+  // Puts the work table in place; the failure, if any.
+  std::optional<Failure> commit() {
+    if (work_.commit()) return std::nullopt;
+    return work_.failure();
+  }
 
   /// Where the work table's items start, for its row index.
   ItemMarks takeMarks() { return std::move(marks_); }
@@ -123,12 +127,12 @@ class WorkTablePass {
 // The copy of the field file is a second name of it: the field file is only ever replaced
 // whole, never written in place. The old copy goes first, so that no file is renamed over
 // it: some file systems flush a file that replaces another.
-std::string linkFieldCopy() {
+std::optional<Failure> linkFieldCopy() {
   removeFile(kFieldCopyFile);
   return linkOrCopyFile(kFieldFile, kFieldCopyFile);
 }
 
-LoadResult loadedAsEmpty(std::string failure) {
+LoadResult loadedAsEmpty(std::optional<Failure> failure) {
   WorkTable::create(0, [](WorkTableWriter&) {});
   return {0, std::move(failure), {}};
 }
@@ -184,11 +188,11 @@ LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
     columnCount = field.field;
     if (progress) progress->update(megabytes(in.position()), size);
   });
-  std::string failure = fields.commit();
+  std::optional<Failure> failure = fields.commit();
   workPass.get();
-  if (failure.empty()) failure = linkFieldCopy();
-  if (failure.empty()) failure = work.commit();
-  if (!failure.empty()) return loadedAsEmpty(failure);
+  if (!failure) failure = linkFieldCopy();
+  if (!failure) failure = work.commit();
+  if (failure) return loadedAsEmpty(failure);
   return {columnCount, {}, work.takeMarks()};
 }
 

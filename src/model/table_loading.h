@@ -13,9 +13,9 @@ inline constexpr const char* kFieldCopyFile = "f_14_1.txt";
 
 /// What loading a table file gave.
 struct LoadResult {
-  int columnCount = 0;  ///< the field count of the table file's last line
-  std::string failure;  ///< why a work file could not be written; empty on success
-  ItemMarks marks;      ///< where the work table's items start (none after a failure)
+  int columnCount = 0;             ///< the field count of the table file's last line
+  std::optional<Failure> failure;  ///< why a work file could not be written
+  ItemMarks marks;                 ///< where the work table's items start (none after a failure)
 };
 
 /// Turns the table file at `tablePath` into the work table, and writes the field file and

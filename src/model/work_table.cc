@@ -21,11 +21,13 @@ std::uint64_t nextRevision() {
 constexpr Durability kNextFileDurability = Durability::onDisk;
 }  // namespace
 
-std::string WorkTable::create(int columnCount, const std::function<void(WorkTableWriter&)>& fill,
-                              Durability durability) {
+std::optional<Failure> WorkTable::create(int columnCount,
+                                         const std::function<void(WorkTableWriter&)>& fill,
+                                         Durability durability) {
   WorkTableWriter out(kFile, columnCount, durability);
   fill(out);
-  return out.commit() ? std::string() : out.error();
+  if (out.commit()) return std::nullopt;
+  return out.failure();
 }
 
 WorkTable::WorkTable(int columnCount)
@@ -38,7 +40,7 @@ void WorkTable::open() {
   reader_ = std::make_unique<WorkTableReader>(kFile);
 }
 
-std::string WorkTable::replaceWorkFile() {
+std::optional<Failure> WorkTable::replaceWorkFile() {
   // The reader lets go of the work file first: Windows replaces no file that is open.
   reader_.reset();
   revision_ = nextRevision();
@@ -46,7 +48,7 @@ std::string WorkTable::replaceWorkFile() {
   // wait while its space is freed; the versions set aside are freed after it, on a thread of
   // their own.
   oldVersions_.keepAside(kFile);
-  std::string failure = linkOrCopyFile(kNextFile, kFile);
+  auto failure = linkOrCopyFile(kNextFile, kFile);
   oldVersions_.removeAside();
   open();
   return failure;
@@ -130,8 +132,8 @@ std::uint64_t WorkTable::rowOffset(int number) {
   return reader_->position();
 }
 
-std::string WorkTable::replaceRows(int first, int count, const std::vector<Row>& rows,
-                                   ProgressLine* progress) {
+std::optional<Failure> WorkTable::replaceRows(int first, int count, const std::vector<Row>& rows,
+                                              ProgressLine* progress) {
   return replaceRows(
       first, count,
       [&rows](WorkTableWriter& out) {
@@ -159,9 +161,9 @@ void copyRowsShowing(WorkTableWriter& out, std::uint64_t from, std::uint64_t to,
 
 }  // namespace
 
-std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
-                                   ProgressLine* progress) {
-  if (columnCount_ < 1) return "the table has no columns";
+std::optional<Failure> WorkTable::replaceRows(int first, int count, const RowWriter& write,
+                                              ProgressLine* progress) {
+  if (columnCount_ < 1) return otherFailure("the table has no columns");
   first = std::clamp(first, 1, rowCount_ + 1);
   count = std::clamp(count, 0, rowCount_ + 1 - first);
 
@@ -189,9 +191,8 @@ std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
   const std::uint64_t newBytes = out.bytesWritten() - start;
   copyRowsShowing(out, end, fileEnd, copied, total, progress);
 
-  if (!out.commit()) return out.error();
-  const std::string failure = replaceWorkFile();
-  if (!failure.empty()) return failure;
+  if (!out.commit()) return out.failure();
+  if (auto failure = replaceWorkFile()) return failure;
 
   // Checkpoints before the change keep their place; those after it move with their rows.
   const int rowShift = newRows - count;
@@ -227,8 +228,9 @@ void WorkTable::reindexFrom(std::size_t checkpoint, int untilRow) {
   }
 }
 
-std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress) {
-  if (newColumnCount < 1) return "a table needs at least one column";
+std::optional<Failure> WorkTable::rewriteRows(int newColumnCount, const RowMap& map,
+                                              ProgressLine* progress) {
+  if (newColumnCount < 1) return otherFailure("a table needs at least one column");
   WorkTableWriter out = nextVersionWriter(newColumnCount);
   std::vector<Checkpoint> checkpoints;
   int number = 0;
@@ -249,9 +251,8 @@ std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, Progre
     }
   }
   if (checkpoints.empty()) checkpoints.push_back({1, 0});
-  if (!out.commit()) return out.error();
-  const std::string failure = replaceWorkFile();
-  if (!failure.empty()) return failure;
+  if (!out.commit()) return out.failure();
+  if (auto failure = replaceWorkFile()) return failure;
   columnCount_ = newColumnCount;
   rowCount_ = number;
   checkpoints_ = std::move(checkpoints);

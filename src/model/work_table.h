@@ -41,9 +41,10 @@ class WorkTable {
   static const std::string kNextFile;
 
   /// Writes the rows of `fill` as a new working copy of `columnCount` columns. Returns the
-  /// failure reason, or an empty text.
-  static std::string create(int columnCount, const std::function<void(WorkTableWriter&)>& fill,
-                            Durability durability = Durability::onDisk);
+  /// failure, if any.
+  static std::optional<Failure> create(int columnCount,
+                                       const std::function<void(WorkTableWriter&)>& fill,
+                                       Durability durability = Durability::onDisk);
 
   /// Opens the working copy as rows of `columnCount` cells and indexes its rows. A missing
   /// file is an empty table.
@@ -75,21 +76,22 @@ class WorkTable {
   using RowWriter = std::function<void(WorkTableWriter&)>;
   /// Replaces rows `first` to `first` + `count` - 1 with what `write` writes (`count` 0
   /// inserts before row `first`; `first` = rowCount() + 1 appends). Only the changed rows
-  /// are parsed: the rows before and after are copied as they are. Returns the failure
-  /// reason, or an empty text. `progress`, when given, follows the copying in megabytes.
-  std::string replaceRows(int first, int count, const RowWriter& write,
-                          ProgressLine* progress = nullptr);
+  /// are parsed: the rows before and after are copied as they are. Returns the failure,
+  /// if any. `progress`, when given, follows the copying in megabytes.
+  std::optional<Failure> replaceRows(int first, int count, const RowWriter& write,
+                                     ProgressLine* progress = nullptr);
   /// The same with the new rows given as cells.
-  std::string replaceRows(int first, int count, const std::vector<Row>& rows,
-                          ProgressLine* progress = nullptr);
+  std::optional<Failure> replaceRows(int first, int count, const std::vector<Row>& rows,
+                                     ProgressLine* progress = nullptr);
 
   /// Makes the new version of one row (`number` from 1) as `out`, which has `newColumnCount`
   /// cells when called.
   using RowMap = std::function<void(int number, const Row& row, Row& out)>;
   /// Rewrites every row through `map` into rows of `newColumnCount` cells, which becomes
-  /// the table's column count. Returns the failure reason, or an empty text. `progress`,
+  /// the table's column count. Returns the failure, if any. `progress`,
   /// when given, follows the rows.
-  std::string rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress = nullptr);
+  std::optional<Failure> rewriteRows(int newColumnCount, const RowMap& map,
+                                     ProgressLine* progress = nullptr);
 
  private:
   struct Checkpoint {
@@ -99,8 +101,8 @@ class WorkTable {
   static constexpr int kRowsPerCheckpoint = 16;
 
   void open();
-  /// Copies the next work file over the work file and reopens it; the failure, or "".
-  std::string replaceWorkFile();
+  /// Copies the next work file over the work file and reopens it; the failure, if any.
+  std::optional<Failure> replaceWorkFile();
   /// A writer of the next version, under kNextFile.
   WorkTableWriter nextVersionWriter(int columnCount);
   void index();

@@ -109,10 +109,10 @@ class WorkTableWriter {
   std::uint64_t bytesWritten() const { return bytesWritten_ + pending_.size(); }
   int columnCount() const { return columnCount_; }
   /// True after a failure; what is written from then on is dropped.
-  bool failed() const { return !error().empty(); }
-  /// Finishes the file; false, with the reason in error(), when it could not be written.
+  bool failed() const { return failure().has_value(); }
+  /// Finishes the file; false, with the reason in failure(), when it could not be written.
   bool commit();
-  const std::string& error() const { return error_.empty() ? file_.error() : error_; }
+  const std::optional<Failure>& failure() const { return failure_ ? failure_ : file_.failure(); }
 
  private:
   /// Items are formatted into one large block, written out when it holds kFlushAt bytes.
@@ -141,7 +141,7 @@ class WorkTableWriter {
   int columnCount_;
   std::int64_t itemsWritten_ = 0;
   std::uint64_t bytesWritten_ = 0;
-  std::string error_;
+  std::optional<Failure> failure_;
   ByteBlock pending_{kBlockCapacity};  ///< formatted bytes not yet handed to file_
 };
 

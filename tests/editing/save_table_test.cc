@@ -57,7 +57,7 @@ TEST_F(SaveTableTest, SavedTableDiffersFromTheOpenedOneOnlyInTheEditedCell) {
     EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), original);
   }
   Session& s = load(original, kSaveAndContinue);
-  ASSERT_EQ(table().replaceRows(3, 1, {Row{"b", "new text", "2,5"}}), "");
+  ASSERT_EQ(table().replaceRows(3, 1, {Row{"b", "new text", "2,5"}}), std::nullopt);
   fixture.clock.set({2024, 3, 15, 9, 5, 8});
   SaveTable(s, table());
   EXPECT_EQ(fileText("f_2024_03_15_09_05_08.csv"),

@@ -33,7 +33,7 @@ TEST(TablePage, WritesTheWholePageInUtf8BesideTheTableAndInItsDirectory) {
                      {"", "  ", "1/2"}});
   Session& s = fixture.start("");
   s.state.codePage = "1250";
-  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_2024_01_05_09_30_00.csv"), "");
+  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_2024_01_05_09_30_00.csv"), std::nullopt);
 
   const std::string page = fileText("f_2024_01_05_09_30_00.htm");
   const std::string head =
@@ -122,7 +122,7 @@ TEST(TablePage, ALongCellReachesThePageWholeThoughUtf8MakesItLonger) {
   // 3,000 bytes in code page 1250, 6,000 in UTF-8: more than a stored item may hold.
   fixture.openTable({{"N", "M"}, {std::string(3000, '\xC6'), "next"}});
   Session& s = fixture.start("");
-  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_1.csv"), "");
+  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_1.csv"), std::nullopt);
   std::string wholeCell;
   for (int i = 0; i < 3000; ++i) wholeCell += "\xC4\x86";
   EXPECT_NE(fileText("f_1.htm").find(crlf({"<td>", wholeCell, "</td>", "<td>", "next"})),
@@ -135,8 +135,9 @@ TEST(TablePage, AFailingConverterWritesNoPageAndSaysWhy) {
   testing::writeFile("wrk_02.txt", "\"stale\"\r\n");
   Session& s = fixture.start("");
   s.state.codePage = "9999";  // the converter refuses it
-  EXPECT_NE(TablePageWriter(s, fixture.workTable(), "f_1.csv").find("convertcp"),
-            std::string::npos);
+  const auto failure = TablePageWriter(s, fixture.workTable(), "f_1.csv");
+  ASSERT_NE(failure, std::nullopt);
+  EXPECT_NE(failure->detail.find("convertcp"), std::string::npos);
   EXPECT_FALSE(fileExists("f_1.htm"));
   EXPECT_FALSE(fileExists("wrk_02.txt"));  // the old conversion is never taken for a new one
 }
