@@ -139,7 +139,7 @@ void CellEditor(Session& s, WorkTable& table) {
     CalendarDangerNotice(s.console);
     s.console.printLine();
     waitForKey(s.console, "<...> any key to continue");
-    st.editMode.clear();
+    st.editMode = EditMode::browse;
     s.console.clearScreen();
     return;
   }
@@ -168,7 +168,7 @@ void CellEditor(Session& s, WorkTable& table) {
       }
     }
   }
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   s.console.clearScreen();
 }
 

@@ -179,7 +179,7 @@ void CellViewer(Session& s, WorkTable& table) {
     }
     if (!moveOrStay(s, view.key)) break;
   }
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
 }
 
 }  // namespace vorkal

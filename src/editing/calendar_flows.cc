@@ -63,14 +63,14 @@ void CreateCalendar(Session& s, WorkTable& table) {
   st.cursorRow = rowsBefore + 3;
   st.rowCount = table.rowCount();
   st.cursorColumn = 1;
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   GridBrowser(s, table);
 }
 
 void DeleteCalendarRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
   Console& console = s.console;
-  const auto range = AskDeletionRange(s, table, "delete calendar rows", false);
+  const auto range = AskDeletionRange(s, table, false);
   if (!range) return;
   const auto [start, end] = *range;
 
@@ -91,7 +91,7 @@ void DeleteCalendarRows(Session& s, WorkTable& table) {
     return;
   }
   if (!DeleteRowRange(s, table, start, end)) return;
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   GridBrowser(s, table);
 }
 

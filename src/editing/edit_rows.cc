@@ -14,9 +14,8 @@
 
 namespace vorkal {
 
-void ViewBeforeOperation(Session& s, WorkTable& table, const std::string& label,
-                         const std::vector<std::string>& notice) {
-  s.state.editMode = label;
+void ViewBeforeOperation(Session& s, WorkTable& table, const std::vector<std::string>& notice) {
+  s.state.editMode = EditMode::viewOnly;
   for (const auto& line : notice) s.console.printLine(line);
   s.console.printLine();
   s.console.printLine("<...> any key to continue");
@@ -27,7 +26,7 @@ void ViewBeforeOperation(Session& s, WorkTable& table, const std::string& label,
 
 void InsertRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  ViewBeforeOperation(s, table, "insert rows",
+  ViewBeforeOperation(s, table,
                       {"The table is available for viewing before inserting.",
                        "You finish viewing with the <Enter> key."});
   s.console.printLine();
@@ -55,14 +54,13 @@ void InsertRows(Session& s, WorkTable& table) {
   st.rowCount = table.rowCount();
   st.cursorRow = st.savedRow;
   st.cursorColumn = 1;
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   GridBrowser(s, table);
 }
 
-std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std::string& label,
-                                         bool announceBackup) {
+std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, bool announceBackup) {
   AppState& st = s.state;
-  ViewBeforeOperation(s, table, label,
+  ViewBeforeOperation(s, table,
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
@@ -76,7 +74,7 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std
 }
 
 void DeleteRows(Session& s, WorkTable& table) {
-  const auto range = AskDeletionRange(s, table, "delete rows", true);
+  const auto range = AskDeletionRange(s, table, true);
   if (!range) return;
   const auto [start, end] = *range;
   if (rangeTouchesCalendar(table, start, end)) {
@@ -84,7 +82,7 @@ void DeleteRows(Session& s, WorkTable& table) {
     return;
   }
   if (!DeleteRowRange(s, table, start, end)) return;
-  s.state.editMode.clear();
+  s.state.editMode = EditMode::browse;
   GridBrowser(s, table);
 }
 

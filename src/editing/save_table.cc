@@ -30,12 +30,8 @@ bool exitMenu(Session& s) {
   console.printLine("<1> or <Enter> continue editing");
   console.printLine("<9> end of program");
   const std::string key = console.readKey();
-  if (key == "1" || key == "\r") {
-    s.state.editMode = "edit row";
-    return true;
-  }
+  if (key == "1" || key == "\r") return true;
   if (key == "9") {
-    s.state.editMode = "end edit";
     console.printLine("The End");
     throw ProgramEnd{0, {}};
   }

@@ -18,15 +18,6 @@
 namespace vorkal {
 namespace {
 
-enum class Mode { normal, copyRow, insertRow, viewOnly };
-
-Mode modeOf(const std::string& editMode) {
-  if (editMode.empty()) return Mode::normal;
-  if (editMode == "i copy row") return Mode::copyRow;
-  if (editMode == "i insert row") return Mode::insertRow;
-  return Mode::viewOnly;
-}
-
 // What happens after a command: the later tests go on (with the key kept or cleared), a
 // new frame is drawn, or the browser ends.
 enum class Then { proceed, proceedClearingKey, redraw, end };
@@ -68,9 +59,9 @@ class Browser {
   void drawFrame();
   int pageSize() const;
   void waitForAnyKey();
-  /// Takes the key that a command's wait kept: "9" then ends the browser.
-  void passOn(const std::string& kept) {
-    if (!kept.empty()) key_ = kept;
+  /// Takes what a command's wait said: a "9" pressed there ends the browser.
+  void passOn(AfterCommand after) {
+    if (after == AfterCommand::endBrowser) key_ = "9";
   }
 
   Session& s_;
@@ -134,14 +125,14 @@ bool selects(const Command& command, const std::string& key, const std::string& 
   return command.heldScanCode != 0 && keys::held(event, command.heldScanCode);
 }
 
-bool allowedIn(const Command& command, Mode mode) {
+bool allowedIn(const Command& command, EditMode mode) {
   switch (command.modes) {
     case In::normalBrowsing:
-      return mode == Mode::normal;
+      return mode == EditMode::browse;
     case In::copyRowStep:
-      return mode == Mode::copyRow;
+      return mode == EditMode::copyRow;
     case In::insertRowStep:
-      return mode == Mode::insertRow;
+      return mode == EditMode::insertRow;
     case In::anyMode:
       return true;
   }
@@ -188,7 +179,7 @@ void Browser::run() {
     drawFrame();
     event_ = commandKey(s_.console.readKey());
     key_ = event_;
-    const Mode mode = modeOf(s_.state.editMode);
+    const EditMode mode = s_.state.editMode;
     Then then = Then::redraw;
     for (const Command& command : kCommands) {
       if (!allowedIn(command, mode) || !selects(command, key_, event_)) continue;

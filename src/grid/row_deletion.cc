@@ -57,10 +57,10 @@ std::string ShowCalendarDeletionRefusal(Session& s) {
   return s.console.readKey();
 }
 
-std::string DeleteRowsFromGrid(Session& s, WorkTable& table) {
+AfterCommand DeleteRowsFromGrid(Session& s, WorkTable& table) {
   AppState& st = s.state;
   Console& console = s.console;
-  st.editMode = "delete rows";
+  st.editMode = EditMode::viewOnly;
   console.printLine("The table is available for viewing before deleting.");
   console.printLine("You finish viewing with the <Enter> key.");
   console.printLine();
@@ -74,21 +74,21 @@ std::string DeleteRowsFromGrid(Session& s, WorkTable& table) {
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
   // No deletion without its backup.
   if (!WriteBackup(s, table)) {
-    st.editMode.clear();
-    return {};
+    st.editMode = EditMode::browse;
+    return AfterCommand::goOn;
   }
   console.printLine("backup/archive to ==== " + st.archiveName + " ====");
   console.printLine();
   int start = promptRoundedNumber(console, "line number to start deletion (line > 1) = ");
   int end = promptRoundedNumber(console, "line number to end   deletion = ");
-  st.editMode.clear();
-  if (end < start || start <= 1 || end <= 1) return {};
+  st.editMode = EditMode::browse;
+  if (end < start || start <= 1 || end <= 1) return AfterCommand::goOn;
   start = std::min(start, st.rowCount);
   end = std::min(end, st.rowCount);
-  if (rangeTouchesCalendar(table, start, end)) return keptKey(ShowCalendarDeletionRefusal(s));
+  if (rangeTouchesCalendar(table, start, end)) return afterWait(ShowCalendarDeletionRefusal(s));
 
   DeleteRowRange(s, table, start, end);
-  return {};
+  return AfterCommand::goOn;
 }
 
 }  // namespace vorkal

@@ -41,7 +41,7 @@ TEST_F(SaveTableTest, WritesTheStampedTableAndPageAndCountsTheLines) {
   EXPECT_TRUE(fileExists(std::string("htm_out/f_") + kStamp + ".htm"));
   EXPECT_EQ(s.state.archiveName, std::string("f_") + kStamp + ".csv");
   EXPECT_EQ(s.state.tableName, s.state.archiveName);
-  EXPECT_EQ(s.state.editMode, "edit row");
+  EXPECT_EQ(s.state.editMode, EditMode::browse);
   EXPECT_NE(fixture.console->transcript().find(
                 std::string("\nsave to (*.csv, *.htm) ========== f_") + kStamp +
                 ".*   lines =  3 ==========\n\n"
@@ -104,7 +104,7 @@ TEST_F(SaveTableTest, ExitMenuEndsOnNineAndLeavesTheMenuWorkingOnOtherKeys) {
   const auto end = programEndOf([&] { SaveTable(s, table()); });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->exitCode, 0);
-  EXPECT_EQ(s.state.editMode, "end edit");
+  EXPECT_EQ(s.state.editMode, EditMode::browse);
   const std::string& out = fixture.console->transcript();
   EXPECT_TRUE(fileExists(std::string("noname_") + kStamp + ".csv"));
   EXPECT_NE(out.find("<1> or <Enter> continue editing\n<9> end of program\n"

@@ -90,9 +90,9 @@ TEST_F(GridBrowserTest, RightArrowMovesTheColumnOnlyAndRedrawsOnce) {
 
 TEST_F(GridBrowserTest, NineAndEnterEndTheBrowserInEveryViewingMode) {
   fixture.openTable(numberedTable(2));
-  for (const std::string mode : {"", "insert rows", "delete column"}) {
+  for (const EditMode mode : {EditMode::browse, EditMode::viewOnly}) {
     for (const std::string key : {"9", "<enter>"}) {
-      SCOPED_TRACE("mode '" + mode + "' key " + key);
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + " key " + key);
       fixture.state.editMode = mode;
       Session& s = browse(key);
       EXPECT_EQ(s.state.editMode, mode);
@@ -102,8 +102,8 @@ TEST_F(GridBrowserTest, NineAndEnterEndTheBrowserInEveryViewingMode) {
 
 TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
   fixture.openTable(numberedTable(2));
-  for (const std::string mode : {"i copy row", "i insert row"}) {
-    SCOPED_TRACE(mode);
+  for (const EditMode mode : {EditMode::copyRow, EditMode::insertRow}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     fixture.state.editMode = mode;
     Session& s = browse("3 9");
     EXPECT_EQ(s.state.editMode, mode);            // left set for the caller
@@ -135,7 +135,7 @@ TEST_F(GridBrowserTest, AKeyThatEndsTheViewerDoesNotMoveTheGrid) {
 
 TEST_F(GridBrowserTest, LetterCommandsOnlyRedrawInViewOnlyModes) {
   fixture.openTable(numberedTable(2));
-  fixture.state.editMode = "delete rows";
+  fixture.state.editMode = EditMode::viewOnly;
   Session& s = browse("f F c C h H v V 9");
   EXPECT_FALSE(fixture.transcript().contains("enter the word"));
   EXPECT_FALSE(fixture.transcript().contains("more info at"));

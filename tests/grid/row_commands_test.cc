@@ -60,48 +60,54 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
     int cursorRow;
     int savedRow;
     int cursorColumn;
-    const char* editMode;
+    EditMode editMode;
   } cases[] = {
-      {"q done", 3, "1 q 9", "1,3,2,4,5,6,7,8,9,10", 2, 2, 1, ""},
-      {"q on row 2", 2, "1 q 9", kUnchanged, 2, 1, 2, ""},
-      {"q on row 1", 1, "1 q 9", kUnchanged, 2, 0, 2, ""},
-      {"q refused on a date row", 8, "1 q x 9", kUnchanged, 7, 7, 2, ""},
-      {"q refused on the marker", 6, "1 q x 9", kUnchanged, 5, 5, 2, ""},
-      {"q of a year row before the calendar", 5, "1 q 9", "1,2,3,5,4,6,7,8,9,10", 4, 4, 1, ""},
-      {"q of a note row in the calendar", 9, "1 q 9", "1,2,3,4,5,6,7,9,8,10", 8, 8, 1, ""},
-      {"a done", 2, "1 a 9", "1,3,2,4,5,6,7,8,9,10", 3, 2, 1, ""},
-      {"a on the last row", 10, "1 a 9", kUnchanged, 10, 10, 2, ""},
-      {"a on row 1", 1, "1 a 9", kUnchanged, 1, 1, 2, ""},
-      {"a refused on a date row", 8, "1 a x 9", kUnchanged, 9, 8, 2, ""},
-      {"a refused above the marker", 5, "1 a x 9", kUnchanged, 6, 5, 2, ""},
-      {"a of an empty row into the calendar", 7, "1 a 9", "1,2,3,4,5,6,8,7,9,10", 8, 7, 1, ""},
-      {"= done", 3, "1 = 9", "1,2,3,3,4,5,6,7,8,9,10", 4, 99, 1, ""},
-      {"= of a note row", 9, "1 = 9", "1,2,3,4,5,6,7,8,9,9,10", 10, 99, 1, ""},
-      {"= refused on a date row", 8, "1 = x 9", kUnchanged, 8, 99, 1, ""},
-      {"= on row 1", 1, "1 = 9", kUnchanged, 2, 99, 2, ""},
-      {"* done", 3, "1 * 9", "1,3,2,3,4,5,6,7,8,9,10", 4, 4, 1, ""},
-      {"* refused on the marker", 6, "1 * x 9", kUnchanged, 6, 99, 2, ""},
-      {"* on row 1", 1, "1 * 9", kUnchanged, 2, 99, 2, ""},
-      {"i free row under a date", 8, "1 i 9", "1,2,3,4,5,6,7,8, ,9,10", 8, 8, 2, ""},
-      {"i on the marker", 6, "1 i x 9", kUnchanged, 6, 6, 2, ""},
-      {"i elsewhere", 3, "1 i x 9", kUnchanged, 3, 3, 2, "i copy row"},
-      {"Enter, R below 2", 3, "1 i x <enter> 1<enter> 9", kUnchanged, 3, 3, 2, ""},
-      {"Enter, R empty", 3, "1 i x <enter> <enter> 9", kUnchanged, 3, 3, 2, ""},
-      {"Enter, R a marker row", 3, "1 i x <enter> 6<enter> x 9", kUnchanged, 6, 3, 2, "i copy row"},
-      {"Enter, row R chosen", 3, "1 i x <enter> 2<enter> x 9", kUnchanged, 2, 3, 1, "i insert row"},
+      {"q done", 3, "1 q 9", "1,3,2,4,5,6,7,8,9,10", 2, 2, 1, EditMode::browse},
+      {"q on row 2", 2, "1 q 9", kUnchanged, 2, 1, 2, EditMode::browse},
+      {"q on row 1", 1, "1 q 9", kUnchanged, 2, 0, 2, EditMode::browse},
+      {"q refused on a date row", 8, "1 q x 9", kUnchanged, 7, 7, 2, EditMode::browse},
+      {"q refused on the marker", 6, "1 q x 9", kUnchanged, 5, 5, 2, EditMode::browse},
+      {"q of a year row before the calendar", 5, "1 q 9", "1,2,3,5,4,6,7,8,9,10", 4, 4, 1,
+       EditMode::browse},
+      {"q of a note row in the calendar", 9, "1 q 9", "1,2,3,4,5,6,7,9,8,10", 8, 8, 1,
+       EditMode::browse},
+      {"a done", 2, "1 a 9", "1,3,2,4,5,6,7,8,9,10", 3, 2, 1, EditMode::browse},
+      {"a on the last row", 10, "1 a 9", kUnchanged, 10, 10, 2, EditMode::browse},
+      {"a on row 1", 1, "1 a 9", kUnchanged, 1, 1, 2, EditMode::browse},
+      {"a refused on a date row", 8, "1 a x 9", kUnchanged, 9, 8, 2, EditMode::browse},
+      {"a refused above the marker", 5, "1 a x 9", kUnchanged, 6, 5, 2, EditMode::browse},
+      {"a of an empty row into the calendar", 7, "1 a 9", "1,2,3,4,5,6,8,7,9,10", 8, 7, 1,
+       EditMode::browse},
+      {"= done", 3, "1 = 9", "1,2,3,3,4,5,6,7,8,9,10", 4, 99, 1, EditMode::browse},
+      {"= of a note row", 9, "1 = 9", "1,2,3,4,5,6,7,8,9,9,10", 10, 99, 1, EditMode::browse},
+      {"= refused on a date row", 8, "1 = x 9", kUnchanged, 8, 99, 1, EditMode::browse},
+      {"= on row 1", 1, "1 = 9", kUnchanged, 2, 99, 2, EditMode::browse},
+      {"* done", 3, "1 * 9", "1,3,2,3,4,5,6,7,8,9,10", 4, 4, 1, EditMode::browse},
+      {"* refused on the marker", 6, "1 * x 9", kUnchanged, 6, 99, 2, EditMode::browse},
+      {"* on row 1", 1, "1 * 9", kUnchanged, 2, 99, 2, EditMode::browse},
+      {"i free row under a date", 8, "1 i 9", "1,2,3,4,5,6,7,8, ,9,10", 8, 8, 2, EditMode::browse},
+      {"i on the marker", 6, "1 i x 9", kUnchanged, 6, 6, 2, EditMode::browse},
+      {"i elsewhere", 3, "1 i x 9", kUnchanged, 3, 3, 2, EditMode::copyRow},
+      {"Enter, R below 2", 3, "1 i x <enter> 1<enter> 9", kUnchanged, 3, 3, 2, EditMode::browse},
+      {"Enter, R empty", 3, "1 i x <enter> <enter> 9", kUnchanged, 3, 3, 2, EditMode::browse},
+      {"Enter, R a marker row", 3, "1 i x <enter> 6<enter> x 9", kUnchanged, 6, 3, 2,
+       EditMode::copyRow},
+      {"Enter, row R chosen", 3, "1 i x <enter> 2<enter> x 9", kUnchanged, 2, 3, 1,
+       EditMode::insertRow},
       {"Enter, R beyond the table", 3, "i x <enter> 99<enter> x 1 9", kUnchanged, 10, 3, 2,
-       "i insert row"},
-      {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 0, 2, ""},
+       EditMode::insertRow},
+      {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 0, 2,
+       EditMode::browse},
       {"Enter, insertion refused", 3, "i x <enter> 8<enter> x 1 <enter> 9<enter> x 9", kUnchanged,
-       9, 9, 2, "i insert row"},
+       9, 9, 2, EditMode::insertRow},
       {"Enter, insertion after T", 4, "i x <enter> 2<enter> x 1 <enter> 3<enter> 9",
-       "1,2,3,2,4,5,6,7,8,9,10", 3, 3, 2, ""},
+       "1,2,3,2,4,5,6,7,8,9,10", 3, 3, 2, EditMode::browse},
       {"Enter, a date row above the calendar", 4, "i x <enter> 8<enter> x <enter> 1<enter> 9",
-       "1,8,2,3,4,5,6,7,8,9,10", 1, 1, 1, ""},
+       "1,8,2,3,4,5,6,7,8,9,10", 1, 1, 1, EditMode::browse},
       {"Enter, T beyond the table", 4, "i x <enter> 3<enter> x <enter> 99<enter> 9",
-       "1,2,3,4,5,6,7,8,9,10,3", 10, 10, 1, ""},
+       "1,2,3,4,5,6,7,8,9,10,3", 10, 10, 1, EditMode::browse},
       {"Enter, T rounded", 4, "i x <enter> 2.6<enter> x <enter> 1.5<enter> 9",
-       "1,2,3,3,4,5,6,7,8,9,10", 2, 2, 1, ""},
+       "1,2,3,3,4,5,6,7,8,9,10", 2, 2, 1, EditMode::browse},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,15 +145,15 @@ TEST_F(RowCommandsTest, NineAtAWarningEndsTheBrowser) {
   const struct {
     int from;
     const char* script;
-    const char* editMode;
+    EditMode editMode;
   } cases[] = {
-      {8, "q 9", ""},
-      {8, "a 9", ""},
-      {8, "= 9", ""},
-      {6, "* 9", ""},
-      {3, "i x <enter> 6<enter> 9", "i copy row"},
-      {3, "i x <enter> 2<enter> 9", "i insert row"},  // the wait after the row is chosen
-      {3, "i x <enter> 8<enter> x <enter> 9<enter> 9", "i insert row"},
+      {8, "q 9", EditMode::browse},
+      {8, "a 9", EditMode::browse},
+      {8, "= 9", EditMode::browse},
+      {6, "* 9", EditMode::browse},
+      {3, "i x <enter> 6<enter> 9", EditMode::copyRow},
+      {3, "i x <enter> 2<enter> 9", EditMode::insertRow},  // the wait after the row is chosen
+      {3, "i x <enter> 8<enter> x <enter> 9<enter> 9", EditMode::insertRow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -159,7 +165,7 @@ TEST_F(RowCommandsTest, NineAtAWarningEndsTheBrowser) {
   // The warning of "i" on the marker row takes every key back to the grid.
   Session& s = browse(6, "i 9 9");
   EXPECT_EQ(fixture.transcript().count("Danger of duplication of dates."), 1);
-  EXPECT_EQ(s.state.editMode, "");
+  EXPECT_EQ(s.state.editMode, EditMode::browse);
 }
 
 TEST_F(RowCommandsTest, MovesStarTheMovedRowInTheNextFrameOnly) {
