@@ -4,6 +4,7 @@
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
+#include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
@@ -28,7 +29,7 @@ void reportCellUnchanged(Console& console, const std::string& reason,
   if (!hint.empty()) console.printLine(hint);
   console.printLine("The cell is left as it was.");
   console.printLine();
-  waitForKey(console, "<...> any key to continue");
+  AnyKeyToContinue(console);
 }
 
 void showTooLarge(Console& console, std::size_t size) {
@@ -138,7 +139,7 @@ void CellEditor(Session& s, WorkTable& table) {
     s.console.printLine();
     CalendarDangerNotice(s.console);
     s.console.printLine();
-    waitForKey(s.console, "<...> any key to continue");
+    AnyKeyToContinue(s.console);
     st.editMode = EditMode::browse;
     s.console.clearScreen();
     return;
@@ -158,7 +159,7 @@ void CellEditor(Session& s, WorkTable& table) {
         s.console.printLine();
         CalendarDangerNotice(s.console);
         s.console.printLine();
-        waitForKey(s.console, "<...> any key to continue");
+        AnyKeyToContinue(s.console);
       } else {
         cell = *edited;
         ProgressLine progress(s.console, s.clock, "saving the cell: rewriting", "MB", 1);

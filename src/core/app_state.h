@@ -5,9 +5,8 @@
 
 namespace vorkal {
 
-/// Display width of a grid column and the width at which it is pinned (0: not pinned).
+/// The width at which a grid column is pinned (0: not pinned).
 struct ColumnWidth {
-  int width = 0;
   int maxWidthCap = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "core/write_failure.h"
 
+#include "core/key_menu_loop.h"
+
 namespace vorkal {
 
 std::string writeFailureHint(const Failure& failure) {
@@ -29,8 +31,7 @@ void report(Session& s, const Failure& failure, const std::string& outcome,
   s.console.printLine(hint.empty() ? outcome : outcome + " " + hint);
   if (!keptIn.empty()) s.console.printLine("Your text is still in \"" + keptIn + "\".");
   s.console.printLine();
-  s.console.printLine("<...> any key to continue");
-  s.console.readKey();
+  AnyKeyToContinue(s.console);
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ void ViewBeforeOperation(Session& s, WorkTable& table, const std::vector<std::st
   s.state.editMode = EditMode::viewOnly;
   for (const auto& line : notice) s.console.printLine(line);
   s.console.printLine();
-  s.console.printLine("<...> any key to continue");
-  s.console.readKey();
+  AnyKeyToContinue(s.console);
   s.state.cursorRow = s.state.savedRow;
   GridBrowser(s, table);
 }

@@ -192,8 +192,7 @@ std::string indexStartName(const std::string& siteAddress) {
 void IndexHandOff(Session& s, int columnCount) {
   Console& console = s.console;
   std::optional<Failure> failure = prepareInput();
-  if (!failure &&
-      !ConvertFile(s, s.state.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable)) {
+  if (!failure && !ConvertWorkTableToUtf8(s)) {
     failure = otherFailure("the table could not be converted to UTF-8 (convertcp)");
   }
   if (!failure) failure = makePages(s, columnCount);

@@ -19,8 +19,7 @@ void printResult(Console& console, const std::string& what, int lines) {
   console.printNumber(lines);
   console.printLine(" ==========");
   console.printLine();
-  console.printLine("<...> any key to continue");
-  console.readKey();
+  AnyKeyToContinue(console);
 }
 
 // The exit menu; true when the user goes back to editing.

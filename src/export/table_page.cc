@@ -13,7 +13,6 @@ namespace vorkal {
 namespace {
 
 constexpr std::string_view kRightAligned = R"(<td style="text-align: right">)";
-constexpr std::size_t kFlushAt = 1 << 18;
 
 void writeHead(HtmlPageWriter& page, const std::string& pageName) {
   for (const std::string_view line : {std::string_view("<html>"), std::string_view("<head>"),
@@ -100,11 +99,15 @@ void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
   page.append("</tr>\r\n");
 }
 
+bool ConvertWorkTableToUtf8(Session& s) {
+  return ConvertFile(s, s.state.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable);
+}
+
 std::optional<Failure> TablePageWriter(Session& s, const WorkTable& table,
                                        const std::string& archiveName) {
   AppState& st = s.state;
   st.tableName = archiveName;
-  if (!ConvertFile(s, st.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable)) {
+  if (!ConvertWorkTableToUtf8(s)) {
     return otherFailure("the table could not be converted to UTF-8 (convertcp " + st.codePage +
                         " " + kUtf8CodePage + ")");
   }

@@ -10,6 +10,9 @@ namespace vorkal {
 
 /// The work table converted to UTF-8, from which the pages are made.
 inline constexpr const char* kUtf8WorkTable = "wrk_02.txt";
+/// Converts the work table from the table's code page into kUtf8WorkTable; false when the
+/// converter failed.
+bool ConvertWorkTableToUtf8(Session& session);
 /// The directory that keeps a copy of every table page.
 inline constexpr const char* kPageDirectory = "htm_out";
 

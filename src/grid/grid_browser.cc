@@ -156,9 +156,6 @@ void Browser::start() {
 void Browser::drawFrame() {
   AppState& st = s_.state;
   readConsoleSize(s_);  // a terminal resized since the last frame gets a frame of its size
-  for (int column = st.cursorColumn; column <= st.columnCount; ++column) {
-    st.columnWidths[static_cast<std::size_t>(column - 1)].width = displayWidth(st, column);
-  }
   std::vector<Row> window;
   table_.seekRow(std::max(st.cursorRow, 1));
   Row row;
@@ -200,8 +197,7 @@ int Browser::pageSize() const {
 
 void Browser::waitForAnyKey() {
   s_.console.printLine();
-  s_.console.printLine("<...> any key to continue");
-  s_.console.readKey();
+  AnyKeyToContinue(s_.console);
 }
 
 void Browser::viewCell() {

@@ -33,8 +33,7 @@ std::string RowCommands::warn(bool copyToTopVariant) {
     CalendarDangerNotice(console);
   }
   console.printLine();
-  console.printLine("<...> any key to continue");
-  return console.readKey();
+  return AnyKeyToContinue(console);
 }
 
 bool RowCommands::insertAfter(int after, const Row& row) {
@@ -170,8 +169,7 @@ void RowCommands::openCopy() {
   console.printLine("The table is available for viewing before copying and inserting.");
   console.printLine("You finish viewing with the <Enter> key.");
   console.printLine();
-  console.printLine("<...> any key to continue");
-  console.readKey();
+  AnyKeyToContinue(console);
   st.editMode = EditMode::copyRow;
 }
 
@@ -194,8 +192,7 @@ AfterCommand RowCommands::chooseRowToCopy() {
   console.printLine("The table is available for viewing before inserting.");
   console.printLine("You finish viewing with <Enter>");
   console.printLine();
-  console.printLine("<...> any key to continue");
-  const AfterCommand after = afterWait(console.readKey());
+  const AfterCommand after = afterWait(AnyKeyToContinue(console));
   copiedRow_ = r;
   st.editMode = EditMode::insertRow;
   return after;

@@ -41,8 +41,7 @@ void BackupFromGrid(Session& s, WorkTable& table) {
   st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
   s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
   s.console.printLine();
-  s.console.printLine("<...> any key to continue");
-  s.console.readKey();
+  AnyKeyToContinue(s.console);
   WriteBackup(s, table);
   st.cursorColumn = 1;
 }
@@ -64,8 +63,7 @@ AfterCommand DeleteRowsFromGrid(Session& s, WorkTable& table) {
   console.printLine("The table is available for viewing before deleting.");
   console.printLine("You finish viewing with the <Enter> key.");
   console.printLine();
-  console.printLine("<...> any key to continue");
-  console.readKey();
+  AnyKeyToContinue(console);
   st.cursorRow = st.savedRow;
   // A view-only grid: its letter commands, this one included, do nothing, so the nesting
   // goes no deeper.

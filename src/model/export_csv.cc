@@ -4,10 +4,6 @@
 
 namespace vorkal {
 
-namespace {
-constexpr std::size_t kFlushAt = 1 << 18;
-}
-
 ExportResult ExportCsv(WorkTable& table, const std::string& target, ProgressLine* progress) {
   ExportResult result;
   AtomicFileWriter out(target);

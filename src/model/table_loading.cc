@@ -19,7 +19,6 @@ namespace {
 // Loading's work files can always be made again from the table file, so none of them waits
 // for the disk.
 constexpr Durability kLoadingFiles = Durability::noFlush;
-constexpr std::size_t kFlushAt = 1 << 18;
 
 // The work table keeps double quotes as item ends: a text's own become apostrophes.
 void apostrophize(char* text, std::size_t size) {

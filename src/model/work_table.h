@@ -101,7 +101,8 @@ class WorkTable {
   static constexpr int kRowsPerCheckpoint = 16;
 
   void open();
-  /// Copies the next work file over the work file and reopens it; the failure, if any.
+  /// Gives the next work file the work file's name too (a copy where the file system has no
+  /// second names) and reopens it; the failure, if any.
   std::optional<Failure> replaceWorkFile();
   /// A writer of the next version, under kNextFile.
   WorkTableWriter nextVersionWriter(int columnCount);
@@ -110,8 +111,6 @@ class WorkTable {
   bool indexFrom(ItemMarks& marks);
   /// Byte offset at which row `number` starts; the end of the rows past the last one.
   std::uint64_t rowOffset(int number);
-  /// Puts the new version in place and brings the index up to date.
-  std::string replaceFile(WorkTableWriter& out);
   void reindexFrom(std::size_t checkpoint, int untilRow);
 
   int columnCount_;
