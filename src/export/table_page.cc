@@ -74,6 +74,7 @@ std::string tablePageName(const std::string& tableFileName) {
 
 std::vector<bool> tablePageLinkColumns(const std::vector<std::string>& columnNames) {
   std::vector<bool> links;
+  links.reserve(columnNames.size());
   for (const auto& name : columnNames) links.push_back(lowerAscii(name) == "web_link");
   return links;
 }

@@ -110,7 +110,8 @@ void AtomicFileWriter::writeLine(std::string_view text) {
     return;
   }
   std::memcpy(line, text.data(), text.size());
-  std::memcpy(line + text.size(), "\r\n", 2);
+  // The line is written by its length: no terminating null is wanted.
+  std::memcpy(line + text.size(), "\r\n", 2);  // NOLINT(bugprone-not-null-terminated-result)
   write(std::string_view(line, text.size() + 2));
 }
 

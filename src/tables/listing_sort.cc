@@ -186,7 +186,7 @@ bool listingLess(std::string_view a, std::string_view b) {
   return a.compare(b) < 0;
 }
 
-std::vector<std::string> sortedChunk(std::vector<std::string> lines) {
+std::vector<std::string> sortedChunk(const std::vector<std::string>& lines) {
   ChunkLines chunk;
   for (const auto& line : lines) chunk.add(line);
   chunk.sort();
