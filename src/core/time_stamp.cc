@@ -12,4 +12,8 @@ std::string TimeStamp(const Clock& clock) {
   return text;
 }
 
+std::string archiveFileName(const std::string& stamp) {
+  return "f_" + stamp + ".csv";
+}
+
 }  // namespace vorkal

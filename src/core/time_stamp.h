@@ -10,4 +10,8 @@ namespace vorkal {
 /// names that keeps them apart; never fails.
 std::string TimeStamp(const Clock& clock);
 
+/// The name of a saved table or a backup made at the time `stamp` (see TimeStamp):
+/// "f_" + `stamp` + ".csv".
+std::string archiveFileName(const std::string& stamp);
+
 }  // namespace vorkal

@@ -62,7 +62,7 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, bool anno
   ViewBeforeOperation(s, table,
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
-  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
+  st.archiveName = archiveFileName(TimeStamp(s.clock));
   if (!WriteBackup(s, table)) return std::nullopt;  // no deletion without its backup
   if (announceBackup) s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
   s.console.printLine();

@@ -42,7 +42,7 @@ bool exitMenu(Session& s) {
 void SaveTable(Session& s, WorkTable& table) {
   AppState& st = s.state;
   const std::string stamp = TimeStamp(s.clock);
-  st.archiveName = "f_" + stamp + ".csv";
+  st.archiveName = archiveFileName(stamp);
   ProgressLine progress(s.console, s.clock, "saving", "rows");
   const ExportResult saved = ExportCsv(table, st.archiveName, &progress);
   progress.finish();

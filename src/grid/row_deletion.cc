@@ -38,7 +38,7 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
 
 void BackupFromGrid(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
+  st.archiveName = archiveFileName(TimeStamp(s.clock));
   s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
   s.console.printLine();
   AnyKeyToContinue(s.console);
@@ -69,7 +69,7 @@ AfterCommand DeleteRowsFromGrid(Session& s, WorkTable& table) {
   // goes no deeper.
   GridBrowser(s, table);
 
-  st.archiveName = "f_" + TimeStamp(s.clock) + ".csv";
+  st.archiveName = archiveFileName(TimeStamp(s.clock));
   // No deletion without its backup.
   if (!WriteBackup(s, table)) {
     st.editMode = EditMode::browse;
