@@ -78,6 +78,24 @@ void BM_WorkTableOpen(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * sizeOf(WorkTable::kFile));
 }
 
+// What undo and redo cannot do without: a version renamed into place, and the row index read
+// again. The baseline of the "undo" and "redo" scenarios.
+void BM_RenameAndIndex(benchmark::State& state) {
+  const std::string names[] = {"bench_version_a.tmp", "bench_version_b.tmp"};
+  removeFile(names[0]);
+  removeFile(names[1]);
+  if (!linkFile(WorkTable::kFile, names[0])) state.SkipWithError("no second name for the table");
+  int at = 0;
+  for (auto _ : state) {
+    if (!replaceFile(names[at], names[1 - at])) state.SkipWithError("cannot rename");
+    at = 1 - at;
+    WorkTable table(columnCount());
+    benchmark::DoNotOptimize(table.rowCount());
+  }
+  removeFile(names[at]);
+  state.SetBytesProcessed(state.iterations() * sizeOf(WorkTable::kFile));
+}
+
 void BM_WorkTableWriter(benchmark::State& state) {
   const Row row = {"2024.01.05  ", "meeting plan budget", "notes  second line 42", "x"};
   constexpr int kRows = 200000;
@@ -135,6 +153,7 @@ BENCHMARK(BM_LoadTableFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TableFileReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkTableReadRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkTableOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenameAndIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkTableWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Frame)->Name("BM_FrameNear")->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -27,9 +27,16 @@ PROGRAM = "www.bench"  # the site rule wants "www." in the program's name
 # First screens, code page 1250 typed as a number, the main menu's chooser, its typed entry 1.
 START = b"11" b"3" b"1\n"
 OPEN_TABLE = START + b"1" b"3" b"1\n"
-HAND_OFF_ROWS = (100000, 10000)
+HAND_OFF_ROWS = (100000,)
 LISTING_NAMES = 400001
-SCENARIOS = ("open", "frame", "insert", "delete", "edit", "calendar", "save", "sort", "hand-off")
+SCENARIOS = ("open", "frame", "insert", "delete", "edit", "row-commands", "columns", "calendar",
+             "undo", "redo", "save", "sort", "hand-off")
+# The grid's row commands, each a key on the row under the cursor: copy below, move up,
+# move down, copy to the top.
+ROW_COMMANDS = ((b"=", "copy below"), (b"q", "move up"), (b"a", "move down"),
+                (b"*", "copy to the top"))
+DURABLE_COPY = "dd bs=1M conv=fsync of wrk_01.txt"
+REWRITE_GOAL = 1.2
 
 
 class ProgramRun:
@@ -232,8 +239,22 @@ class Bench:
         os.remove(os.path.join(self.table_dir, "dd_copy.tmp"))
         return seconds
 
-    def rewrite_scenario(self, name, before, await_text, timed_keys):
+    def durable_copy_with_backup(self):
+        # A deletion first saves the table as "f_<time stamp>.csv": the baseline writes a
+        # copy of that too.
+        seconds = self.durable_copy()
+        backups = [name for name in os.listdir(self.table_dir)
+                   if name.startswith("f_") and name.endswith(".csv")]
+        if backups:
+            seconds += timed("dd if='%s' of=dd_copy.tmp bs=1M conv=fsync" % backups[0],
+                             self.table_dir)
+            os.remove(os.path.join(self.table_dir, "dd_copy.tmp"))
+        return seconds
+
+    def rewrite_scenario(self, name, before, await_text, timed_keys, goal=REWRITE_GOAL,
+                         baseline_name=DURABLE_COPY, baseline_run=None):
         """Keys `before` lead to `await_text`; the clock runs from `timed_keys` to the end."""
+        baseline_run = baseline_run or self.durable_copy
         times, baseline, peaks = [], [], []
         for _ in range(self.runs):
             run = self.program()
@@ -244,9 +265,9 @@ class Bench:
             ended, peak = run.finish()
             times.append(ended - started)
             peaks.append(peak)
-            baseline.append(self.durable_copy())
+            baseline.append(baseline_run())
             self.remove_backups()
-        self.record(name, times, baseline, "dd bs=1M conv=fsync of wrk_01.txt", peaks, 1.5)
+        self.record(name, times, baseline, baseline_name, peaks, goal)
 
     def remove_backups(self):
         # A row deletion first saves the table as "f_<time stamp>.csv".
@@ -277,8 +298,35 @@ class Bench:
             times.append(time.time() - (time.perf_counter() - ended) - editor_ended)
             peaks.append(peak)
             baseline.append(self.durable_copy())
-        self.record("edit commit, row %d" % row, times, baseline,
-                    "dd bs=1M conv=fsync of wrk_01.txt", peaks, 1.5)
+        self.record("edit commit, row %d" % row, times, baseline, DURABLE_COPY, peaks,
+                    REWRITE_GOAL)
+
+    def undo_redo_scenario(self):
+        """Row 3 moves up (the row is starred in the next frame), then "u" and "r": each
+        clock runs from its key to the line that says what was undone or redone."""
+        undo_times, redo_times, peaks = [], [], []
+        for _ in range(self.runs):
+            run = self.program()
+            run.send(OPEN_TABLE + b"33q")
+            run.await_text(b"*2|")
+            started = time.perf_counter()
+            run.send(b"u")
+            run.await_text(b"undone: row 3 moved up")
+            undo_times.append(time.perf_counter() - started)
+            started = time.perf_counter()
+            run.send(b"r")
+            run.await_text(b"redone: row 3 moved up")
+            redo_times.append(time.perf_counter() - started)
+            _, peak = run.finish()
+            peaks.append(peak)
+        by_name = {name.split("/")[0]: entry for name, entry in self.micro_results.items()}
+        base = by_name.get("BM_RenameAndIndex")
+        baseline = [base["real_time"] / 1e3] if base else []
+        name = "a rename and the row index read again"
+        if self.wanted("undo"):
+            self.record("undo of a row move", undo_times, baseline, name, peaks, REWRITE_GOAL)
+        if self.wanted("redo"):
+            self.record("redo of a row move", redo_times, baseline, name, peaks, REWRITE_GOAL)
 
     def save_scenario(self):
         times, baseline, peaks = [], [], []
@@ -341,17 +389,34 @@ class Bench:
         return seconds, peak
 
     def hand_off_scenario(self):
-        large, small = HAND_OFF_ROWS
+        rows = HAND_OFF_ROWS[0]
+        directory = self.hand_off_dirs[rows]
         times, baseline, peaks = [], [], []
         for _ in range(self.runs):
-            seconds, peak = self.hand_off_once(self.hand_off_dirs[large])
+            seconds, peak = self.hand_off_once(directory)
             times.append(seconds)
             peaks.append(peak)
-            seconds, peak = self.hand_off_once(self.hand_off_dirs[small])
-            baseline.append(seconds)
-            peaks.append(peak)
-        self.record("index hand-off, %d rows" % large, times, baseline,
-                    "the same hand-off of %d rows" % small, peaks, 12.0)
+            # The pages it leaves: one in the index program's input and one beside the table
+            # for each row, two names of one file where the file system allows.
+            shutil.rmtree(os.path.join(directory, "pages_copy"), ignore_errors=True)
+            baseline.append(timed("cp -r wordmill/htm_in pages_copy/ && "
+                                  "cp -r wordmill/htm_in pages_copy/beside", directory))
+            shutil.rmtree(os.path.join(directory, "pages_copy"))
+        self.record("index hand-off, %d rows" % rows, times, baseline,
+                    "cp -r of the %d pages it leaves" % (2 * (rows - 1)), peaks, 2.0)
+
+    def row_command_scenarios(self):
+        far = b"%d\n" % (self.rows - 10)
+        for key, name in ROW_COMMANDS:
+            self.rewrite_scenario("row command: %s, near the end" % name, b"7",
+                                  b"line jump, line number = ", far + key)
+
+    def column_scenarios(self):
+        # The structure menu's insertion and deletion, each after a look at the table.
+        self.rewrite_scenario("column insert", b"\n243x\n2\n",
+                              b"name for newly inserted column = ", b"new\n")
+        self.rewrite_scenario("column delete", b"\n244x\n", b"column number to delete = ",
+                              b"2\n")
 
     def wanted(self, scenario):
         return self.only is None or scenario in self.only
@@ -375,7 +440,7 @@ class Bench:
         by_name = {name.split("/")[0]: entry for name, entry in medians.items()}
         near = by_name.get("BM_FrameNear")
         far = by_name.get("BM_FrameFar")
-        if near and far:
+        if near and far and self.wanted("frame"):
             # Micro-benchmark times are in their own unit; both frames use microseconds.
             self.results.append({
                 "scenario": "frame far (row %d)" % (self.rows - 10),
@@ -389,7 +454,7 @@ class Bench:
         self.reload_table()
         if self.wanted("open"):
             self.open_scenario()
-        if self.wanted("frame"):
+        if self.wanted("frame") or self.wanted("undo") or self.wanted("redo"):
             self.micro()
         # A row near the end; the rewrites change the table by a row or a cell per run, so
         # they do not reload it in between.
@@ -401,12 +466,20 @@ class Bench:
                                   b"rows insert = ", b"1\n")
         if self.wanted("delete"):
             self.rewrite_scenario("row delete near the end", b"\n22x\n" + far,
-                                  b"deletion = ", b"%d\n" % (self.rows - 10))
+                                  b"deletion = ", b"%d\n" % (self.rows - 10), goal=1.3,
+                                  baseline_name=DURABLE_COPY + " and of the backup table",
+                                  baseline_run=self.durable_copy_with_backup)
         if self.wanted("edit"):
             self.edit_scenario()
+        if self.wanted("row-commands"):
+            self.row_command_scenarios()
+        if self.wanted("columns"):
+            self.column_scenarios()
         if self.wanted("calendar"):
             self.rewrite_scenario("calendar (2025 appended)", b"\n25", b"calendar for year = ",
                                   b"2025\n")
+        if self.wanted("undo") or self.wanted("redo"):
+            self.undo_redo_scenario()
         if self.wanted("save"):
             self.save_scenario()
         if self.wanted("sort"):

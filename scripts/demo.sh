@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
 # Builds the program and starts it in a ready demo directory (demo/, not committed): the
 # program under a site name, convertcp and the word-index program beside it, a sample table
-# and a local advertisement page, so that every start-up check passes.
+# and a local advertisement page, so that every start-up check passes. When the built programs
+# are newer than every source, nothing is checked, configured or built again, so a second
+# start shows its first screen at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target vorkal_free_01_007 convertcp wordmill_index
+programs=(vorkal_free_01_007 convertcp wordmill_index)
+# Marks the sources that the last build of the programs saw: made before the build, kept after
+# it succeeded.
+stamp=build/demo-built.stamp
+
+built_and_current() {
+  for program in "${programs[@]}"; do
+    [ -x "build/$program" ] || return 1
+  done
+  [ -f "$stamp" ] && [ -z "$(find src tools cmake CMakeLists.txt -newer "$stamp" -print -quit)" ]
+}
+
+if ! built_and_current; then
+  bash scripts/install-deps.sh
+  [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  touch "$stamp.new"
+  cmake --build build -j "$(nproc)" --target "${programs[@]}"
+  mv "$stamp.new" "$stamp"
+fi
 
 mkdir -p demo
-cp build/vorkal_free_01_007 demo/www.example.com
-cp build/convertcp demo/convertcp
-cp build/wordmill_index demo/wordmill_index
+# A copy is made only when the build is newer than the demo's.
+cp -u build/vorkal_free_01_007 demo/www.example.com
+cp -u build/convertcp demo/convertcp
+cp -u build/wordmill_index demo/wordmill_index
 [ -f demo/plan.csv ] || cp scripts/demo/plan.csv demo/plan.csv
 cp scripts/demo/oglasi.htm demo/oglasi.htm
 export VORKAL_AD_URL="file://$PWD/demo/oglasi.htm"

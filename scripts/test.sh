@@ -7,7 +7,8 @@
 # then runs for 15 seconds on its seed corpus (fuzz/run.sh). CI (CI set) does both. The
 # sanitized build is the fuzz build (build-fuzz): one build serves the second run and the
 # fuzz targets. Last, the Windows programs are cross-built and their tests run under wine
-# (scripts/windows.sh).
+# (scripts/windows.sh). The manual page is checked for warnings, and the Debian package is
+# made from build/ and tried in a scratch root (scripts/package-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,7 @@ bash scripts/install-deps.sh clang-format clang-tidy
 bash scripts/check-layers.sh
 bash scripts/check-platform.sh
 bash scripts/check-format.sh
+bash scripts/check-manual.sh
 
 run_suite() {
   local dir=$1
@@ -26,6 +28,7 @@ run_suite() {
 
 run_suite build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 bash scripts/check-tidy.sh build
+bash scripts/package-test.sh build
 
 mode=${1:-}
 if [ -n "${CI:-}" ]; then mode=--fuzz; fi

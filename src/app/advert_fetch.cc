@@ -13,29 +13,45 @@ constexpr std::string_view kFileScheme = "file://";
 // The download and its extract are made again by every start: they do not wait for the disk.
 constexpr Durability kAdvertFiles = Durability::noFlush;
 
-// Downloads the page; a file address is copied natively.
-void download(Session& s, const std::string& address) {
+// Downloads the page; a file address is copied natively. False when the page did not
+// arrive within the bounds.
+bool download(Session& s, const std::string& address, const AdvertFetchBounds& bounds) {
   if (address.starts_with(kFileScheme)) {
-    copyFile(address.substr(kFileScheme.size()), kAdvertPage, kAdvertFiles);
+    const std::string source = address.substr(kFileScheme.size());
+    if (fileSize(source).value_or(0) > bounds.pageSizeLimit) return false;
+    copyFile(source, kAdvertPage, kAdvertFiles);
   } else {
-    s.processes.run(advertDownloadCommand(address));
+    RunBounds run;
+    run.deadlineMilliseconds = bounds.deadlineMilliseconds;
+    run.logFile = kAdvertLog;
+    run.watchedFile = kAdvertPage;
+    run.watchedFileLimit = bounds.pageSizeLimit;
+    if (s.processes.runBounded(advertDownloadCommand(address), run) == kRunOutOfBounds) {
+      return false;
+    }
   }
+  return fileSize(kAdvertPage).value_or(0) <= bounds.pageSizeLimit;
 }
 
-// Removes the earlier download; false when it is still there.
+// Removes the earlier download; false when it is still there, or when the download would
+// be written through a link: a directory that is a link is refused, and a link in the
+// page's place (one that leads nowhere too) is removed.
 bool removeEarlierDownload() {
+  if (isSymbolicLink(kAdvertDirectory)) return false;
   for (const auto& name : listFiles(kAdvertDirectory)) {
     if (name.starts_with("oglasi")) removeFile(std::string(kAdvertDirectory) + "/" + name);
   }
+  if (isSymbolicLink(kAdvertPage)) removeFile(kAdvertPage);
   makeDirectory(kAdvertDirectory);
-  return !fileExists(kAdvertPage);
+  return !fileExists(kAdvertPage) && !isSymbolicLink(kAdvertPage);
 }
 
-[[noreturn]] void showFailure(Console& console) {
+[[noreturn]] void showFailure(Console& console, bool addressSet) {
   console.printLine();
   console.printLine(std::string(31, '-'));
   console.printLine("Check your internet connection!");
   console.printLine("Check wget.exe!");
+  if (!addressSet) console.printLine("Set VORKAL_AD_URL to a local page to work offline.");
   console.printLine();
   console.printLine("<...> any key to continue and end");
   EndOnAnyKey(console);
@@ -66,19 +82,23 @@ int paragraphCount(const std::vector<std::string>& extractLines) {
   return count;
 }
 
-void FetchAdvertisements(Session& s) {
-  const std::string address =
-      environmentVariable("VORKAL_AD_URL").value_or(settings::kAdvertisementPage);
+void FetchAdvertisementsWithin(Session& s, const AdvertFetchBounds& bounds) {
+  const auto setAddress = environmentVariable("VORKAL_AD_URL");
+  const std::string address = setAddress.value_or(settings::kAdvertisementPage);
+  // The lines so far are on the screen while the network is waited for.
+  s.console.printLine("Fetching the advertisement...");
+  s.console.flush();
   removeFile(kAdvertExtract);
   std::vector<std::string> page;  // a download that could not be removed never counts
-  if (removeEarlierDownload()) {
-    download(s, address);
-    page = readLines(kAdvertPage);
-  }
+  if (removeEarlierDownload() && download(s, address, bounds)) page = readLines(kAdvertPage);
   std::string extract;
   for (const auto& line : advertExtract(page)) extract += line + "\r\n";
   writeFileAtomically(kAdvertExtract, extract, kAdvertFiles);
-  if (paragraphCount(readLines(kAdvertExtract)) < 1) showFailure(s.console);
+  if (paragraphCount(readLines(kAdvertExtract)) < 1) showFailure(s.console, setAddress.has_value());
+}
+
+void FetchAdvertisements(Session& s) {
+  FetchAdvertisementsWithin(s, AdvertFetchBounds{});
 }
 
 }  // namespace vorkal

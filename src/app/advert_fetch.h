@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,15 @@ namespace vorkal {
 inline constexpr const char* kAdvertDirectory = "oglasi_wget";
 inline constexpr const char* kAdvertPage = "oglasi_wget/oglasi_wget.html";
 inline constexpr const char* kAdvertExtract = "oglasi.txt";
+/// What `wget` prints; its name begins like the download's, so each fetch starts it afresh.
+inline constexpr const char* kAdvertLog = "oglasi_wget/oglasi_wget.log";
+
+/// How long and how large the fetch may be: a page that does not arrive whole in time, or is
+/// larger, counts as not arrived.
+struct AdvertFetchBounds {
+  int deadlineMilliseconds = 30'000;
+  std::uintmax_t pageSizeLimit = 1 << 20;
+};
 
 /// The argument vector that downloads `address` into kAdvertPage. `wget` is bounded: each
 /// wait for the network (name lookup, connection, every read) gives up after 15 seconds,
@@ -28,6 +38,9 @@ int paragraphCount(const std::vector<std::string>& extractLines);
 /// address is read directly), writes its extract and returns when it holds at least one
 /// paragraph line. Otherwise shows that the internet or wget could not be reached and ends
 /// the program on any key. An earlier download is removed first and never counts.
+/// The page must arrive within `bounds`.
+void FetchAdvertisementsWithin(Session& session, const AdvertFetchBounds& bounds);
+/// FetchAdvertisementsWithin() the usual bounds: 30 seconds and 1 MB.
 void FetchAdvertisements(Session& session);
 
 }  // namespace vorkal

@@ -11,26 +11,31 @@ namespace {
 struct CodePageEntry {
   const char* name;
   const char* languages;
+  const char* codePage;  ///< what the entry sets `codePage` to
 };
 
-constexpr std::array<CodePageEntry, 10> kCodePages{{
+constexpr std::array<CodePageEntry, 11> kCodePages{{
     {"Windows-1250",
      "Central Europe languages: Albanian, Croatian, Czech, Hungarian, Polish, Romanian, "
-     "Serbian (Latin), Slovak, Slovenian"},
+     "Serbian (Latin), Slovak, Slovenian",
+     "1250"},
     {"Windows-1251",
      "Cyrillic languages: Azeri, Belarusian, Bulgarian, Macedonian, Kazakh, Kyrgyz, Mongolian, "
-     "Russian, Serbian, Tatar, Ukrainian, Uzbek"},
+     "Russian, Serbian, Tatar, Ukrainian, Uzbek",
+     "1251"},
     {"Windows-1252",
      "Latin 1 languages: Afrikaans, Basque, Catalan, Danish, Dutch, English, Faroese, Finnish, "
      "French, Galician, German, Icelandic, Indonesian, Italian, Malay, Norwegian, Portuguese, "
-     "Spanish, Swahili, Swedish"},
-    {"Windows-1253", "Greek"},
-    {"Windows-1254", "Turkic languages: Azeri (Latin), Turkish, Uzbek (Latin)"},
-    {"Windows-1255", "Hebrew"},
-    {"Windows-1256", "Arabic, Farsi, Urdu"},
-    {"Windows-1257", "Baltic languages: Estonian, Latvian, Lithuanian"},
-    {"Windows-1258", "Vietnamese"},
-    {"Windows-54936", "China"},
+     "Spanish, Swahili, Swedish",
+     "1252"},
+    {"Windows-1253", "Greek", "1253"},
+    {"Windows-1254", "Turkic languages: Azeri (Latin), Turkish, Uzbek (Latin)", "1254"},
+    {"Windows-1255", "Hebrew", "1255"},
+    {"Windows-1256", "Arabic, Farsi, Urdu", "1256"},
+    {"Windows-1257", "Baltic languages: Estonian, Latvian, Lithuanian", "1257"},
+    {"Windows-1258", "Vietnamese", "1258"},
+    {"Windows-54936", "China", "54936"},
+    {"UTF-8", "Tables written by current programs: every language", "65001"},
 }};
 
 constexpr int kEntryCount = static_cast<int>(kCodePages.size());
@@ -62,7 +67,7 @@ bool selectByNumber(Session& s) {
   console.printLine(entry.name);
   console.printLine(std::string("     ") + entry.languages);
   console.printLine(std::string("Windows codepage = ") + entry.name);
-  s.state.codePage = std::string(entry.name).substr(8);
+  s.state.codePage = entry.codePage;
   // Stands in for chcp: from now on the console converts table text to and from UTF-8.
   console.setCodePage(s.state.codePageNumber());
   console.printLine("Active code page: " + s.state.codePage);
@@ -88,8 +93,11 @@ StepOutcome stepThrough(Console& console) {
 
 std::string codePageEntryLine(int number, int consoleColumns) {
   const CodePageEntry& entry = kCodePages[static_cast<std::size_t>(number - 1)];
+  // The name begins in column 8 whatever the number's width.
   std::string line = " " + std::to_string(number) + ")" + (number < 10 ? "    " : "   ");
   line += entry.name;
+  // A name shorter than the others still puts the languages where theirs stand.
+  if (line.size() < 15) line.resize(15, ' ');
   line += printZoneGap(static_cast<int>(line.size()), consoleColumns);
   return line + entry.languages;
 }

@@ -1,12 +1,24 @@
 // vorkal_free_01_007: a table of short text documents, kept in a semicolon-separated file.
 #include <iostream>
 
+#include "app/command_line.h"
 #include "app/start_up.h"
 #include "core/session.h"
+#include "platform/code_page.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
 
 int main(int argc, char** argv) {
+  // --help and --version answer before anything of the start: no terminal mode, no site.
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!arguments.empty()) {
+    const vorkal::BuildInfo build{VORKAL_VERSION, vorkal::convertibleCodePages(),
+                                  vorkal::systemConverterName()};
+    if (const auto reply = vorkal::commandLineReply(arguments, build)) {
+      (reply->toErrors ? std::cerr : std::cout) << reply->text << std::flush;
+      return reply->exitCode;
+    }
+  }
   vorkal::Platform platform = vorkal::makePlatform();
   int exitCode = 0;
   std::string message;

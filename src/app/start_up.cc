@@ -9,7 +9,9 @@
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "editing/edit_loop.h"
+#include "editing/unsaved_work.h"
 #include "export/table_page.h"
+#include "platform/directory_lock.h"
 #include "platform/files.h"
 #include "platform/program_end.h"
 #include "platform/temporary_files.h"
@@ -45,7 +47,7 @@ void printLines(Console& console, std::initializer_list<std::string_view> lines)
 
 void showInformation(Session& s) {
   Console& console = s.console;
-  console.printLine(s.invocationName);
+  console.printLine(shownText(s.invocationName));
   console.printLine();
   printLines(console,
              {
@@ -109,7 +111,19 @@ void recordWorkDir(Session& s) {
     const auto trimmed = trimSpaces(line);
     if (!trimmed.empty()) s.state.workDir = std::string(trimmed);
   }
-  s.console.printLine(s.state.workDir);
+  s.console.printLine(shownText(s.state.workDir));
+}
+
+// Two programs in one directory would replace each other's work table under each other's
+// offsets. Taken once the user has accepted the terms, before any file is written there; the
+// second program leaves without touching a file. A directory where no lock can be made
+// cannot be written either, which recordWorkDir says next.
+void lockWorkDirectory(Session& s, DirectoryLock& lock) {
+  const DirectoryLock::Result locked = lock.take(settings::kDirectoryLockFile);
+  if (locked.taken || locked.failure) return;
+  s.console.printLine("Another program (process " + std::to_string(locked.holder) +
+                      ") works in this directory.");
+  throw ProgramEnd{settings::kExitDirectoryInUse, {}};
 }
 
 void showNotes(Console& console) {
@@ -148,12 +162,12 @@ void ProgramStart(Session& s) {
   Console& console = s.console;
   console.printLine(settings::kProgramBaseName);
   console.printLine();
-  console.printLine(s.invocationName);
+  console.printLine(shownText(s.invocationName));
 
   const auto site = siteAddressOf(s.invocationName);
   if (!site) showRenamingInstructions(console);
   s.state.siteAddress = *site;
-  console.printLine(s.state.siteAddress);
+  console.printLine(shownText(s.state.siteAddress));
   console.printLine();
 
   s.state.defaultColumnWidth = 12;
@@ -162,6 +176,8 @@ void ProgramStart(Session& s) {
 
   showInformation(s);
   continueOrEnd(console, "<1> yes, continue", "<2> no, end");
+  DirectoryLock lock;  // held until the program ends
+  lockWorkDirectory(s, lock);
   recordWorkDir(s);
   showNotes(console);
   continueOrEnd(console, "<1> continue", "<2> end");
@@ -169,6 +185,7 @@ void ProgramStart(Session& s) {
   ProbeTools(s);
   FetchAdvertisements(s);
   SelectCodePage(s);
+  KeepUnsavedChanges(s);
   MainMenu(s);
 }
 

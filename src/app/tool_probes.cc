@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "editing/index_hand_off.h"
+#include "model/version_history.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
 
@@ -123,9 +124,10 @@ void ProbeTools(Session& s) {
       "cmd.exe, find.exe, findstr.exe, sort.exe, convertcp.exe, wget.exe, wordmill*.exe");
   console.printLine();
   // The check files of an earlier start are no part of the directory, nor the temporaries
-  // of a run that was killed.
-  const DirectoryListing listing(
-      [](std::string_view name) { return isCheckFile(name) || isStaleTemporary(".", name); });
+  // and the versions kept for undo of a run that was killed.
+  const DirectoryListing listing([](std::string_view name) {
+    return isCheckFile(name) || isStaleTemporary(".", name) || isKeptVersionFile(name);
+  });
   for (const auto& name : listing.leftOut()) removeFile(name);
   bool first = true;
   for (const auto& probe : probes) {

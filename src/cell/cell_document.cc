@@ -1,5 +1,7 @@
 #include "cell/cell_document.h"
 
+#include <algorithm>
+
 #include "cell/cell_files.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -42,18 +44,22 @@ std::string encodeCellDocument(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::vector<std::string> readDocumentLines(const std::string& path) {
-  std::vector<std::string> lines = readLines(path);
-  if (lines.empty() || !std::string_view(lines.front()).starts_with(kByteOrderMark)) {
-    return lines;
+std::vector<std::string> documentLinesOf(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    lines.emplace_back(text.substr(0, end));
+    std::size_t next = end;
+    if (next < text.size()) next += text.substr(next).starts_with("\r\n") ? 2 : 1;
+    text.remove_prefix(next);
   }
-  // A file holding nothing but the mark is an empty document, not one blank line.
-  if (lines.size() == 1 && lines.front() == kByteOrderMark &&
-      fileSize(path) == kByteOrderMark.size()) {
-    return {};
-  }
-  lines.front().erase(0, kByteOrderMark.size());
   return lines;
+}
+
+std::vector<std::string> readDocumentLines(const std::string& path) {
+  const auto text = readWholeFile(path);
+  return text ? documentLinesOf(*text) : std::vector<std::string>{};
 }
 
 std::optional<Failure> writeCellDocumentFile(std::string_view cellText, const std::string& path) {

@@ -17,8 +17,12 @@ std::vector<std::string> cellDocumentLines(std::string_view cellText);
 /// document without lines.
 std::string encodeCellDocument(const std::vector<std::string>& lines);
 
-/// The lines of a document file (CR LF, CR or LF line ends), without a UTF-8 byte-order
-/// mark at its very start; no lines when the file cannot be opened.
+/// The lines of a document's text (CR LF, CR or LF line ends; a final line end adds no
+/// empty line), without a UTF-8 byte-order mark at its very start.
+std::vector<std::string> documentLinesOf(std::string_view text);
+
+/// The lines of a document file (see documentLinesOf); no lines when the file cannot be
+/// opened.
 std::vector<std::string> readDocumentLines(const std::string& path);
 
 /// Writes the document lines of a cell text to `path`, each ended by CR LF, replacing the

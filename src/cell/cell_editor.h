@@ -1,33 +1,15 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "core/session.h"
 #include "model/work_table.h"
-#include "model/work_table_items.h"
 
 namespace vorkal {
-
-/// The largest document a cell takes: its encoded text, counted in UTF-8 bytes and again in
-/// the bytes of the table's code page. It stays below kItemLimit, so a stored cell is never
-/// read back cut.
-inline constexpr std::size_t kCellDocumentLimit = 4000;
-static_assert(kCellDocumentLimit < kItemLimit);
 
 /// Edits the cell at `cursorRow`, `cursorColumn` as a document in the user's editor and
 /// writes the table anew. Refuses the calendar's marker row and date rows, and keeps the
 /// old text when the new one would put a year at the start of a row below the marker.
 void CellEditor(Session& session, WorkTable& table);
-
-/// Runs the editor on "cell.edit.in.txt" until the document fits the size limit, then
-/// returns the document as a cell text in the table's code page, with ";" made "," and
-/// double quotes made apostrophes. With `showRendered`, the laid-out document is shown after
-/// each pass. Returns nullopt, after telling the user, when the editor or a conversion
-/// failed: the cell is then to be left as it was.
-std::optional<std::string> EditorLoop(Session& session, bool showRendered);
-
-/// Prints the four lines that warn of duplicated calendar dates.
-void CalendarDangerNotice(Console& console);
 
 }  // namespace vorkal

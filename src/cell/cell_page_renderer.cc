@@ -248,18 +248,29 @@ RenderedDocument renderCellDocument(const std::vector<std::string>& documentLine
   return rendered;
 }
 
+std::optional<Failure> writeRenderedPage(const RenderedDocument& rendered, const std::string& path,
+                                         Durability durability) {
+  HtmlPageWriter page(path, durability);
+  for (const auto& line : rendered.pageLines) page.line(line);
+  return page.commit();
+}
+
+std::optional<Failure> writeRenderedText(const RenderedDocument& rendered, const std::string& path,
+                                         Durability durability) {
+  AtomicFileWriter text(path, durability);
+  for (const auto& line : rendered.textLines) text.writeLine(line);
+  if (text.commit()) return std::nullopt;
+  return text.failure();
+}
+
 void CellPageRenderer(const std::string& documentFile, const std::string& textFile,
                       const std::string& pageFile) {
   removeFile(textFile);
   removeFile(pageFile);
   const RenderedDocument rendered = renderCellDocument(readDocumentLines(documentFile));
   // Callers look for the text file; a failed write leaves it missing, which they handle.
-  AtomicFileWriter text(textFile, kCellFileDurability);
-  for (const auto& line : rendered.textLines) text.writeLine(line);
-  text.commit();
-  HtmlPageWriter page(pageFile, kCellFileDurability);
-  for (const auto& line : rendered.pageLines) page.line(line);
-  page.commit();
+  writeRenderedText(rendered, textFile, kCellFileDurability);
+  writeRenderedPage(rendered, pageFile, kCellFileDurability);
 }
 
 }  // namespace vorkal

@@ -1,9 +1,10 @@
 #include "cell/cell_viewer.h"
 
+#include "cell/calendar_notice.h"
 #include "cell/cell_document.h"
-#include "cell/cell_editor.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
+#include "cell/editor_loop.h"
 #include "core/convert_file.h"
 #include "core/text.h"
 #include "core/write_failure.h"
@@ -62,9 +63,8 @@ void convertPageToUtf8(Session& s) {
 // Shows the cell as a laid-out document, in the table's code page.
 void showDocument(Session& s, const std::string& cellText) {
   using namespace cellfiles;
-  writeCellDocument(cellText, kDocument);
-  CopyCellFile(kDocument, kDocumentCopy);
-  CellPageRenderer();
+  WriteDocumentFiles(cellDocumentLines(cellText));
+  RenderDocumentFile();
   convertPageToUtf8(s);
   if (fileExists(kRenderedText)) {
     CopyCellFile(kRenderedText, kDocument);
@@ -73,7 +73,7 @@ void showDocument(Session& s, const std::string& cellText) {
 }
 
 // Opens the editor on the shown document; returns the new cell text, if any.
-std::optional<std::string> editShownDocument(Session& s) {
+std::optional<std::string> editShownDocument(Session& s, const std::string& cellText) {
   using namespace cellfiles;
   CopyCellFile(kDocument, kDocumentCopy);
   if (const auto failure = copyFile(kDocument, kEditorFile, kCellFileDurability)) {
@@ -83,12 +83,12 @@ std::optional<std::string> editShownDocument(Session& s) {
     }
     return std::nullopt;
   }
-  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kEditorFile, kEditedInCodePage)) {
+  if (!ConvertCellFile(s, s.state.codePage, kUtf8CodePage, kEditorFile, kEditedInCodePage)) {
     s.console.printLine("The cell document could not be converted (convertcp).");
     return std::nullopt;
   }
   CopyCellFile(kEditedInCodePage, kEditorFile);
-  return EditorLoop(s, false);
+  return EditorLoop(s, false, cellText);
 }
 
 struct ViewResult {
@@ -119,14 +119,16 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
   result.key = s.console.readKey();
   if (result.state == ViewState::protectedRow || result.key != "\r") return result;
 
-  const auto edited = editShownDocument(s);
-  if (!edited) return result;
+  const auto edited = editShownDocument(s, cell);
+  if (!edited || *edited == cell) return result;
   cell = *edited;
   if (standing.latestMarker > 0 && st.cursorRow > standing.latestMarker &&
       startsWithYear(trimSpaces(row.front()))) {
     result.state = ViewState::refusedEdit;
     return result;
   }
+  table.describeNextChange("cell " + std::to_string(st.cursorRow) + "," +
+                           std::to_string(st.cursorColumn) + " edited");
   const auto failure = table.replaceRows(st.cursorRow, 1, {row});
   if (failure) ReportWriteFailure(s, *failure, cellfiles::kEditorFile);
   return result;

@@ -24,7 +24,7 @@ struct AppState {
   // Start-up.
   std::string siteAddress;
   std::string workDir;
-  std::string codePage;  ///< "1250" to "1258" or "54936"; empty before the selection
+  std::string codePage;  ///< "1250" to "1258", "54936" or "65001"; empty before the selection
   std::string listExtension;
   std::string chosenTable;
   std::string chosenFile;  ///< the file `chosenTable` opens, its case kept; empty: look it up

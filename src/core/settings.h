@@ -14,6 +14,12 @@ inline constexpr const char* kUserManualPage = "https://www.vorkal.example.com/m
 /// The advertisement page, unless VORKAL_AD_URL names another.
 inline constexpr const char* kAdvertisementPage = "www.vorkal.example.com/oglasi/oglasi.htm";
 
+/// The work file whose lock keeps a second program out of the working directory; it holds the
+/// number of the process that works there.
+inline constexpr const char* kDirectoryLockFile = "f_lock.txt";
+/// The exit status of a program that found another one working in its directory.
+inline constexpr int kExitDirectoryInUse = 1;
+
 inline constexpr const char* kRightsHolderLine = "Copyright (c) the vorkal authors, 2026";
 
 }  // namespace vorkal::settings

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/display_text.h"
+
 namespace vorkal {
 
 std::string lowerAscii(std::string_view text) {
@@ -18,6 +20,83 @@ std::string_view trimSpaces(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
+}
+
+namespace {
+
+void wrapOneLine(std::string_view line, int columns, int codePage, std::vector<std::string>& out) {
+  columns = std::max(columns, 1);
+  for (;;) {
+    const std::string_view fits = leadingColumns(line, columns, codePage);
+    if (fits.size() == line.size()) {
+      out.emplace_back(line);
+      return;
+    }
+    // Break at the last blank that the line reaches, the one just past it included.
+    std::size_t cut = line[fits.size()] == ' ' ? fits.size() : fits.rfind(' ');
+    std::size_t end = cut;
+    if (cut == std::string_view::npos || cut == 0) {
+      end = fits.empty() ? characterLength(line, codePage) : fits.size();
+      cut = end;
+    }
+    while (end > 0 && line[end - 1] == ' ') --end;
+    out.emplace_back(line.substr(0, end));
+    line.remove_prefix(cut);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    if (line.empty()) return;
+  }
+}
+
+bool isInRange(std::string_view text, std::size_t at, unsigned char low, unsigned char high) {
+  if (at >= text.size()) return false;
+  const auto byte = static_cast<unsigned char>(text[at]);
+  return byte >= low && byte <= high;
+}
+
+// The bytes of the GB18030 character at `at`: one, two (a lead byte and a trail byte), or
+// four (lead, digit, lead, digit).
+std::size_t gb18030Length(std::string_view text, std::size_t at) {
+  if (!isInRange(text, at, 0x81, 0xFE)) return 1;
+  if (at + 1 >= text.size()) return 2;
+  if (isInRange(text, at + 1, 0x30, 0x39)) return 4;
+  return isInRange(text, at + 1, 0x40, 0xFE) && text[at + 1] != '\x7F' ? 2 : 1;
+}
+
+// The bytes of the UTF-8 character at `at`, one for a byte that begins none.
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 1;
+  for (std::size_t next = at + 1; next < at + length && next < text.size(); ++next) {
+    if (!isInRange(text, next, 0x80, 0xBF)) return 1;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::vector<std::string> wrapAtBlanks(std::string_view line, int columns, int codePage) {
+  std::vector<std::string> lines;
+  for (;;) {
+    const auto end = line.find('\n');
+    wrapOneLine(line.substr(0, end), columns, codePage, lines);
+    if (end == std::string_view::npos) return lines;
+    line.remove_prefix(end + 1);
+  }
+}
+
+std::size_t characterCut(std::string_view text, std::size_t limit, int codePage) {
+  const std::size_t end = std::min(limit, text.size());
+  if (codePage != 54936 && codePage != 65001) return end;
+  std::size_t at = 0;
+  while (at < end) {
+    const std::size_t length = codePage == 54936 ? gb18030Length(text, at) : utf8Length(text, at);
+    if (at + length > limit) return at;
+    at += length;
+  }
+  return std::min(at, end);
 }
 
 std::string shownText(std::string_view text) {

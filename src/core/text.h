@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorkal {
 
@@ -18,11 +19,25 @@ inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+/// The length of the longest start of `text` of at most `limit` bytes that ends between two
+/// characters of the code page `codePage`: a cut there never splits a character of GB18030
+/// (54936: two or four bytes) or UTF-8 (65001); in the single-byte code pages every byte is
+/// a character. Bytes that form no character count one each. `text` may end inside a
+/// character that the limit would cut: a lead byte is taken to start a character as long as
+/// it says.
+std::size_t characterCut(std::string_view text, std::size_t limit, int codePage);
+
 /// `text` as it is shown on the terminal: every control byte (0x00 to 0x1F and 0x7F: NUL,
 /// backspace, tab, line ends, ESC, ...) becomes "?", a mark that every code page holds, so
 /// that text from a table can neither steer the terminal nor shift the grid's columns.
 /// Other bytes stay, one for one, so the shown text is as long as the text.
 std::string shownText(std::string_view text);
+
+/// `line` broken into lines of at most `columns` terminal columns (text in `codePage`, see
+/// displayColumns), at the blanks between words: the blanks at a break are dropped, and a
+/// word wider than `columns` is cut between characters. A "\n" in `line` breaks it too.
+/// At least one line, even for an empty text.
+std::vector<std::string> wrapAtBlanks(std::string_view line, int columns, int codePage = 0);
 
 /// The numeric value of a text: that of its longest leading part, after leading spaces,
 /// that reads as a decimal number (sign, digits, decimal point and digits, an exponent

@@ -1,6 +1,9 @@
 #include "core/time_stamp.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "platform/files.h"
 
 namespace vorkal {
 
@@ -14,6 +17,20 @@ std::string TimeStamp(const Clock& clock) {
 
 std::string archiveFileName(const std::string& stamp) {
   return "f_" + stamp + ".csv";
+}
+
+std::string FreeTimeStamp(const Clock& clock, std::string_view prefix,
+                          std::initializer_list<std::string_view> endings) {
+  for (;;) {
+    std::string stamp = TimeStamp(clock);
+    const std::string start = std::string(prefix) + stamp;
+    if (std::none_of(endings.begin(), endings.end(), [&start](std::string_view ending) {
+          return fileExists(start + std::string(ending));
+        })) {
+      return stamp;
+    }
+    clock.waitForNextSecond();
+  }
 }
 
 }  // namespace vorkal

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 
@@ -13,5 +15,11 @@ std::string TimeStamp(const Clock& clock);
 /// The name of a saved table or a backup made at the time `stamp` (see TimeStamp):
 /// "f_" + `stamp` + ".csv".
 std::string archiveFileName(const std::string& stamp);
+
+/// A TimeStamp for which no file `prefix` + stamp + ending exists in the working directory,
+/// for every one of `endings`: when the present second's name is taken, it waits for the
+/// next second, so that a new file never replaces one made in the same second.
+std::string FreeTimeStamp(const Clock& clock, std::string_view prefix,
+                          std::initializer_list<std::string_view> endings);
 
 }  // namespace vorkal

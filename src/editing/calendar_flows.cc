@@ -51,6 +51,7 @@ void CreateCalendar(Session& s, WorkTable& table) {
   const int rowsBefore = table.rowCount();
   const int columns = table.columnCount();
   ProgressLine progress(console, s.clock, "calendar: rewriting", "MB", 1);
+  table.describeNextChange("calendar " + std::to_string(year) + " added");
   const auto failure = table.replaceRows(
       rowsBefore + 1, 0,
       [year, columns](WorkTableWriter& out) { writeCalendarBlock(out, year, columns); }, &progress);

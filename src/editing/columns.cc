@@ -71,6 +71,7 @@ void renameColumns(Session& s, WorkTable& table) {
     }
   }
   if (table.rowCount() == 0) return;
+  table.describeNextChange("column names edited");
   const auto failure = table.replaceRows(1, 1, std::vector<Row>{names});
   if (failure) ReportWriteFailure(s, *failure);
   s.state.columnNames = names;
@@ -119,6 +120,7 @@ void insertColumn(Session& s, WorkTable& table) {
   std::string name = cleanName(promptText(s.console, "name for newly inserted column = "));
   if (name.empty()) name = " ";
   const auto place = static_cast<std::size_t>(std::min(at, count + 1) - 1);
+  table.describeNextChange("column " + std::to_string(place + 1) + " inserted");
   rewriteColumns(s, table, count + 1, [&](int number, const Row& row, Row& out) {
     std::copy(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(place), out.begin());
     out[place] = number == 1 ? name : " ";
@@ -143,6 +145,7 @@ bool deleteColumn(Session& s, WorkTable& table) {
     return false;
   }
   const auto gone = static_cast<std::size_t>(column - 1);
+  table.describeNextChange("column " + std::to_string(column) + " deleted");
   return rewriteColumns(s, table, count - 1, [gone](int, const Row& row, Row& out) {
     std::size_t to = 0;
     for (std::size_t from = 0; from < row.size() && to < out.size(); ++from) {

@@ -34,7 +34,7 @@ void printMenu(Session& s) {
   console.printLine();
   console.printLine("<v> view");
   console.printLine("<1> or <Enter> edit");
-  console.printLine("    Save in working dir: " + s.state.workDir);
+  console.printLine("    Save in working dir: " + shownText(s.state.workDir));
   console.printLine("    Select the UTF-8 format when saving the record.");
   console.printLine("    space$(2)/Enter in text line = next line");
   console.printLine("<2> edit menu");
@@ -111,6 +111,7 @@ void EditMenu(Session& s, WorkTable& table) {
 void EditTable(Session& s) {
   ItemMarks marks = LoadTable(s);
   WorkTable table(s.state.columnCount, std::move(marks));
+  table.markChangesOf(s.state.tableName);
   s.state.editMode = EditMode::browse;
   GridBrowser(s, table);
   s.console.clearScreen();

@@ -5,12 +5,14 @@
 
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
+#include "core/text.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
+#include "platform/files.h"
 
 namespace vorkal {
 
@@ -22,6 +24,20 @@ void ViewBeforeOperation(Session& s, WorkTable& table, const std::vector<std::st
   s.state.cursorRow = s.state.savedRow;
   GridBrowser(s, table);
 }
+
+namespace {
+
+void refuseRowsBeyondTheDisk(Console& console, int rows, std::uint64_t fit) {
+  console.printLine();
+  console.printLine("---------------------------");
+  console.printLine(std::to_string(rows) + " rows do not fit on the disk: at most " +
+                    std::to_string(fit) + " rows fit.");
+  console.printLine("Nothing was changed.");
+  console.printLine();
+  AnyKeyToContinue(console);
+}
+
+}  // namespace
 
 void InsertRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
@@ -37,7 +53,18 @@ void InsertRows(Session& s, WorkTable& table) {
   const int under = std::min(st.savedRow, rowsBefore);
   // No more rows than a table can number; a full disk stops the writing at once.
   const int insert = std::min(count, std::numeric_limits<int>::max() - rowsBefore);
+  // A mistyped count would otherwise fill the disk before the rewrite fails.
+  if (const auto free = freeDiskSpace(".")) {
+    const std::uint64_t fit =
+        emptyRowsThatFit(*free, fileSize(WorkTable::kFile).value_or(0), table.columnCount());
+    if (static_cast<std::uint64_t>(insert) > fit) {
+      refuseRowsBeyondTheDisk(s.console, insert, fit);
+      return;
+    }
+  }
   ProgressLine progress(s.console, s.clock, "inserting: rewriting", "MB", 1);
+  table.describeNextChange(std::to_string(insert) + (insert == 1 ? " row" : " rows") +
+                           " inserted below row " + std::to_string(under));
   const auto failure = table.replaceRows(
       under + 1, 0,
       [insert](WorkTableWriter& out) {
@@ -62,14 +89,14 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, bool anno
   ViewBeforeOperation(s, table,
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
-  st.archiveName = archiveFileName(TimeStamp(s.clock));
+  st.archiveName = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
   if (!WriteBackup(s, table)) return std::nullopt;  // no deletion without its backup
-  if (announceBackup) s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  if (announceBackup)
+    s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   s.console.printLine();
   const int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
   const int end = promptNumber(s.console, "line number to end   deletion = ");
-  if (end < start || start <= 1) return std::nullopt;
-  return RowRange{std::min(start, st.rowCount), std::min(end, st.rowCount)};
+  return deletionRange(start, end, st.rowCount);
 }
 
 void DeleteRows(Session& s, WorkTable& table) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/session.h"
+#include "grid/row_deletion.h"
 #include "model/work_table.h"
 
 namespace vorkal {
@@ -14,16 +15,9 @@ namespace vorkal {
 void ViewBeforeOperation(Session& session, WorkTable& table,
                          const std::vector<std::string>& notice);
 
-/// A range of rows, first and last included.
-struct RowRange {
-  int start = 0;
-  int end = 0;
-};
-
 /// The common start of the two range deletions of the edit menu: shows the table
-/// view-only, writes the backup (naming it when `announceBackup`), and asks for
-/// the range. Nothing when the backup failed or the answer is no range below row 1; the
-/// range is clipped to the table.
+/// view-only, writes the backup (naming it when `announceBackup`), and asks for the range.
+/// Nothing when the backup failed or the answer is no range below row 1 (see deletionRange).
 std::optional<RowRange> AskDeletionRange(Session& session, WorkTable& table, bool announceBackup);
 
 /// Inserts empty rows under a row the user names, then opens the grid on that row.

@@ -35,19 +35,19 @@ std::string joinLines(const std::vector<std::string>& lines) {
 // disk (a flush per page made a hand-off of many rows take hours).
 constexpr Durability kPageDurability = Durability::noFlush;
 
-// Renders a document as a page and puts it, as `indexPageName(rowNumber)`, beside the table
-// and into the index program's input. Returns the failure, if any.
+// Renders a document in memory and writes its page once, into the index program's input;
+// the page beside the table, `indexPageName(rowNumber)`, is a second name of it where the
+// file system has such names. Returns the failure, if any.
 std::optional<Failure> makePage(const std::vector<std::string>& document, int rowNumber) {
-  using namespace cellfiles;
-  if (auto failure = writeFileAtomically(kDocument, joinLines(document), kCellFileDurability)) {
-    return failure;
-  }
-  CopyCellFile(kDocument, kDocumentCopy);
-  CellPageRenderer();
-  if (!fileExists(kRenderedPage)) return otherFailure(std::string("cannot write ") + kRenderedPage);
+  const RenderedDocument rendered = renderCellDocument(documentLinesOf(joinLines(document)));
   const std::string page = indexPageName(rowNumber);
-  if (auto failure = copyFile(kRenderedPage, page, kPageDurability)) return failure;
-  return copyFile(page, std::string(kIndexInput) + "/" + page, kPageDurability);
+  const std::string input = std::string(kIndexInput) + "/" + page;
+  if (auto failure = writeRenderedPage(rendered, input, kPageDurability)) return failure;
+  // A page of an earlier hand-off makes way first: renaming over it would make ext4 write
+  // the new page out at once.
+  removeFile(page);
+  if (linkFile(input, page)) return std::nullopt;
+  return copyFile(input, page, kPageDurability);
 }
 
 bool restIsBlank(const Row& row) {
@@ -67,6 +67,7 @@ std::optional<Failure> makePages(Session& s, int columnCount) {
 
   int number = 1;
   bool calendar = false;
+  std::vector<std::string> document;
   ProgressLine progress(s.console, s.clock, "index pages", "rows", 16);
   while (rows.readRow(row, columnCount)) {
     ++number;
@@ -75,11 +76,12 @@ std::optional<Failure> makePages(Session& s, int columnCount) {
       calendar = true;
       break;
     }
-    if (auto failure = makePage(rowDocument(number, row, names, true), number)) return failure;
+    document = rowDocument(number, row, names, true);
+    if (auto failure = makePage(document, number)) return failure;
   }
-  if (!calendar) return {};
+  if (!calendar) return LeaveDocumentFiles(document);
 
-  std::vector<std::string> document = rowDocument(number, row, names, true);
+  document = rowDocument(number, row, names, true);
   while (rows.readRow(row, columnCount)) {
     ++number;
     if (startsWithYear(row.front())) {
@@ -91,21 +93,32 @@ std::optional<Failure> makePages(Session& s, int columnCount) {
       document.insert(document.end(), lines.begin(), lines.end());
     }
   }
-  return makePage(document, number);
+  if (auto failure = makePage(document, number)) return failure;
+  return LeaveDocumentFiles(document);
 }
 
-// Empties the index program's input directory; the failure, if any.
+// Empties the index program's input directory of the pages of an earlier hand-off; the
+// failure, if any. A directory that is a link is refused: emptying or filling it would
+// reach wherever the link leads. Other files are not the program's to remove.
 std::optional<Failure> prepareInput() {
+  for (const char* directory : {kIndexDirectory, kIndexInput}) {
+    if (isSymbolicLink(directory)) {
+      return linkedDirectoryFailure(directory);
+    }
+  }
   if (!makeDirectory(kIndexInput)) {
     return otherFailure(std::string("cannot make the directory ") + kIndexInput);
   }
   const std::string directory = kIndexInput;
   // The pages of an earlier hand-off may be many: they are removed as they are listed.
-  forEachFile(directory,
-              [&directory](const std::string& name) { removeFile(directory + "/" + name); });
-  bool empty = true;
-  forEachFile(directory, [&empty](const std::string&) { empty = false; });
-  if (!empty) return otherFailure("cannot empty the directory " + directory);
+  forEachFile(directory, [&directory](const std::string& name) {
+    if (isIndexPageName(name)) removeFile(directory + "/" + name);
+  });
+  bool emptied = true;
+  forEachFile(directory, [&emptied](const std::string& name) {
+    if (isIndexPageName(name)) emptied = false;
+  });
+  if (!emptied) return otherFailure("cannot empty the directory " + directory);
   return std::nullopt;
 }
 
@@ -134,6 +147,15 @@ namespace {
 // that copy there. The failure, if any.
 std::optional<Failure> startIndexProgram(Session& s, const std::string& program) {
   if (program.empty()) {
+    std::string unrunnable;
+    forEachFile(".", [&unrunnable](const std::string& name) {
+      if (name.starts_with("wordmill_") && (unrunnable.empty() || name < unrunnable)) {
+        unrunnable = name;
+      }
+    });
+    if (!unrunnable.empty()) {
+      return otherFailure(unrunnable + " is not executable (it lacks the execute permission)");
+    }
     return otherFailure("no word-index program (wordmill_*) in the working directory");
   }
   const std::string startName = indexStartName(s.state.siteAddress);
@@ -185,6 +207,18 @@ std::string indexPageName(int rowNumber) {
   return name;
 }
 
+bool isIndexPageName(std::string_view name) {
+  constexpr std::string_view kStart = "f_";
+  constexpr std::string_view kEnd = ".htm";
+  if (name.size() < kStart.size() + 5 + kEnd.size() || !name.starts_with(kStart) ||
+      !name.ends_with(kEnd)) {
+    return false;
+  }
+  const std::string_view digits =
+      name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  return digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string indexStartName(const std::string& siteAddress) {
   return "zez." + siteNameForm(siteAddress) + executableSuffix();
 }
@@ -202,9 +236,9 @@ void IndexHandOff(Session& s, int columnCount) {
   }
 
   const std::string program = FindIndexProgram();
-  console.printLine(program);
+  console.printLine(shownText(program));
   if (auto notStarted = startIndexProgram(s, program)) {
-    console.printLine("The word-index program was not started: " + notStarted->detail);
+    console.printLine("The word-index program was not started: " + shownText(notStarted->detail));
   }
   showResults(console);
   EndOnAnyKey(console);

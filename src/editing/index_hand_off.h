@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/session.h"
@@ -21,6 +22,9 @@ std::vector<std::string> rowDocument(int rowNumber, const Row& cells,
 
 /// The name of a row's index page: "f_" + the row number in five digits + ".htm".
 std::string indexPageName(int rowNumber);
+/// True for a name that indexPageName gives (five or more digits): the pages a hand-off
+/// removes from kIndexInput before it writes its own.
+bool isIndexPageName(std::string_view name);
 
 /// The name the word-index program is started under: "zez." + the site address in its name
 /// form (see siteNameForm) + the system's program ending.

@@ -1,9 +1,11 @@
 #include "editing/load_table.h"
 
+#include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "model/table_loading.h"
+#include "model/unsaved_changes.h"
 
 namespace vorkal {
 namespace {
@@ -12,6 +14,16 @@ void setColumnCount(AppState& state, int columnCount) {
   state.columnCount = columnCount;
   state.columnNames.assign(static_cast<std::size_t>(columnCount), {});
   state.columnWidths.assign(static_cast<std::size_t>(columnCount), {});
+}
+
+// A cell cut at loading loses its end at the next save: the user hears of it first.
+void reportCutCells(Session& s, const LoadResult& loaded) {
+  s.console.printLine(std::to_string(loaded.cutCells) + " cell(s) longer than " +
+                      std::to_string(kItemLimit) + " bytes were cut (first: row " +
+                      std::to_string(loaded.firstCutRow) + ", column " +
+                      std::to_string(loaded.firstCutColumn) + "); the table file is unchanged.");
+  s.console.printLine();
+  AnyKeyToContinue(s.console);
 }
 
 }  // namespace
@@ -24,14 +36,18 @@ ItemMarks LoadTable(Session& s) {
 
   const std::string file =
       state.chosenFile.empty() ? resolveTableFile(state.chosenTable) : state.chosenFile;
+  // A table is loaded once a run, after the start has kept what an earlier run left
+  // unsaved: the work table that is now replaced holds nothing unsaved.
+  forgetUnsavedChanges();
   ProgressLine progress(s.console, s.clock, "loading", "MB");
-  LoadResult loaded = LoadTableFile(file, &progress);
+  LoadResult loaded = LoadTableFile(file, state.codePageNumber(), &progress);
   progress.finish();
   if (loaded.failure) {
     ReportPartialWriteFailure(s, *loaded.failure,
                               "The table file is unchanged; it is opened as an empty table.");
   }
   setColumnCount(state, loaded.columnCount);
+  if (loaded.cutCells > 0) reportCutCells(s, loaded);
   return std::move(loaded.marks);
 }
 

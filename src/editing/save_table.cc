@@ -41,7 +41,7 @@ bool exitMenu(Session& s) {
 
 void SaveTable(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  const std::string stamp = TimeStamp(s.clock);
+  const std::string stamp = FreeTimeStamp(s.clock, "f_", {".csv", ".htm"});
   st.archiveName = archiveFileName(stamp);
   ProgressLine progress(s.console, s.clock, "saving", "rows");
   const ExportResult saved = ExportCsv(table, st.archiveName, &progress);
@@ -50,6 +50,10 @@ void SaveTable(Session& s, WorkTable& table) {
     ReportWriteFailure(s, *saved.failure);
     return;
   }
+  // The saved table is the work table: what follows is a new change.
+  table.markSaved(st.archiveName);
+  // Undo goes back no further than the table saved.
+  table.startNewHistory();
   st.cursorColumn = 1;
   if (auto failure = TablePageWriter(s, table, st.archiveName)) {
     ReportPartialWriteFailure(
@@ -89,7 +93,7 @@ void CopyTable(Session& s, WorkTable& table) {
     console.printLine("\"" + name + "\" cannot be a file name; the table is copied as noname_.");
     name.clear();
   }
-  if (name.empty()) name = "noname_" + TimeStamp(s.clock);
+  if (name.empty()) name = "noname_" + FreeTimeStamp(s.clock, "noname_", {".csv"});
   st.archiveName = name + ".csv";
   ProgressLine progress(s.console, s.clock, "copying", "rows");
   const ExportResult copied = ExportCsv(table, st.archiveName, &progress);
@@ -98,7 +102,8 @@ void CopyTable(Session& s, WorkTable& table) {
     ReportWriteFailure(s, *copied.failure);
     return;
   }
-  printResult(console, "copy to ========== " + st.archiveName, copied.lines);
+  table.markSaved(st.tableName);
+  printResult(console, "copy to ========== " + shownText(st.archiveName), copied.lines);
 }
 
 }  // namespace vorkal

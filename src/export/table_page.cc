@@ -19,7 +19,7 @@ void writeHead(HtmlPageWriter& page, const std::string& pageName) {
                                       html::kUtf8Meta, std::string_view("<title>")}) {
     page.line(line);
   }
-  page.line(pageName);
+  page.line(html::escapeText(pageName));
   page.line("</title>");
   page.line(R"(<style type ="text/css">)");
   // The style body keeps its bare line feeds: pages made by earlier versions look the same.
@@ -90,10 +90,13 @@ void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
     if (text.empty()) text = " ";
     page.append(looksNumeric(text) ? kRightAligned : "<td>").append("\r\n");
     const bool linkColumn = column < linkColumns.size() && linkColumns[column];
-    if (linkColumn && rowNumber != 1 && text != " ") {
-      page.append(html::link(text, std::string(" web_link_").append(number)));
+    // Cells are text, whatever they hold: a "<" never opens markup, and only addresses that
+    // lead to a page or a mail become links.
+    const std::string escaped = html::escapeText(text);
+    if (linkColumn && rowNumber != 1 && text != " " && html::isSafeLinkTarget(text)) {
+      page.append(html::link(escaped, std::string(" web_link_").append(number)));
     } else {
-      page.append(text);
+      page.append(escaped);
     }
     page.append("\r\n</td>\r\n");
   }
@@ -113,10 +116,16 @@ std::optional<Failure> TablePageWriter(Session& s, const WorkTable& table,
                         " " + kUtf8CodePage + ")");
   }
   const int columnCount = table.columnCount();
-  WorkTableReader rows(kUtf8WorkTable, kUtf8ItemLimit);
   Row row;
-  st.columnNames = columnCount > 0 && rows.readRow(row, columnCount) ? trimmedCells(row)
-                                                                     : std::vector<std::string>();
+  // The names stay in the table's code page, as the grid and the cell viewer show them; the
+  // page's link columns are found from the same names in UTF-8.
+  WorkTableReader names(WorkTable::kFile);
+  st.columnNames = columnCount > 0 && names.readRow(row, columnCount) ? trimmedCells(row)
+                                                                      : std::vector<std::string>();
+  WorkTableReader rows(kUtf8WorkTable, kUtf8ItemLimit);
+  const std::vector<bool> linkColumns = tablePageLinkColumns(
+      columnCount > 0 && rows.readRow(row, columnCount) ? trimmedCells(row)
+                                                        : std::vector<std::string>());
   rows.rewind();
 
   const std::string pageName = tablePageName(archiveName);
@@ -124,7 +133,6 @@ std::optional<Failure> TablePageWriter(Session& s, const WorkTable& table,
   writeHead(page, pageName);
   writePromotion(page);
   page.line(R"(<table border="1">)");
-  const std::vector<bool> linkColumns = tablePageLinkColumns(st.columnNames);
   // Rows are formatted into one buffer that goes to the page a block at a time.
   std::string lines;
   lines.reserve(2 * kFlushAt);
@@ -144,6 +152,10 @@ std::optional<Failure> TablePageWriter(Session& s, const WorkTable& table,
   page.line("</html>");
   if (auto failure = page.commit()) return failure;
 
+  // A page written into a directory that is a link would land wherever it leads.
+  if (isSymbolicLink(kPageDirectory)) {
+    return linkedDirectoryFailure(kPageDirectory);
+  }
   if (!makeDirectory(kPageDirectory))
     return otherFailure(std::string("cannot make the directory ") + kPageDirectory);
   return copyFile(pageName, std::string(kPageDirectory) + "/" + pageName);

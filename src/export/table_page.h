@@ -26,16 +26,17 @@ std::vector<bool> tablePageLinkColumns(const std::vector<std::string>& columnNam
 
 /// Appends the cells of one table row to `page` as page lines, each ended by CR LF:
 /// "<tr>", the row-number cell, three lines per cell (numeric-looking cells aligned right;
-/// cells of a link column, below the names row, as links) and "</tr>". Cell texts are
-/// written trimmed and unescaped, an empty one as one space.
+/// cells of a link column, below the names row, as links when html::isSafeLinkTarget allows
+/// them) and "</tr>". Cell texts are written trimmed, with "<", ">" and "&" escaped, an empty
+/// one as one space.
 void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
                         const std::vector<bool>& linkColumns);
 
 /// Writes the open table as an HTML page in UTF-8 beside the saved table file
 /// `archiveName` (see tablePageName), and a copy of it into kPageDirectory. The table is
-/// converted to kUtf8WorkTable first; the column names are refilled from there and
-/// `tableName` becomes `archiveName`. Returns the failure, if any; a page that cannot be
-/// made whole is not written at all.
+/// converted to kUtf8WorkTable first; the column names are refilled with row 1 trimmed, in
+/// the table's code page, and `tableName` becomes `archiveName`. Returns the failure, if any;
+/// a page that cannot be made whole is not written at all.
 std::optional<Failure> TablePageWriter(Session& session, const WorkTable& table,
                                        const std::string& archiveName);
 

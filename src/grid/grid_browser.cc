@@ -1,5 +1,6 @@
 #include "grid/grid_browser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -9,10 +10,12 @@
 #include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/write_failure.h"
 #include "grid/grid_layout.h"
 #include "grid/row_commands.h"
 #include "grid/row_deletion.h"
 #include "model/work_table.h"
+#include "platform/display_text.h"
 #include "platform/keys.h"
 
 namespace vorkal {
@@ -34,6 +37,8 @@ class Browser {
   void columnLeft();
   void rowDown();
   void rowUp();
+  void firstRow() { s_.state.cursorRow = 1; }
+  void lastRow() { s_.state.cursorRow = std::max(s_.state.rowCount, 1); }
   void expandColumns() { s_.state.columnWidth += 2; }
   void cancelExpand() { s_.state.columnWidth = s_.state.defaultColumnWidth; }
   void lineJump();
@@ -53,10 +58,18 @@ class Browser {
   void choosePlace() { passOn(rows_.choosePlace()); }
   void deleteRows() { passOn(DeleteRowsFromGrid(s_, table_)); }
   void backup() { BackupFromGrid(s_, table_); }
+  void undo() { followVersion(table_.undo(), "undone: ", "nothing to undo"); }
+  void redo() { followVersion(table_.redo(), "redone: ", "nothing to redo"); }
 
  private:
   void start();
+  /// Takes the row and column counts and the column names of the table in place.
+  void followTable();
+  /// Follows the version that undo or redo put in place: the cursor goes to the first row
+  /// of the change, and the next frame says what was done.
+  void followVersion(const WorkTable::VersionStep& step, const char* done, const char* nothing);
   void drawFrame();
+  int rowsShown() const;
   int pageSize() const;
   void waitForAnyKey();
   /// Takes what a command's wait said: a "9" pressed there ends the browser.
@@ -70,6 +83,7 @@ class Browser {
   std::string key_;    ///< its text for the key tests: cleared by a command, or replaced by
                        ///< the "9" that a command's wait passes on
   RowCommands rows_;
+  std::string notice_;  ///< a line for below the next frame's footer
 };
 
 // The modes in which a command works.
@@ -84,7 +98,7 @@ struct Command {
 };
 
 // The commands in the order their tests are made.
-constexpr std::array<Command, 24> kCommands{{
+constexpr std::array<Command, 28> kCommands{{
     {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed},
     {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw},
     {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw},
@@ -108,6 +122,10 @@ constexpr std::array<Command, 24> kCommands{{
     {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw},
     {{"b"}, 0, In::normalBrowsing, &Browser::backup, Then::redraw},
     {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw},
+    {{}, keys::kHome, In::anyMode, &Browser::firstRow, Then::redraw},
+    {{}, keys::kEnd, In::anyMode, &Browser::lastRow, Then::redraw},
+    {{"u"}, 0, In::normalBrowsing, &Browser::undo, Then::redraw},
+    {{"r"}, 0, In::normalBrowsing, &Browser::redo, Then::redraw},
     {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end},
 }};
 
@@ -142,15 +160,41 @@ bool allowedIn(const Command& command, EditMode mode) {
 void Browser::start() {
   AppState& st = s_.state;
   readConsoleSize(s_);
+  followTable();
+  if (st.cursorRow < 1 || st.cursorRow > st.rowCount) st.cursorRow = 1;
+  st.cursorColumn = 1;
+  st.columnWidths.assign(st.columnNames.size(), ColumnWidth{});
+}
+
+void Browser::followTable() {
+  AppState& st = s_.state;
   st.rowCount = table_.rowCount();
   const auto columns = static_cast<std::size_t>(std::max(st.columnCount, 0));
   Row names;
   table_.readRow(1, names);
   names.resize(columns);
   st.columnNames = names;
-  if (st.cursorRow < 1 || st.cursorRow > st.rowCount) st.cursorRow = 1;
-  st.cursorColumn = 1;
-  st.columnWidths.assign(columns, ColumnWidth{});
+}
+
+void Browser::followVersion(const WorkTable::VersionStep& step, const char* done,
+                            const char* nothing) {
+  AppState& st = s_.state;
+  if (step.failure) {
+    ReportWriteFailure(s_, *step.failure);
+    return;
+  }
+  if (!step.done) {
+    notice_ = nothing;
+    return;
+  }
+  st.columnCount = table_.columnCount();
+  followTable();
+  // Widths and pins stay with their columns; a column that came back starts unpinned.
+  st.columnWidths.resize(st.columnNames.size(), ColumnWidth{});
+  st.cursorRow = std::clamp(step.note.firstRow, 1, std::max(st.rowCount, 1));
+  st.savedRow = st.cursorRow;
+  st.cursorColumn = std::clamp(st.cursorColumn, 1, std::max(st.columnCount, 1));
+  notice_ = done + step.note.description;
 }
 
 void Browser::drawFrame() {
@@ -159,13 +203,29 @@ void Browser::drawFrame() {
   std::vector<Row> window;
   table_.seekRow(std::max(st.cursorRow, 1));
   Row row;
-  for (int shown = 0; shown < tableRowsShown(st.consoleRows) && table_.readNext(row); ++shown) {
+  for (int shown = 0; shown < rowsShown() && table_.readNext(row); ++shown) {
     window.push_back(row);
   }
   s_.console.clearScreen();
-  for (const auto& line : frameLines(st, window, rows_.takeRowMark())) {
-    s_.console.printLine(line);
+  // A person's terminal gets a frame that fits it; a script gets the frame unchanged.
+  const bool rowMark = rows_.takeRowMark();
+  const bool watched = s_.console.isWatched();
+  const auto lines =
+      watched ? fittedFrameLines(st, window, rowMark) : frameLines(st, window, rowMark);
+  for (const auto& line : lines) s_.console.printLine(line);
+  // The notice stands on the line where the cursor waits, which a fitted frame leaves free.
+  if (!notice_.empty()) {
+    if (watched) {
+      s_.console.print(shownText(notice_));
+    } else {
+      s_.console.printLine(shownText(notice_));
+    }
   }
+  notice_.clear();
+}
+
+int Browser::rowsShown() const {
+  return s_.console.isWatched() ? fittedRowsShown(s_.state) : tableRowsShown(s_.state.consoleRows);
 }
 
 void Browser::run() {
@@ -174,7 +234,8 @@ void Browser::run() {
   // A "9" that a command's wait passed on ends the browser before the next frame.
   while (key_ != "9") {
     drawFrame();
-    event_ = commandKey(s_.console.readKey());
+    // A resize or a return from a stop reads as a key that no command takes: a new frame.
+    event_ = commandKey(s_.console.readFrameKey());
     key_ = event_;
     const EditMode mode = s_.state.editMode;
     Then then = Then::redraw;
@@ -192,6 +253,7 @@ void Browser::run() {
 int Browser::pageSize() const {
   // One row less than a frame shows, so the last row stays in sight; at least one row on a
   // console too small to show any.
+  if (s_.console.isWatched()) return std::max(rowsShown() - 1, 1);
   return std::max(s_.state.consoleRows - 10, 1);
 }
 
@@ -256,16 +318,40 @@ void Browser::find() {
   console.printLine();
   st.savedRow = st.cursorRow;
   if (!search.empty()) {
+    // A person reads the list a screenful at a time; a script gets it whole.
+    const bool paged = console.isWatched();
+    const int screenLines = std::max(console.size().rows - 2, 2);
+    const int width = std::max(console.size().columns, 1);
+    const int codePage = st.codePageNumber();
+    int linesShown = 0;
     table_.seekRow(1);
     Row row;
     for (int number = 1; table_.readNext(row); ++number) {
       for (int column = 1; column <= st.columnCount; ++column) {
         const std::string& cell = row[static_cast<std::size_t>(column - 1)];
         if (!contains(lowerAscii(cell), search)) continue;
+        std::string hit =
+            "row : column     " + consoleNumber(number) + " :" + consoleNumber(column);
+        hit += printZoneGap(static_cast<int>(hit.size()), console.size().columns);
+        hit += shownText(cell);
+        // The hit's lines on the terminal, its own wrapping included.
+        int hitLines = 1;
+        for (const auto& piece : wrapAtBlanks(hit, width, codePage)) {
+          hitLines += std::max(1, (displayColumns(piece, codePage) + width - 1) / width);
+        }
+        if (paged && linesShown > 0 && linesShown + hitLines > screenLines) {
+          console.printLine("<...> any key for more, <8> stops the list");
+          if (console.readKey() == "8") {
+            table_.seekRow(1);
+            st.cursorColumn = 1;
+            waitForAnyKey();
+            return;
+          }
+          linesShown = 0;
+        }
         console.printLine("-------------------------------");
-        console.print("row : column     " + consoleNumber(number) + " :" + consoleNumber(column));
-        console.zoneAdvance();
-        console.printLine(shownText(cell));
+        console.printLine(hit);
+        linesShown += hitLines;
       }
     }
   }

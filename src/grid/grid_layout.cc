@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "platform/console.h"
+#include "platform/display_text.h"
 
 namespace vorkal {
 
@@ -17,22 +18,26 @@ int lineLimit(const AppState& s) {
   return std::max(0, s.consoleColumns - 1);
 }
 
-void cutTo(std::string& line, int limit) {
-  if (line.size() > static_cast<std::size_t>(limit)) line.resize(static_cast<std::size_t>(limit));
+// Cuts a line to `limit` terminal columns, never inside a character.
+void cutTo(std::string& line, int limit, int codePage) {
+  line.resize(leadingColumns(line, limit, codePage).size());
 }
 
 // Appends `piece(column, width)`, shown with its control bytes marked, and "|" for every
 // column shown, then cuts the line. Stops early once the console is full, so that a wide
-// table does not fit hundreds of cells that are cut away anyway.
+// table does not fit hundreds of cells that are cut away anyway. Every fitted piece takes
+// exactly its width, so the columns are counted without measuring the line.
 template <typename Piece>
-void appendColumns(const AppState& s, std::string& line, Piece piece) {
-  const auto limit = static_cast<std::size_t>(lineLimit(s));
+void appendColumns(const AppState& s, std::string& line, int lineColumns, Piece piece) {
+  const int limit = lineLimit(s);
   for (int column = std::max(1, s.cursorColumn); column <= s.columnCount; ++column) {
-    if (line.size() >= limit) break;
-    line += shownText(piece(column, displayWidth(s, column)));
+    if (lineColumns >= limit) break;
+    const int width = displayWidth(s, column);
+    line += shownText(piece(column, width));
     line += '|';
+    lineColumns += std::max(0, width) + 1;
   }
-  cutTo(line, lineLimit(s));
+  cutTo(line, limit, s.codePageNumber());
 }
 
 std::string columnName(const AppState& s, int column) {
@@ -85,10 +90,11 @@ int displayWidth(const AppState& s, int column) {
 }
 
 std::string headerLine(const AppState& s) {
-  std::string line(static_cast<std::size_t>(std::max(0, s.rowNumberWidth)), ' ');
+  const int numberWidth = std::max(0, s.rowNumberWidth);
+  std::string line(static_cast<std::size_t>(numberWidth), ' ');
   line += '|';
-  appendColumns(s, line, [&s](int column, int width) {
-    return fitText(columnLabel(column, columnName(s, column)), width, false);
+  appendColumns(s, line, numberWidth + 1, [&s](int column, int width) {
+    return fitText(columnLabel(column, columnName(s, column)), width, false, s.codePageNumber());
   });
   return line;
 }
@@ -99,9 +105,10 @@ std::string rowLine(const AppState& s, int rowNumber, const Row& cells, bool row
   std::string line = fitText(number, std::max(s.rowNumberWidth, static_cast<int>(number.size())),
                              /*rightAlign=*/true);
   line += '|';
-  appendColumns(s, line, [&cells](int column, int width) {
+  const int codePage = s.codePageNumber();
+  appendColumns(s, line, static_cast<int>(line.size()), [&cells, codePage](int column, int width) {
     const auto index = static_cast<std::size_t>(column - 1);
-    return fitCell(index < cells.size() ? std::string_view(cells[index]) : "", width);
+    return fitCell(index < cells.size() ? std::string_view(cells[index]) : "", width, codePage);
   });
   return line;
 }
@@ -112,7 +119,7 @@ int tableRowsShown(int consoleRows) {
 
 std::string statusLine(const AppState& s) {
   std::string line = "table = " + shownText(s.tableName);
-  line += printZoneGap(static_cast<int>(line.size()), s.consoleColumns);
+  line += printZoneGap(displayColumns(line, s.codePageNumber()), s.consoleColumns);
   line += "  rows = " + consoleNumber(s.rowCount);
   line += "  columns = " + consoleNumber(s.columnCount);
   return line;
@@ -144,15 +151,47 @@ std::vector<std::string> footerLines(const AppState& s) {
   return lines;
 }
 
-std::vector<std::string> frameLines(const AppState& s, const std::vector<Row>& rows, bool rowMark) {
+namespace {
+
+std::vector<std::string> frame(const AppState& s, const std::vector<Row>& rows, bool rowMark,
+                               int rowsShown, std::vector<std::string> footer) {
   std::vector<std::string> lines{headerLine(s)};
   const int first = std::max(s.cursorRow, 1);
-  const auto shown = std::min(rows.size(), static_cast<std::size_t>(tableRowsShown(s.consoleRows)));
+  const auto shown = std::min(rows.size(), static_cast<std::size_t>(std::max(rowsShown, 0)));
   for (std::size_t i = 0; i < shown; ++i) {
     lines.push_back(rowLine(s, first + static_cast<int>(i), rows[i], rowMark));
   }
-  for (auto& line : footerLines(s)) lines.push_back(std::move(line));
+  for (auto& line : footer) lines.push_back(std::move(line));
   return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> frameLines(const AppState& s, const std::vector<Row>& rows, bool rowMark) {
+  return frame(s, rows, rowMark, tableRowsShown(s.consoleRows), footerLines(s));
+}
+
+std::vector<std::string> fittedFooterLines(const AppState& s) {
+  std::vector<std::string> lines;
+  const int codePage = s.codePageNumber();
+  for (const auto& line : footerLines(s)) {
+    for (auto& piece : wrapAtBlanks(line, lineLimit(s), codePage))
+      lines.push_back(std::move(piece));
+  }
+  return lines;
+}
+
+int fittedRowsShown(const AppState& s) {
+  const int most = tableRowsShown(s.consoleRows);
+  if (most == 0) return 0;
+  // The header, the footer and the line on which the cursor waits for the key.
+  const int around = 1 + static_cast<int>(fittedFooterLines(s).size()) + 1;
+  return std::clamp(s.consoleRows - around, 1, most);
+}
+
+std::vector<std::string> fittedFrameLines(const AppState& s, const std::vector<Row>& rows,
+                                          bool rowMark) {
+  return frame(s, rows, rowMark, fittedRowsShown(s), fittedFooterLines(s));
 }
 
 }  // namespace vorkal

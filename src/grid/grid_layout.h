@@ -50,4 +50,20 @@ std::vector<std::string> footerLines(const AppState& s);
 /// later ones are left out), and the footer. `rowMark` stars the cursor row.
 std::vector<std::string> frameLines(const AppState& s, const std::vector<Row>& rows, bool rowMark);
 
+/// The footer as a terminal shows it to a person: footerLines() with every line wrapped at
+/// its blanks to `consoleColumns` - 1 columns.
+std::vector<std::string> fittedFooterLines(const AppState& s);
+
+/// The number of table rows a frame shows on a terminal that a person watches: as many as
+/// tableRowsShown() gives, fewer when the header, the fitted footer and the line on which
+/// the key wait stands would not fit beside them, but at least 1 while tableRowsShown()
+/// gives any, so that the cursor row is always on screen.
+int fittedRowsShown(const AppState& s);
+
+/// frameLines() for a terminal that a person watches: at most fittedRowsShown() table rows
+/// and the fitted footer, so that the frame and the key wait's line fit on the terminal
+/// whenever it has room for the header, the cursor row and the footer.
+std::vector<std::string> fittedFrameLines(const AppState& s, const std::vector<Row>& rows,
+                                          bool rowMark);
+
 }  // namespace vorkal

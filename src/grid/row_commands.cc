@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cell/cell_editor.h"
+#include "cell/calendar_notice.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "core/write_failure.h"
@@ -77,6 +77,7 @@ AfterCommand RowCommands::moveUp() {
   const CalendarStanding standing = calendarStanding(table_, n);
   if (standing.cells.empty()) return AfterCommand::goOn;
   if (standing.isFixed()) return afterWait(warn());
+  table_.describeNextChange("row " + std::to_string(n) + " moved up");
   if (exchange(n - 1)) st.cursorColumn = 1;
   return AfterCommand::goOn;
 }
@@ -104,6 +105,7 @@ AfterCommand RowCommands::moveDown() {
   if (standing.isMarker || (intoCalendar && startsWithYear(standing.cells.front()))) {
     return afterWait(warn());
   }
+  table_.describeNextChange("row " + std::to_string(n) + " moved down");
   if (exchange(n)) st.cursorColumn = 1;
   return AfterCommand::goOn;
 }
@@ -120,8 +122,9 @@ AfterCommand RowCommands::copyBelow() {
   if (standing.cells.empty()) return AfterCommand::goOn;
   if (standing.isFixed()) {
     after = afterWait(warn());
-  } else if (insertAfter(n, standing.cells)) {
-    st.cursorRow = n + 1;
+  } else {
+    table_.describeNextChange("row " + std::to_string(n) + " copied below itself");
+    if (insertAfter(n, standing.cells)) st.cursorRow = n + 1;
   }
   st.cursorColumn = 1;
   return after;
@@ -141,6 +144,7 @@ AfterCommand RowCommands::copyToTop() {
   if (!standing.datePrefix.empty()) {
     copy.front() = standing.datePrefix + "  " + std::string(trimSpaces(copy.front()));
   }
+  table_.describeNextChange("row " + std::to_string(n) + " copied to row 2");
   if (insertAfter(1, copy)) {
     st.savedRow = st.cursorRow = n + 1;
     st.cursorColumn = 1;
@@ -162,6 +166,7 @@ void RowCommands::openCopy() {
   // Under a date row the command opens a row for a note at once.
   if (standing.firstMarker > 0 && n > standing.firstMarker && !standing.cells.empty() &&
       startsWithYear(standing.cells.front())) {
+    table_.describeNextChange("empty row inserted below row " + std::to_string(n));
     insertAfter(n, Row(static_cast<std::size_t>(table_.columnCount()), " "));
     return;
   }
@@ -182,8 +187,13 @@ AfterCommand RowCommands::chooseRowToCopy() {
     st.editMode = EditMode::browse;
     return AfterCommand::goOn;
   }
-  // A row beyond the table would copy nothing: the last row is meant.
-  r = std::max(std::min(r, st.rowCount), 1);
+  // A row beyond the table would copy nothing: the last row is meant, unless that is the
+  // column names, which are never copied into the data.
+  r = std::min(r, st.rowCount);
+  if (r < 2) {
+    st.editMode = EditMode::browse;
+    return AfterCommand::goOn;
+  }
   st.cursorRow = r;
   if (calendarStanding(table_, r).isMarker) return afterWait(warn());
   st.cursorColumn = 1;
@@ -214,17 +224,21 @@ AfterCommand RowCommands::choosePlace() {
   console.printLine("The copied row will be inserted after selected row in the table.");
   console.printLine();
   const int typed = promptRoundedNumber(console, "line number for (under) you insert = ");
-  st.savedRow = typed;
   if (typed <= 0) {
+    // Abandoned: the grid goes on where the cursor stands; a remembered row of 0 would send
+    // the next look at the table (a deletion's) back to row 1.
+    st.savedRow = r;
     st.editMode = EditMode::browse;
     return AfterCommand::goOn;
   }
+  st.savedRow = typed;
   const int t = std::min(typed, st.rowCount);
   st.savedRow = st.cursorRow = t;
   // A date row may not be copied into the calendar.
   if (calendarStanding(table_, t).latestMarker > 0 && startsWithYear(copy.front())) {
     return afterWait(warn());
   }
+  table_.describeNextChange("row " + std::to_string(r) + " copied below row " + std::to_string(t));
   if (insertAfter(t, copy)) st.editMode = EditMode::browse;
   return AfterCommand::goOn;
 }

@@ -4,6 +4,7 @@
 
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
+#include "core/text.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "grid/grid_browser.h"
@@ -12,6 +13,13 @@
 #include "model/export_csv.h"
 
 namespace vorkal {
+
+std::optional<RowRange> deletionRange(int start, int end, int rowCount) {
+  if (end < start || start <= 1) return std::nullopt;
+  const RowRange range{std::min(start, rowCount), std::min(end, rowCount)};
+  if (range.start <= 1) return std::nullopt;
+  return range;
+}
 
 bool WriteBackup(Session& s, WorkTable& table) {
   ProgressLine progress(s.console, s.clock, "backup", "rows");
@@ -24,7 +32,11 @@ bool WriteBackup(Session& s, WorkTable& table) {
 
 bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
   AppState& st = s.state;
+  if (start <= 1 || end < start) return false;  // the column names stay, whoever asks
   ProgressLine progress(s.console, s.clock, "deleting: rewriting", "MB", 1);
+  table.describeNextChange(start == end ? "row " + std::to_string(start) + " deleted"
+                                        : "rows " + std::to_string(start) + " to " +
+                                              std::to_string(end) + " deleted");
   const auto failure = table.replaceRows(start, end - start + 1, std::vector<Row>{}, &progress);
   progress.finish();
   st.rowCount = table.rowCount();
@@ -38,8 +50,8 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
 
 void BackupFromGrid(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  st.archiveName = archiveFileName(TimeStamp(s.clock));
-  s.console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  st.archiveName = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
+  s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   s.console.printLine();
   AnyKeyToContinue(s.console);
   WriteBackup(s, table);
@@ -69,23 +81,23 @@ AfterCommand DeleteRowsFromGrid(Session& s, WorkTable& table) {
   // goes no deeper.
   GridBrowser(s, table);
 
-  st.archiveName = archiveFileName(TimeStamp(s.clock));
+  st.archiveName = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
   // No deletion without its backup.
   if (!WriteBackup(s, table)) {
     st.editMode = EditMode::browse;
     return AfterCommand::goOn;
   }
-  console.printLine("backup/archive to ==== " + st.archiveName + " ====");
+  console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   console.printLine();
-  int start = promptRoundedNumber(console, "line number to start deletion (line > 1) = ");
-  int end = promptRoundedNumber(console, "line number to end   deletion = ");
+  const int start = promptRoundedNumber(console, "line number to start deletion (line > 1) = ");
+  const int end = promptRoundedNumber(console, "line number to end   deletion = ");
   st.editMode = EditMode::browse;
-  if (end < start || start <= 1 || end <= 1) return AfterCommand::goOn;
-  start = std::min(start, st.rowCount);
-  end = std::min(end, st.rowCount);
-  if (rangeTouchesCalendar(table, start, end)) return afterWait(ShowCalendarDeletionRefusal(s));
-
-  DeleteRowRange(s, table, start, end);
+  const auto range = deletionRange(start, end, st.rowCount);
+  if (!range) return AfterCommand::goOn;
+  if (rangeTouchesCalendar(table, range->start, range->end)) {
+    return afterWait(ShowCalendarDeletionRefusal(s));
+  }
+  DeleteRowRange(s, table, range->start, range->end);
   return AfterCommand::goOn;
 }
 

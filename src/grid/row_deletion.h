@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/session.h"
@@ -7,6 +8,18 @@
 #include "model/work_table.h"
 
 namespace vorkal {
+
+/// A range of rows, first and last included.
+struct RowRange {
+  int start = 0;
+  int end = 0;
+};
+
+/// The rows a typed deletion range removes from a table of `rowCount` rows: a start or an end
+/// beyond the last row stands for the last row. Nullopt when nothing is to be deleted: an end
+/// before the start, a start of 1 or below, or a range that holding it within the table
+/// brings to row 1 (a table of column names alone): the column names are never deleted.
+std::optional<RowRange> deletionRange(int start, int end, int rowCount);
 
 /// "b": announces a backup of the table as "f_" + time stamp + ".csv", waits for a key and
 /// writes it.

@@ -8,7 +8,13 @@
 
 namespace vorkal {
 
-TableFileReader::TableFileReader(const std::string& path) : bytes_(path) {}
+TableFileReader::TableFileReader(const std::string& path, int codePage)
+    : bytes_(path), codePage_(codePage) {
+  // Editors on Windows put a UTF-8 byte-order mark before the text; it is no part of the
+  // first column's name.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes_.block().starts_with(kByteOrderMark)) bytes_.take(kByteOrderMark.size());
+}
 
 bool TableFileReader::next(TableField& field) {
   if (!insideLine_) {
@@ -26,10 +32,11 @@ bool TableFileReader::next(TableField& field) {
   const char* const p = findAnyOf(block.data(), end, ';', '\r', '\n');
   if (end - p >= 2) {
     const auto length = static_cast<std::size_t>(p - block.data());
-    field.text = block.substr(0, std::min(length, kItemLimit));
+    field.text = kept(block.data(), length);
+    field.cut = length > kItemLimit;
     bytes_.take(length);
   } else {
-    field.text = readSpilledField();
+    field.text = readSpilledField(field.cut);
   }
   field.quoted = std::memchr(field.text.data(), '"', field.text.size()) != nullptr;
   insideLine_ = takeSeparator();
@@ -37,8 +44,9 @@ bool TableFileReader::next(TableField& field) {
   return true;
 }
 
-std::string_view TableFileReader::readSpilledField() {
+std::string_view TableFileReader::readSpilledField(bool& cut) {
   spill_.clear();
+  std::uint64_t total = 0;
   for (std::string_view block = bytes_.block(); !block.empty(); block = bytes_.block()) {
     const char* const begin = block.data();
     const char* const end = begin + block.size();
@@ -47,10 +55,12 @@ std::string_view TableFileReader::readSpilledField() {
     if (spill_.size() < kItemLimit) {
       spill_.append(begin, std::min(length, kItemLimit - spill_.size()));
     }
+    total += length;
     bytes_.take(length);
     if (p != end) break;
   }
-  return spill_;
+  cut = total > kItemLimit;
+  return kept(spill_.data(), total);
 }
 
 bool TableFileReader::takeSeparator() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
 #include "model/work_table_items.h"
 #include "platform/byte_reader.h"
 #include "platform/byte_scan.h"
@@ -21,6 +22,7 @@ struct TableField {
   std::string_view text;
   bool endsLine = false;  ///< true for the last field of its line
   bool quoted = false;    ///< the text holds a double quote
+  bool cut = false;       ///< the field was longer than kItemLimit bytes and lost its end
 };
 
 /// Reads a table file (";"-separated fields, one row per line) field by field.
@@ -34,10 +36,13 @@ struct TableField {
 /// rest of it is skipped. A longer field would otherwise either need memory in proportion
 /// to the line, or be split into several cells and push every following cell of the table
 /// into the wrong column; cutting it keeps the table's shape, and a line of many megabytes
-/// or of tens of thousands of fields loads in bounded memory.
+/// or of tens of thousands of fields loads in bounded memory. The cut falls between two
+/// characters of the table's code page (see characterCut). A UTF-8 byte-order mark at the
+/// start of the file is skipped.
 class TableFileReader {
  public:
-  explicit TableFileReader(const std::string& path);
+  /// `codePage`: the code page of the file's text, 0 when its characters are single bytes.
+  explicit TableFileReader(const std::string& path, int codePage = 0);
   /// True when the file was opened; a file that cannot be opened reads as empty.
   bool isOpen() const { return bytes_.isOpen(); }
   /// Reads the next field into `field`; false, with `field` unchanged, at the end of the
@@ -55,12 +60,20 @@ class TableFileReader {
  private:
   int peek() { return bytes_.peek(); }
   int get() { return bytes_.get(); }
-  /// Reads a field that the buffer's block does not hold whole into spill_.
-  std::string_view readSpilledField();
+  /// Reads a field that the buffer's block does not hold whole into spill_; sets `cut` when
+  /// it was longer than kItemLimit bytes.
+  std::string_view readSpilledField(bool& cut);
+  /// The start of a field of `length` bytes at `text` that an item keeps: all of it, or
+  /// what fits in kItemLimit bytes (only those need to be at `text`).
+  std::string_view kept(const char* text, std::uint64_t length) const {
+    if (length <= kItemLimit) return {text, static_cast<std::size_t>(length)};
+    return {text, characterCut({text, kItemLimit}, kItemLimit, codePage_)};
+  }
   /// Takes the ";" or line end after a field; true for a ";".
   bool takeSeparator();
 
   ByteReader bytes_;
+  int codePage_;
   std::string spill_;
   int line_ = 0;
   int field_ = 0;
@@ -89,7 +102,9 @@ void TableFileReader::forEachField(Visit&& visit) {
       }
       field.line = line_;
       field.field = ++field_;
-      field.text = {p, std::min(static_cast<std::size_t>(stop - p), kItemLimit)};
+      const auto length = static_cast<std::size_t>(stop - p);
+      field.text = kept(p, length);
+      field.cut = length > kItemLimit;
       insideLine_ = *stop == ';';
       field.endsLine = !insideLine_;
       p = stop + 1;

@@ -89,15 +89,23 @@ class WorkTablePass {
   WorkTablePass() : work_(WorkTable::kFile, 1, kLoadingFiles) {}
 
   void add(const TableField& field) {
-    marks_.beforeItem(work_.bytesWritten());
-    if (!field.quoted) {
-      work_.writeItem(field.text);
-      return;
+    // Rows are as long as the last line; the marks take them as long as the first, and
+    // do for every table whose lines are alike.
+    if (field.field == 1 && marks_.itemCount > 0 && marks_.rowLength == 0) {
+      marks_.setRowLength(marks_.itemCount);
     }
+    const bool firstCell =
+        marks_.itemCount == 0 || (marks_.rowLength > 0 && marks_.itemCount % marks_.rowLength == 0);
+    marks_.beforeItem(work_.bytesWritten());
+    std::string_view item = field.text;
     char text[kItemLimit];
-    std::memcpy(text, field.text.data(), field.text.size());
-    apostrophize(text, field.text.size());
-    work_.writeItem({text, field.text.size()});
+    if (field.quoted) {
+      std::memcpy(text, field.text.data(), field.text.size());
+      apostrophize(text, field.text.size());
+      item = {text, field.text.size()};
+    }
+    work_.writeItem(item);
+    if (firstCell) marks_.calendar.add(item);
   }
 
   // Completes the last row of `columnCount` cells.
@@ -157,7 +165,7 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
       std::clamp(duplicate, 0, static_cast<int>(others.size()) - 1))];
 }
 
-LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
+LoadResult LoadTableFile(const std::string& tablePath, int codePage, ProgressLine* progress) {
   // The old field file, its copy and the old work table are freed while the table loads,
   // instead of by the renames and removals that would drop their last names.
   FileDisposal oldFiles;
@@ -169,7 +177,7 @@ LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
   // here.
   WorkTablePass work;
   auto workPass = std::async(std::launch::async, [&] {
-    TableFileReader in(tablePath);
+    TableFileReader in(tablePath, codePage);
     int columnCount = 0;
     in.forEachField([&](const TableField& field) {
       work.add(field);
@@ -177,14 +185,19 @@ LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
     });
     work.complete(columnCount);
   });
-  TableFileReader in(tablePath);
+  TableFileReader in(tablePath, codePage);
   FieldFilePass fields;
   int columnCount = 0;  // the field count of the last line
+  std::int64_t fieldCount = 0;
+  std::int64_t firstCut = -1;  // the index of the first cut field among all fields
+  int cutCells = 0;
   const auto megabytes = [](std::uint64_t bytes) { return static_cast<std::int64_t>(bytes >> 20); };
   const std::int64_t size = progress ? megabytes(fileSize(tablePath).value_or(0)) : 0;
   in.forEachField([&](const TableField& field) {
     fields.add(field);
     columnCount = field.field;
+    if (field.cut && cutCells++ == 0) firstCut = fieldCount;
+    ++fieldCount;
     if (progress) progress->update(megabytes(in.position()), size);
   });
   std::optional<Failure> failure = fields.commit();
@@ -192,7 +205,14 @@ LoadResult LoadTableFile(const std::string& tablePath, ProgressLine* progress) {
   if (!failure) failure = linkFieldCopy();
   if (!failure) failure = work.commit();
   if (failure) return loadedAsEmpty(failure);
-  return {columnCount, {}, work.takeMarks()};
+  LoadResult loaded{columnCount, {}, work.takeMarks()};
+  loaded.cutCells = cutCells;
+  // The fields are cut into rows of the last line's field count: the cell's place in the grid.
+  if (firstCut >= 0 && columnCount > 0) {
+    loaded.firstCutRow = static_cast<int>(firstCut / columnCount + 1);
+    loaded.firstCutColumn = static_cast<int>(firstCut % columnCount + 1);
+  }
+  return loaded;
 }
 
 }  // namespace vorkal

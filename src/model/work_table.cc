@@ -40,18 +40,100 @@ void WorkTable::open() {
   reader_ = std::make_unique<WorkTableReader>(kFile);
 }
 
-std::optional<Failure> WorkTable::replaceWorkFile() {
+std::optional<Failure> WorkTable::replaceWorkFile(int newColumnCount, VersionHistory::Side keepAs,
+                                                  const ChangeNote& note, bool change) {
   // The reader lets go of the work file first: Windows replaces no file that is open.
   reader_.reset();
   revision_ = nextRevision();
-  // The version replaced lives on under a temporary name, so that the replacement does not
-  // wait while its space is freed; the versions set aside are freed after it, on a thread of
-  // their own.
-  oldVersions_.keepAside(kFile);
+  if (changes_) {
+    const WorkTableState current{false, columnCount_, fileSize(kFile).value_or(0)};
+    const WorkTableState next{true, newColumnCount, fileSize(kNextFile).value_or(0)};
+    if (auto failure = changes_->beforeReplacing(current, next)) {
+      open();
+      return failure;
+    }
+  }
+  // The version replaced lives on under a second name, for undo and redo; so the replacement
+  // does not wait while its space is freed either. When it cannot be kept, it lives on under
+  // a temporary name, freed after the replacement on a thread of its own.
+  const bool kept = change ? history_.keepReplaced(kFile, columnCount_, note)
+                           : history_.keep(keepAs, kFile, columnCount_, note);
+  if (!kept) oldVersions_.keepAside(kFile);
   auto failure = linkOrCopyFile(kNextFile, kFile);
+  if (failure && kept) history_.forgetNewest(keepAs);
   oldVersions_.removeAside();
   open();
+  if (!failure && changes_) changes_->replaced();
   return failure;
+}
+
+void WorkTable::markChangesOf(std::string tableName) {
+  changes_ = std::make_unique<ChangeMarker>(std::move(tableName));
+}
+
+void WorkTable::markSaved(std::string tableName) {
+  if (changes_) changes_->saved(std::move(tableName));
+}
+
+ChangeNote WorkTable::takeNote(int firstRow, const char* fallback) {
+  ChangeNote note{nextDescription_.empty() ? std::string(fallback) : std::move(nextDescription_),
+                  firstRow};
+  nextDescription_.clear();
+  return note;
+}
+
+std::optional<Failure> WorkTable::withRoomForChange(
+    const std::function<std::optional<Failure>()>& change) {
+  for (;;) {
+    std::optional<Failure> failure = change();
+    if (!failure || failure->cause != FailureCause::noSpace) {
+      nextDescription_.clear();
+      return failure;
+    }
+    // The new version needs about the room of the one in place.
+    if (!history_.freeSpace(fileSize(kFile).value_or(0))) {
+      nextDescription_.clear();
+      return failure;
+    }
+  }
+}
+
+WorkTable::VersionStep WorkTable::undo() {
+  return restore(VersionHistory::Side::undo);
+}
+
+WorkTable::VersionStep WorkTable::redo() {
+  return restore(VersionHistory::Side::redo);
+}
+
+WorkTable::VersionStep WorkTable::restore(VersionHistory::Side from) {
+  VersionStep step;
+  if (history_.newest(from) == nullptr) return step;
+  VersionHistory::Version version = history_.takeNewest(from);
+  // The kept version becomes the next version, then the work file through the same rename
+  // as every change: a kill at any moment leaves one whole version in place.
+  oldVersions_.moveAside(kNextFile);
+  oldVersions_.removeAside();
+  if (!vorkal::replaceFile(version.file, kNextFile)) {
+    step.failure = otherFailure("cannot rename " + version.file + " to " + kNextFile);
+    removeFile(version.file);
+    history_.clear();
+    return step;
+  }
+  const auto keepAs =
+      from == VersionHistory::Side::undo ? VersionHistory::Side::redo : VersionHistory::Side::undo;
+  step.failure = replaceWorkFile(std::max(version.columnCount, 0), keepAs, version.note, false);
+  if (step.failure) {
+    history_.clear();
+    return step;
+  }
+  columnCount_ = std::max(version.columnCount, 0);
+  index();
+  calendarRows_.reset();  // read again when next asked: the version differs throughout
+  history_.trim(fileSize(kFile).value_or(0));
+  step.done = true;
+  step.note = std::move(version.note);
+  return step;
 }
 
 WorkTableWriter WorkTable::nextVersionWriter(int columnCount) {
@@ -70,40 +152,44 @@ WorkTable::WorkTable(int columnCount, ItemMarks marks)
 }
 
 bool WorkTable::indexFrom(ItemMarks& marks) {
-  static_assert(ItemMarks::kEvery == kRowsPerCheckpoint,
-                "row 1 + 16 k starts at item 16 k columnCount, which is marked");
-  const auto marked =
-      static_cast<std::size_t>((marks.itemCount + ItemMarks::kEvery - 1) / ItemMarks::kEvery);
-  if (columnCount_ < 1 || marks.itemCount % columnCount_ != 0 || marks.offsets.size() != marked) {
+  const std::int64_t rowLength = marks.rowLength > 0 ? marks.rowLength : marks.itemCount;
+  if (columnCount_ < 1 || rowLength != columnCount_ || marks.itemCount % columnCount_ != 0) {
     return false;
   }
-  rowCount_ = static_cast<int>(marks.itemCount / columnCount_);
-  checkpoints_.assign(1, {1, 0});
-  for (int row = 1 + kRowsPerCheckpoint; row <= rowCount_; row += kRowsPerCheckpoint) {
-    const auto item = static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columnCount_);
-    checkpoints_.push_back({row, marks.offsets[item / ItemMarks::kEvery]});
+  const std::int64_t rows = marks.itemCount / columnCount_;
+  if (marks.markCount != (rows + ItemMarks::kRowsPerMark - 1) / ItemMarks::kRowsPerMark) {
+    return false;
   }
+  rowCount_ = static_cast<int>(rows);
+  index_ = std::move(marks.rows);
+  if (marks.calendar.rowCount() == rowCount_) calendarRows_ = std::move(marks.calendar);
   return true;
 }
 
 void WorkTable::index() {
-  checkpoints_.assign(1, {1, 0});
+  index_.reset();
   rowCount_ = 0;
   reader_->rewind();
   while (reader_->skipRow(columnCount_)) {
     ++rowCount_;
-    if (rowCount_ % kRowsPerCheckpoint == 0) {
-      checkpoints_.push_back({rowCount_ + 1, reader_->position()});
-    }
+    if (rowCount_ % RowIndex::kStep == 0) index_.append({rowCount_ + 1, reader_->position()});
   }
   reader_->rewind();
 }
 
+const CalendarRows& WorkTable::calendarRows() {
+  if (!calendarRows_) {
+    CalendarRows rows;
+    std::string first;
+    seekRow(1);
+    while (readNextFirstCell(first)) rows.add(first);
+    calendarRows_ = std::move(rows);
+  }
+  return *calendarRows_;
+}
+
 void WorkTable::seekRow(int number) {
-  // The last checkpoint at or before the row.
-  auto after = std::upper_bound(checkpoints_.begin(), checkpoints_.end(), number,
-                                [](int row, const Checkpoint& c) { return row < c.row; });
-  const Checkpoint& from = after == checkpoints_.begin() ? checkpoints_.front() : *(after - 1);
+  const RowIndex::Checkpoint from = index_.at(index_.find(number));
   reader_->seek(from.offset);
   for (int row = from.row; row < number; ++row) {
     if (!reader_->skipRow(columnCount_)) break;
@@ -163,9 +249,15 @@ void copyRowsShowing(WorkTableWriter& out, std::uint64_t from, std::uint64_t to,
 
 std::optional<Failure> WorkTable::replaceRows(int first, int count, const RowWriter& write,
                                               ProgressLine* progress) {
+  return withRoomForChange([&] { return replaceRowsOnce(first, count, write, progress); });
+}
+
+std::optional<Failure> WorkTable::replaceRowsOnce(int first, int count, const RowWriter& write,
+                                                  ProgressLine* progress) {
   if (columnCount_ < 1) return otherFailure("the table has no columns");
   first = std::clamp(first, 1, rowCount_ + 1);
   count = std::clamp(count, 0, rowCount_ + 1 - first);
+  const int firstTouched = first;
 
   // The last row of the file may be cut short or lack its line end; rows appended after it
   // go through it, so that it is written whole again.
@@ -192,47 +284,62 @@ std::optional<Failure> WorkTable::replaceRows(int first, int count, const RowWri
   copyRowsShowing(out, end, fileEnd, copied, total, progress);
 
   if (!out.commit()) return out.failure();
-  if (auto failure = replaceWorkFile()) return failure;
+  if (auto failure = replaceWorkFile(columnCount_, VersionHistory::Side::undo,
+                                     takeNote(firstTouched, "rows changed"))) {
+    return failure;
+  }
 
-  // Checkpoints before the change keep their place; those after it move with their rows.
+  // Checkpoints up to the first row keep their place; those after the replaced rows move
+  // with their rows; between them, the new rows get checkpoints of their own.
   const int rowShift = newRows - count;
   const std::int64_t byteShift =
       static_cast<std::int64_t>(newBytes) - static_cast<std::int64_t>(end - start);
-  std::vector<Checkpoint> moved;
-  for (const auto& c : checkpoints_) {
-    if (c.row > first + count - 1 && c.row > first) {
-      moved.push_back({c.row + rowShift, static_cast<std::uint64_t>(
-                                             static_cast<std::int64_t>(c.offset) + byteShift)});
-    }
-  }
-  checkpoints_.erase(std::remove_if(checkpoints_.begin(), checkpoints_.end(),
-                                    [first](const Checkpoint& c) { return c.row > first; }),
-                     checkpoints_.end());
+  const std::size_t kept = index_.find(first) + 1;
+  const std::size_t moved = index_.find(std::max(first, first + count - 1)) + 1;
+  const int untilRow =
+      moved < index_.size() ? index_.at(moved).row + rowShift : rowCount_ + rowShift + 1;
   rowCount_ += rowShift;
   open();
-  reindexFrom(checkpoints_.size() - 1, moved.empty() ? rowCount_ + 1 : moved.front().row);
-  checkpoints_.insert(checkpoints_.end(), moved.begin(), moved.end());
+  const auto added = checkpointsAfter(index_.at(kept - 1), untilRow);
+  index_.splice(kept, moved, added, rowShift, byteShift);
+  if (calendarRows_) {
+    // Only the new rows are read, for their first cells.
+    CalendarRows addedRows;
+    std::string cell;
+    seekRow(first);
+    for (int row = 0; row < newRows && readNextFirstCell(cell); ++row) addedRows.add(cell);
+    calendarRows_->splice(first, count, addedRows);
+  }
+  history_.trim(fileEnd + newBytes - (end - start));
   return {};
 }
 
-void WorkTable::reindexFrom(std::size_t checkpoint, int untilRow) {
-  // Adds checkpoints from a known one up to `untilRow`, one every kRowsPerCheckpoint rows,
-  // so that no stretch between two of them grows with the rows that were inserted.
-  const Checkpoint from = checkpoints_[checkpoint];
+std::vector<RowIndex::Checkpoint> WorkTable::checkpointsAfter(RowIndex::Checkpoint from,
+                                                              int untilRow) {
+  // So that no stretch between two checkpoints grows with the rows that were inserted.
+  std::vector<RowIndex::Checkpoint> added;
   reader_->seek(from.offset);
   for (int row = from.row; row + 1 < untilRow && row <= rowCount_; ++row) {
     if (!reader_->skipRow(columnCount_)) break;
-    if ((row + 1 - from.row) % kRowsPerCheckpoint == 0 && row + 1 < untilRow) {
-      checkpoints_.push_back({row + 1, reader_->position()});
+    if ((row + 1 - from.row) % RowIndex::kStep == 0 && row + 1 < untilRow) {
+      added.push_back({row + 1, reader_->position()});
     }
   }
+  return added;
 }
 
 std::optional<Failure> WorkTable::rewriteRows(int newColumnCount, const RowMap& map,
                                               ProgressLine* progress) {
+  return withRoomForChange([&] { return rewriteRowsOnce(newColumnCount, map, progress); });
+}
+
+std::optional<Failure> WorkTable::rewriteRowsOnce(int newColumnCount, const RowMap& map,
+                                                  ProgressLine* progress) {
   if (newColumnCount < 1) return otherFailure("a table needs at least one column");
   WorkTableWriter out = nextVersionWriter(newColumnCount);
-  std::vector<Checkpoint> checkpoints;
+  RowIndex index;
+  CalendarRows calendar;
+  bool keepsCalendar = true;
   int number = 0;
   {
     // Closed before the work file is replaced.
@@ -241,22 +348,33 @@ std::optional<Failure> WorkTable::rewriteRows(int newColumnCount, const RowMap& 
     Row changed;
     while (in.readRow(row, columnCount_)) {
       ++number;
-      if ((number - 1) % kRowsPerCheckpoint == 0) {
-        checkpoints.push_back({number, out.bytesWritten()});
+      if (number > 1 && (number - 1) % RowIndex::kStep == 0) {
+        index.append({number, out.bytesWritten()});
       }
       changed.assign(static_cast<std::size_t>(newColumnCount), {});
       map(number, row, changed);
       out.writeRow(changed);
+      const std::string_view first = changed.empty() ? std::string_view() : changed.front();
+      // A quote would end the item early when it is read back: such a table is read again
+      // for its calendar rows when they are asked for.
+      if (first.find('"') != std::string_view::npos) keepsCalendar = false;
+      if (keepsCalendar) calendar.add(first);
       if (progress) progress->update(number, rowCount_);
     }
   }
-  if (checkpoints.empty()) checkpoints.push_back({1, 0});
+  const std::uint64_t bytes = out.bytesWritten();
   if (!out.commit()) return out.failure();
-  if (auto failure = replaceWorkFile()) return failure;
+  if (auto failure = replaceWorkFile(newColumnCount, VersionHistory::Side::undo,
+                                     takeNote(1, "table changed"))) {
+    return failure;
+  }
   columnCount_ = newColumnCount;
   rowCount_ = number;
-  checkpoints_ = std::move(checkpoints);
+  index_ = std::move(index);
+  calendarRows_.reset();
+  if (keepsCalendar) calendarRows_ = std::move(calendar);
   open();
+  history_.trim(bytes);
   return {};
 }
 

@@ -26,6 +26,15 @@ inline constexpr std::size_t kFlushAt = 1 << 18;
 /// bytes comes out of the conversion at most this long.
 inline constexpr std::size_t kUtf8ItemLimit = 3 * kItemLimit;
 
+/// How many empty rows of `columnCount` cells fit in `freeBytes` beside a new version of a
+/// work table of `tableBytes` (a rewrite writes the whole table anew): an empty item takes
+/// its two quotes and a line end.
+inline std::uint64_t emptyRowsThatFit(std::uint64_t freeBytes, std::uint64_t tableBytes,
+                                      int columnCount) {
+  const std::uint64_t rowBytes = 4 * static_cast<std::uint64_t>(columnCount > 0 ? columnCount : 1);
+  return freeBytes > tableBytes ? (freeBytes - tableBytes) / rowBytes : 0;
+}
+
 /// The cells of one table row; index 0 holds column 1.
 using Row = std::vector<std::string>;
 

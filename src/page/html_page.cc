@@ -19,6 +19,34 @@ std::string escapeAngles(std::string_view text) {
   return escaped;
 }
 
+std::string escapeText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+bool isSafeLinkTarget(std::string_view address) {
+  const auto colon = address.find(':');
+  if (colon == std::string_view::npos || address.find_first_of("/?#") < colon) return true;
+  const std::string scheme = lowerAscii(address.substr(0, colon));
+  return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
 std::string link(std::string_view target, std::string_view text) {
   std::string a = "<a href=\"";
   a.append(target);

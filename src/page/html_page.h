@@ -18,6 +18,16 @@ inline constexpr std::string_view kUtf8Meta =
 /// `text` with "<" and ">" written as entities; every other byte, "&" included, as it is.
 std::string escapeAngles(std::string_view text);
 
+/// `text` with "<", ">" and "&" written as entities, so that a page shows it as it is and
+/// never reads it as markup; every other byte as it is.
+std::string escapeText(std::string_view text);
+
+/// True when a page may link to `address`: one of the schemes "http:", "https:" or
+/// "mailto:" (without regard to case), or a relative address (no scheme: no ":" before the
+/// first "/", "?" or "#"). Any other scheme ("javascript:", "data:", ...) would run or show
+/// what the address holds when the link is followed.
+bool isSafeLinkTarget(std::string_view address);
+
 /// A link to `target` showing `text`: <a href="target">text</a>.
 std::string link(std::string_view target, std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 namespace vorkal {
 
@@ -15,6 +16,8 @@ struct LocalTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+
+  friend bool operator==(const LocalTime&, const LocalTime&) = default;
 };
 
 /// The local date and time of a moment given in seconds since 1970 (UTC); nullopt when the
@@ -30,6 +33,12 @@ class Clock {
   /// Milliseconds on a clock that only moves forward, from an arbitrary start: for measuring
   /// how long work takes. A clock that does not move (the default) never lets work seem long.
   virtual std::int64_t steadyMilliseconds() const { return 0; }
+  /// Returns once now() tells a later second than when it was called: a name made from the
+  /// time is then new.
+  virtual void waitForNextSecond() const {
+    const LocalTime start = now();
+    while (now() == start) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 };
 
 /// The clock of the machine.

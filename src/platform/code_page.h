@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorkal {
 
@@ -16,6 +17,16 @@ struct Converted {
 
 /// True for the code pages the program converts: 1250-1258, 54936 (GB18030), 65001 (UTF-8).
 bool isSupportedCodePage(int codePage);
+
+/// The code pages the program offers, in the order of its list.
+inline constexpr int kOfferedCodePages[] = {1250, 1251, 1252, 1253,  1254, 1255,
+                                            1256, 1257, 1258, 54936, 65001};
+
+/// The offered code pages that this system's converter opens, to and from UTF-8.
+std::vector<int> convertibleCodePages();
+
+/// What converts code pages on this system, as a user would name it.
+const char* systemConverterName();
 
 /// Converts text from one code page to another a piece at a time, so that a file of any
 /// size converts in bounded memory. A character that the source cannot decode or the target
@@ -42,5 +53,10 @@ class CodePageConverter {
 /// decode or the target cannot encode becomes '?', and the rest is converted.
 /// Returns nullopt when either code page is not supported.
 std::optional<Converted> convertText(std::string_view text, int fromCodePage, int toCodePage);
+
+/// The characters of the UTF-8 `text` that code page `codePage` has no byte for (they would
+/// become '?'), each once, in the order in which they first appear. Bytes that form no UTF-8
+/// character are not among them. Empty when either code page is not supported.
+std::vector<std::string> charactersMissingFrom(std::string_view utf8Text, int codePage);
 
 }  // namespace vorkal

@@ -56,6 +56,10 @@ bool isSupportedCodePage(int codePage) {
   return iconvName(codePage).has_value();
 }
 
+const char* systemConverterName() {
+  return "iconv of the C library";
+}
+
 namespace {
 
 // Bytes as they are: the same single-byte code page on both sides.

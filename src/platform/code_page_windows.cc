@@ -283,6 +283,10 @@ bool isSupportedCodePage(int codePage) {
   return isSingleByte(codePage) || codePage == kGb18030 || codePage == kUtf8;
 }
 
+const char* systemConverterName() {
+  return "the code page functions of Windows";
+}
+
 std::unique_ptr<CodePageConverter> openSystemConverter(int fromCodePage, int toCodePage) {
   if (!isSupportedCodePage(fromCodePage) || !isSupportedCodePage(toCodePage)) return nullptr;
   if (fromCodePage == toCodePage && isSingleByte(fromCodePage)) {

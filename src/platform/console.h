@@ -31,6 +31,10 @@ class Console {
   /// Waits for the next key: one character, "\r" for Enter, or character 255 and a scan
   /// code for a cursor or function key. Throws ProgramEnd{3} when the input has ended.
   virtual std::string readKey() = 0;
+  /// readKey() for a screen that is drawn anew after every key: it also returns
+  /// keys::kRedraw, without a key, when the terminal was resized or the program continued
+  /// after a stop while it waited.
+  virtual std::string readFrameKey() { return readKey(); }
   /// Reads one typed line with echo, without its line end; the cursor then stands at the
   /// start of the next line. Throws ProgramEnd{3} at the end of the input.
   std::string readLine();
@@ -38,6 +42,8 @@ class Console {
   virtual ConsoleSize size() const = 0;
   /// Switches the code page of printed and typed text (0: none, bytes pass unchanged).
   virtual void setCodePage(int codePage) = 0;
+  /// Sends what was printed to the terminal now, before slow work that prints nothing.
+  virtual void flush() {}
   /// Hands the terminal back in its normal mode, for an outside program such as the editor.
   virtual void suspend() {}
   /// Takes the terminal again after suspend().

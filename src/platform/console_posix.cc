@@ -10,10 +10,12 @@
 #include <csignal>
 
 #include "platform/code_page.h"
+#include "platform/display_text.h"
 #include "platform/environment.h"
 #include "platform/input_script.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
+#include "platform/line_editor.h"
 #include "platform/program_end.h"
 #include "platform/signals_posix.h"
 
@@ -23,20 +25,26 @@ namespace {
 
 constexpr int kUtf8 = 65001;
 
-// Appends UTF-8 `text` with every C1 control (U+0080 to U+009F, bytes C2 80 to C2 9F) shown
-// as '?'. Table text reaches the terminal through here, and a code page that encodes these
-// controls (GB18030) could otherwise start an escape sequence; the C0 controls are marked
-// before printing, where the column widths are counted.
-void appendWithoutC1Controls(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
+// Leaves a frame key's wait when the terminal wants a new frame.
+struct RedrawRequest {};
+
+// Appends UTF-8 `text` with every C1 control (U+0080 to U+009F, bytes C2 80 to C2 9F) and
+// every byte that begins no well-formed character shown as '?'. Table text reaches the
+// terminal through here: a code page that encodes these controls (GB18030), or a UTF-8
+// table holding them or stray bytes, could otherwise start an escape sequence. The C0
+// controls are marked before printing, where the column widths are counted; there a stray
+// byte counts as the one column of its '?'.
+void appendShownUtf8(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = characterLength(text.substr(i), kUtf8);
     const auto byte = static_cast<unsigned char>(text[i]);
     const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+    if ((byte >= 0x80 && length == 1) || (byte == 0xC2 && next >= 0x80 && next <= 0x9F)) {
       out += '?';
-      ++i;
     } else {
-      out += text[i];
+      out.append(text.substr(i, length));
     }
+    i += length;
   }
 }
 // How long the rest of an escape sequence may take before Escape counts as a key alone.
@@ -147,9 +155,18 @@ std::string PosixConsole::fromTerminalText(std::string text) const {
 }
 
 bool PosixConsole::readMore(int timeoutMilliseconds) {
-  if (timeoutMilliseconds >= 0) {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&input, 1, timeoutMilliseconds) <= 0) return false;
+  for (;;) {
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {redrawRequestDescriptor(), POLLIN, 0}};
+    const nfds_t count = timeoutMilliseconds < 0 && waits[1].fd >= 0 ? 2 : 1;
+    const int ready = ::poll(waits, count, timeoutMilliseconds);
+    if (ready < 0 && errno == EINTR) continue;  // a resize or a stop; its request is in the pipe
+    if (ready <= 0) return false;
+    if (count == 2 && (waits[1].revents & POLLIN) != 0) {
+      drainRedrawRequests();
+      if (redrawWanted_) throw RedrawRequest{};
+      if ((waits[0].revents & POLLIN) == 0) continue;
+    }
+    break;
   }
   char chunk[256];
   ssize_t got;
@@ -180,64 +197,49 @@ std::string PosixConsole::readTerminalKey() {
   }
 }
 
+std::string PosixConsole::readFrameKey() {
+  if (!terminal_) return readKey();
+  redrawWanted_ = true;
+  try {
+    std::string key = readKey();
+    redrawWanted_ = false;
+    return key;
+  } catch (const RedrawRequest&) {
+    redrawWanted_ = false;
+    return keys::kRedraw;
+  }
+}
+
 std::string PosixConsole::readKey() {
   flush();
+  endIfEndingSignalHeld();  // an edit that held an ending is done by the time keys are read
   std::string key = terminal_ ? readTerminalKey() : script_->nextKey();
   if (key.size() > 1 && key[0] != keys::kExtendedPrefix) key = fromTerminalText(key);
   return key;
 }
 
 std::string PosixConsole::readTerminalLine() {
-  // Typed ahead in raw mode: those bytes begin the line (and may end it).
-  std::string line;
+  // The terminal stays raw: the line is edited here, so that cursor keys move within it and
+  // no escape sequence or control byte ever becomes part of it.
+  LineEditor editor;
   for (;;) {
-    const auto end = pending_.find_first_of("\r\n");
-    if (end != std::string::npos) {
-      line += pending_.substr(0, end);
-      writeAll(STDOUT_FILENO, pending_.substr(0, end) + "\n");
-      pending_.erase(0, end + 1);
-      break;
-    }
-    if (!pending_.empty()) writeAll(STDOUT_FILENO, pending_);
-    line += pending_;
-    pending_.clear();
-    char chunk[256];
-    ssize_t got;
-    do {
-      got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
-      terminal_->enterRaw();
-      throw ProgramEnd{3, "input ended"};
-    }
-    // The terminal echoes in canonical mode; keep only what follows the line end. Keys
-    // that came while the terminal was still raw arrive as they are, Enter as CR.
-    const std::string_view bytes(chunk, static_cast<std::size_t>(got));
-    const auto lineEnd = bytes.find_first_of("\r\n");
-    line += bytes.substr(0, lineEnd);
-    if (lineEnd != std::string_view::npos) {
-      pending_ += bytes.substr(lineEnd + 1);
-      break;
-    }
+    const bool done = editor.apply(readTerminalKey());
+    writeAll(STDOUT_FILENO, editor.echo());
+    if (done) break;
   }
-  terminal_->enterRaw();
-  return line;
+  writeAll(STDOUT_FILENO, "\n");  // the terminal's own output mode begins the line
+  return editor.text();
 }
 
 std::string PosixConsole::readTypedLine() {
-  std::string line;
-  if (terminal_) {
-    // Echo and line editing are on before the prompt shows: an answer typed as soon as it
-    // appears is read as a line.
-    terminal_->leaveRaw();
-    flush();
-    line = readTerminalLine();
-  } else {
-    flush();
-    line = script_->nextLine();
-    writeAll(STDOUT_FILENO, line + "\n");  // echo, as a terminal would
-  }
-  return fromTerminalText(std::move(line));
+  endIfEndingSignalHeld();
+  flush();
+  if (terminal_) return fromTerminalText(readTerminalLine());
+  // A script's line is edited by the same keys a person would type.
+  const std::string bytes = script_->nextLine();
+  const std::string line = editedLine(bytes);
+  writeAll(STDOUT_FILENO, line + "\n");  // echo, as a terminal would
+  return fromTerminalText(line);
 }
 
 ConsoleSize PosixConsole::size() const {
@@ -270,15 +272,22 @@ constexpr std::size_t kOutputPiece = 1 << 16;
 }  // namespace
 
 void PosixConsole::writeBytes(std::string_view bytes) {
-  if (codePage_ != 0 && codePage_ != kUtf8) {
+  if (codePage_ == kUtf8) {
+    appendShownUtf8(output_, bytes);
+  } else if (codePage_ != 0) {
     if (const auto converted = convertText(bytes, codePage_, kUtf8)) {
-      appendWithoutC1Controls(output_, converted->text);
+      appendShownUtf8(output_, converted->text);
     } else {
       output_ += bytes;
     }
   } else {
     output_ += bytes;
   }
+  if (output_.size() >= kOutputPiece) flush();
+}
+
+void PosixConsole::writeUtf8Bytes(std::string_view bytes) {
+  appendShownUtf8(output_, bytes);
   if (output_.size() >= kOutputPiece) flush();
 }
 

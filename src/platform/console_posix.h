@@ -21,20 +21,21 @@ class PosixConsole : public Console {
   PosixConsole& operator=(const PosixConsole&) = delete;
 
   std::string readKey() override;
+  std::string readFrameKey() override;
   ConsoleSize size() const override;
   void setCodePage(int codePage) override { codePage_ = codePage; }
   void suspend() override;
   void resume() override;
 
   /// Sends buffered output to the terminal.
-  void flush();
+  void flush() override;
   bool isWatched() const override;
   void showInPlace(std::string_view text) override;
 
  protected:
   std::string readTypedLine() override;
   void writeBytes(std::string_view bytes) override;
-  void writeUtf8Bytes(std::string_view bytes) override { output_ += bytes; }
+  void writeUtf8Bytes(std::string_view bytes) override;
   void clearDevice() override;
 
  private:
@@ -50,6 +51,7 @@ class PosixConsole : public Console {
   std::string pending_;  ///< bytes read from the terminal and not yet decoded
   std::string output_;
   int codePage_ = 0;
+  bool redrawWanted_ = false;  ///< a redraw request ends the present key wait
 };
 
 }  // namespace vorkal

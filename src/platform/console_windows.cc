@@ -4,10 +4,13 @@
 
 #include <algorithm>
 
+#include "platform/code_page.h"
 #include "platform/control_handler_windows.h"
+#include "platform/display_text.h"
 #include "platform/environment.h"
 #include "platform/input_script.h"
 #include "platform/keys.h"
+#include "platform/line_editor.h"
 #include "platform/program_end.h"
 #include "platform/windows_text_windows.h"
 
@@ -113,9 +116,10 @@ struct WindowsConsole::Window {
     restoreSavedConsole();
   }
   // Single keys as key events: no line input, no echo, and no terminal sequences in place of
-  // the cursor keys. Ctrl-C stays a signal.
+  // the cursor keys. Ctrl-C stays a signal. A change of the buffer's size is an event too,
+  // so that a frame follows it at once.
   void enterKeys() {
-    DWORD mode = savedInputMode | ENABLE_PROCESSED_INPUT;
+    DWORD mode = savedInputMode | ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
     mode &= ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT);
     mode &= ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_INPUT);
     ::SetConsoleMode(input, mode);
@@ -195,7 +199,11 @@ std::string WindowsConsole::readWindowKey() {
       throw ProgramEnd{3, "input ended"};
     }
     for (DWORD i = 0; i < got; ++i) {
-      if (records[i].EventType != KEY_EVENT) continue;  // resizes: the size is read per frame
+      if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        pendingKeys_.push_back(keys::kRedraw);  // only a frame key's wait keeps it
+        continue;
+      }
+      if (records[i].EventType != KEY_EVENT) continue;
       const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
       if (!key.bKeyDown) continue;
       std::string text;
@@ -223,9 +231,31 @@ std::string WindowsConsole::readWindowKey() {
   }
 }
 
+std::string WindowsConsole::scriptText(std::string text) const {
+  // A script is UTF-8, as a terminal sends typed text, so one script gives the same
+  // answers here as on Linux.
+  if (codePage_ == 0 || codePage_ == kUtf8CodePageNumber) return text;
+  const auto converted = convertText(text, kUtf8CodePageNumber, codePage_);
+  return converted ? converted->text : text;
+}
+
+std::string WindowsConsole::readFrameKey() {
+  flush();
+  if (window_) return readWindowKey();
+  return readKey();
+}
+
 std::string WindowsConsole::readKey() {
   flush();
-  return window_ ? readWindowKey() : script_->nextKey();
+  if (window_) {
+    for (;;) {
+      std::string key = readWindowKey();
+      if (key != keys::kRedraw) return key;
+    }
+  }
+  std::string key = script_->nextKey();
+  if (key.size() > 1 && key[0] != keys::kExtendedPrefix) key = scriptText(std::move(key));
+  return key;
 }
 
 std::string WindowsConsole::readWindowLine() {
@@ -259,15 +289,20 @@ std::string WindowsConsole::readWindowLine() {
     }
   }
   window_->enterKeys();
+  // The window edits the line itself; a control character typed into it (Ctrl-A, Tab) is
+  // no part of any answer.
+  std::erase_if(typed, [](wchar_t c) { return c < 0x20 || c == 0x7F; });
   return line + typedText(typed);
 }
 
 std::string WindowsConsole::readTypedLine() {
   flush();
   if (window_) return readWindowLine();
-  std::string line = script_->nextLine();
+  // A script's line is edited by the same keys a person would type.
+  const std::string bytes = script_->nextLine();
+  const std::string line = editedLine(bytes);
   writeAll(outputHandle(), line + "\n");  // echo, as a console would
-  return line;
+  return scriptText(line);
 }
 
 ConsoleSize WindowsConsole::size() const {

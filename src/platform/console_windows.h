@@ -23,13 +23,14 @@ class WindowsConsole : public Console {
   WindowsConsole& operator=(const WindowsConsole&) = delete;
 
   std::string readKey() override;
+  std::string readFrameKey() override;
   ConsoleSize size() const override;
   void setCodePage(int codePage) override;
   void suspend() override;
   void resume() override;
 
   /// Sends buffered output to the console.
-  void flush();
+  void flush() override;
   bool isWatched() const override;
   void showInPlace(std::string_view text) override;
 
@@ -45,6 +46,8 @@ class WindowsConsole : public Console {
   std::string readWindowKey();
   std::string readWindowLine();
   std::string typedText(std::wstring_view text) const;
+  /// A script's UTF-8 text in the console's code page.
+  std::string scriptText(std::string text) const;
 
   std::unique_ptr<Window> window_;  ///< null when standard input is not a console
   std::unique_ptr<InputScript> script_;

@@ -48,6 +48,11 @@ Failure otherFailure(std::string detail) {
   return {FailureCause::other, std::move(detail)};
 }
 
+Failure linkedDirectoryFailure(const std::string& directory) {
+  return {FailureCause::linkRefused,
+          "the directory " + directory + " is a link, which is not followed"};
+}
+
 std::ostream& operator<<(std::ostream& out, const Failure& failure) {
   return out << failure.detail;
 }

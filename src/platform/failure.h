@@ -35,6 +35,9 @@ Failure systemFailure(const std::string& what, const std::error_code& error);
 /// A failure that the program finds itself (a file shorter than asked, an item too long),
 /// with no system error behind it.
 Failure otherFailure(std::string detail);
+/// The refusal of a directory that is a symbolic link: what is written there would land
+/// wherever the link leads.
+Failure linkedDirectoryFailure(const std::string& directory);
 
 /// The detail, for test output and logs.
 std::ostream& operator<<(std::ostream& out, const Failure& failure);

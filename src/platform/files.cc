@@ -261,4 +261,16 @@ std::optional<std::uintmax_t> fileSize(const std::string& path) {
   return size;
 }
 
+bool isSymbolicLink(const std::string& path) {
+  std::error_code error;
+  return fs::is_symlink(fs::symlink_status(path, error));
+}
+
+std::optional<std::uintmax_t> freeDiskSpace(const std::string& path) {
+  std::error_code error;
+  const fs::space_info space = fs::space(path, error);
+  if (error || space.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
+  return space.available;
+}
+
 }  // namespace vorkal

@@ -144,6 +144,9 @@ std::optional<Failure> copyProgram(const std::string& source, const std::string&
 std::optional<std::string> readWholeFile(const std::string& path);
 
 bool fileExists(const std::string& path);
+/// True when `path` itself is a symbolic link (to anything, or to nothing); the link is not
+/// followed.
+bool isSymbolicLink(const std::string& path);
 bool isDirectory(const std::string& path);
 /// True for a regular file that may be run as a program.
 bool isExecutableFile(const std::string& path);
@@ -166,5 +169,25 @@ std::string currentDirectory();
 std::optional<LocalTime> fileModified(const std::string& path);
 /// Size of a file in bytes, or nullopt.
 std::optional<std::uintmax_t> fileSize(const std::string& path);
+/// The bytes that this user may still write on the file system that holds `path`, or nullopt
+/// when the system does not tell.
+std::optional<std::uintmax_t> freeDiskSpace(const std::string& path);
+
+/// An exclusive lock on a file held by this process (the file is made when missing), freed
+/// by the destructor and by the system when the process ends, however it ends.
+class FileLock {
+ public:
+  enum class Wait { kNo, kYes };
+  /// Takes the lock; with Wait::kYes waits while another process holds it. Null when the
+  /// lock file cannot be opened, or when it is held and `wait` is kNo.
+  static std::unique_ptr<FileLock> take(const std::string& path, Wait wait);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+  std::intptr_t handle_;
+};
 
 }  // namespace vorkal

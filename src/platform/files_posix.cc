@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +136,24 @@ std::optional<Failure> linkOrCopyFile(const std::string& source, const std::stri
   }
   forgetPendingTemporary(entry);
   return failure;
+}
+
+std::unique_ptr<FileLock> FileLock::take(const std::string& path, Wait wait) {
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor < 0) return nullptr;
+  int result;
+  do {
+    result = ::flock(descriptor, LOCK_EX | (wait == Wait::kNo ? LOCK_NB : 0));
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    ::close(descriptor);
+    return nullptr;
+  }
+  return std::unique_ptr<FileLock>(new FileLock(descriptor));
+}
+
+FileLock::~FileLock() {
+  ::close(static_cast<int>(handle_));
 }
 
 }  // namespace vorkal

@@ -24,6 +24,8 @@ enum ScanCode : int {
 };
 
 inline const std::string kEnter = "\r";
+/// Not a key: Console::readFrameKey() returns it when the terminal wants a new frame.
+inline const std::string kRedraw = std::string{kExtendedPrefix, 0};
 inline const std::string kEscape = "\x1b";
 
 /// The two-character text of an extended key.

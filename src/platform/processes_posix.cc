@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <optional>
 
 #include "platform/environment.h"
+#include "platform/files.h"
 #include "platform/signals_posix.h"
 
 extern char** environ;
@@ -89,6 +92,50 @@ int PosixProcesses::run(const std::vector<std::string>& argv) {
   return spawnAndWait(argv, false);
 }
 
+int PosixProcesses::runBounded(const std::vector<std::string>& argv, const RunBounds& bounds) {
+  if (argv.empty()) return kCannotStart;
+  const std::string program = resolveProgram(argv[0]);
+  auto pointers = argumentPointers(argv);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  const std::string log = bounds.logFile.empty() ? "/dev/null" : bounds.logFile;
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t child = 0;
+  int error = 0;
+  {
+    BoundedChildGuard endsWithProgram;
+    error = ::posix_spawnp(&child, program.c_str(), &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) return kCannotStart;
+    endsWithProgram.set(static_cast<int>(child));
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+      int status = 0;
+      const pid_t done = ::waitpid(child, &status, WNOHANG);
+      if (done == child) {
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      }
+      if (done < 0 && errno != EINTR) return kCannotStart;
+      const auto elapsed = std::chrono::steady_clock::now() - start;
+      const bool late = bounds.deadlineMilliseconds > 0 &&
+                        elapsed >= std::chrono::milliseconds(bounds.deadlineMilliseconds);
+      const bool tooLarge = !bounds.watchedFile.empty() &&
+                            fileSize(bounds.watchedFile).value_or(0) > bounds.watchedFileLimit;
+      if (late || tooLarge) {
+        ::kill(child, SIGKILL);
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return kRunOutOfBounds;
+      }
+      ::usleep(20 * 1000);
+    }
+  }
+}
+
 bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
                                    const std::string& workingDirectory,
                                    const std::string& logFile) {
@@ -116,7 +163,13 @@ bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
     }
     // Close-on-exec: the program keeps only the copies on its standard streams.
     const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // A link in the log's place goes, instead of leading the log to another file.
+    struct stat logStatus;
+    if (::lstat(logFile.c_str(), &logStatus) == 0 && S_ISLNK(logStatus.st_mode)) {
+      ::unlink(logFile.c_str());
+    }
+    const int log =
+        ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (input >= 0) ::dup2(input, STDIN_FILENO);
     if (log >= 0) {
       ::dup2(log, STDOUT_FILENO);
@@ -147,8 +200,14 @@ int PosixProcesses::runEditor(const std::string& file) {
     return value;
   };
   const std::string editor = named("VISUAL").value_or(named("EDITOR").value_or("vi"));
+  // Ending now would lose the text the user is writing: it is stored first.
+  holdEndingSignals();
   // The file name goes in as "$1", so it is never read as part of the command.
   return spawnAndWait({"/bin/sh", "-c", editor + " \"$1\"", "sh", file}, false);
+}
+
+void PosixProcesses::endIfAskedToEnd() {
+  endIfEndingSignalHeld();
 }
 
 void PosixProcesses::openFileManager(const std::string& directory) {

@@ -9,9 +9,11 @@ namespace vorkal {
 class PosixProcesses : public Processes {
  public:
   int run(const std::vector<std::string>& argv) override;
+  int runBounded(const std::vector<std::string>& argv, const RunBounds& bounds) override;
   bool startDetached(const std::vector<std::string>& argv, const std::string& workingDirectory,
                      const std::string& logFile) override;
   int runEditor(const std::string& file) override;
+  void endIfAskedToEnd() override;
   void openFileManager(const std::string& directory) override;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/signals_posix.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +18,19 @@ std::atomic<void (*)()> retakeTerminal{nullptr};
 // Set while a program started in the foreground runs; the signal held meanwhile, or 0.
 volatile sig_atomic_t foregroundProgramRuns = 0;
 volatile sig_atomic_t heldSignal = 0;
+// Set while an edit is under way: TERM and HUP wait for it to be stored.
+volatile sig_atomic_t endingHeld = 0;
+// A program that an ending signal takes along (BoundedChildGuard), or 0.
+volatile sig_atomic_t boundedChild = 0;
+// The self-pipe of redraw requests: [0] is read by the console, [1] written by handlers.
+int redrawPipe[2] = {-1, -1};
+
+void requestRedraw() {
+  if (redrawPipe[1] < 0) return;
+  const char byte = 1;
+  // A full pipe already holds a request; nothing is lost when this write fails.
+  [[maybe_unused]] const auto written = ::write(redrawPipe[1], &byte, 1);
+}
 
 void setHandler(int signalNumber, void (*handler)(int)) {
   struct sigaction action {};
@@ -37,6 +51,7 @@ void raiseUnblocked(int signalNumber) {
 
 // Ends the program by `signalNumber` after giving the terminal back. Async-signal-safe.
 [[noreturn]] void endBySignal(int signalNumber) {
+  if (boundedChild > 0) ::kill(static_cast<pid_t>(boundedChild), SIGKILL);
   if (auto restore = restoreTerminal.load()) restore();
   // Writers in progress leave no temporary file behind; the targets stay as they were.
   forEachPendingTemporary([](const char* path) { ::unlink(path); });
@@ -50,6 +65,10 @@ void onEndingSignal(int signalNumber) {
     // Ctrl-C and Ctrl-\ belong to the program in the foreground (the terminal sends them to
     // it as well); a TERM or HUP meant for this program waits until that program returns.
     if (signalNumber == SIGTERM || signalNumber == SIGHUP) heldSignal = signalNumber;
+    return;
+  }
+  if (endingHeld && (signalNumber == SIGTERM || signalNumber == SIGHUP)) {
+    heldSignal = signalNumber;
     return;
   }
   endBySignal(signalNumber);
@@ -72,6 +91,7 @@ void onStop(int signalNumber) {
   raiseUnblocked(signalNumber);  // stops here until CONT
   setHandler(signalNumber, onStop);
   if (ownsTerminal) retakeTerminalIfHeld();
+  requestRedraw();  // the shell wrote over the frame while the program was stopped
   errno = savedErrno;
 }
 
@@ -79,6 +99,13 @@ void onStop(int signalNumber) {
 void onContinue(int) {
   const int savedErrno = errno;
   if (!foregroundProgramRuns) retakeTerminalIfHeld();
+  requestRedraw();
+  errno = savedErrno;
+}
+
+void onResize(int) {
+  const int savedErrno = errno;
+  requestRedraw();
   errno = savedErrno;
 }
 
@@ -91,11 +118,28 @@ bool startedIgnored(int signalNumber) {
 }  // namespace
 
 void installProgramSignalHandlers() {
+  endingHeld = 0;
+  heldSignal = 0;
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     if (!startedIgnored(signalNumber)) setHandler(signalNumber, onEndingSignal);
   }
   if (!startedIgnored(SIGTSTP)) setHandler(SIGTSTP, onStop);
   setHandler(SIGCONT, onContinue);
+  if (redrawPipe[0] < 0 && ::pipe2(redrawPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    redrawPipe[0] = redrawPipe[1] = -1;  // then frames follow resizes at the next key only
+  }
+  setHandler(SIGWINCH, onResize);
+}
+
+int redrawRequestDescriptor() {
+  return redrawPipe[0];
+}
+
+void drainRedrawRequests() {
+  if (redrawPipe[0] < 0) return;
+  char bytes[64];
+  while (::read(redrawPipe[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 void setTerminalSignalHooks(TerminalSignalHooks hooks) {
@@ -103,13 +147,30 @@ void setTerminalSignalHooks(TerminalSignalHooks hooks) {
   retakeTerminal = hooks.retake;
 }
 
+BoundedChildGuard::~BoundedChildGuard() {
+  boundedChild = 0;
+}
+
+void BoundedChildGuard::set(int processId) {
+  boundedChild = processId;
+}
+
 ForegroundProgramGuard::ForegroundProgramGuard() {
-  heldSignal = 0;
+  if (!endingHeld) heldSignal = 0;
   foregroundProgramRuns = 1;
 }
 
 ForegroundProgramGuard::~ForegroundProgramGuard() {
   foregroundProgramRuns = 0;
+  if (heldSignal != 0 && !endingHeld) endBySignal(heldSignal);
+}
+
+void holdEndingSignals() {
+  endingHeld = 1;
+}
+
+void endIfEndingSignalHeld() {
+  endingHeld = 0;
   if (heldSignal != 0) endBySignal(heldSignal);
 }
 

@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMark = ".tmp";
+// How much of the target's name a temporary name shows.
+constexpr std::size_t kTemporaryNameStart = 32;
 
 // One entry of the table a signal handler reads: `state` says whether `path` may be read.
 struct PendingEntry {
@@ -49,9 +51,16 @@ bool isPending(const std::string& absolutePath) {
 std::string temporaryNameFor(const std::string& target) {
   const fs::path targetPath(target);
   std::random_device random;
-  const std::string name = "." + targetPath.filename().string() + std::string(kMark) +
-                           std::to_string(currentProcessId()) + "_" +
-                           std::to_string(random() % 1000000);
+  // A file name may be as long as the system allows, so the temporary keeps only the start
+  // of it, cut before a UTF-8 character that would not fit.
+  std::string shown = targetPath.filename().string();
+  if (shown.size() > kTemporaryNameStart) {
+    std::size_t cut = kTemporaryNameStart;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+    shown.resize(cut);
+  }
+  const std::string name = "." + shown + std::string(kMark) + std::to_string(currentProcessId()) +
+                           "_" + std::to_string(random() % 1000000);
   return (targetPath.parent_path() / name).string();
 }
 

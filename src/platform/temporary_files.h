@@ -8,7 +8,8 @@ namespace vorkal {
 
 /// The temporary name under which a file is written before it replaces `target`: hidden,
 /// beside the target, and marked with this process's number, as ".plan.csv.tmp4211_83017" for
-/// "plan.csv".
+/// "plan.csv". Of a long name only the first 32 bytes are shown (whole UTF-8 characters), so
+/// that a temporary name is never too long where its target's name is not.
 std::string temporaryNameFor(const std::string& target);
 
 /// The number of the process that wrote a file named `fileName` (no directory part) as a

@@ -16,6 +16,7 @@ using testing::FlowFixture;
 using testing::ScopedEnvironment;
 using testing::writeFile;
 
+const std::string kFetching = "Fetching the advertisement...\n";
 const std::string kFailure =
     "\n-------------------------------\nCheck your internet connection!\nCheck wget.exe!\n\n"
     "<...> any key to continue and end\n";
@@ -47,7 +48,7 @@ TEST(AdvertFetch, AFileAddressIsReadDirectly) {
             "---------- oglasi_wget/oglasi_wget.html\r\n<p>one</p>\r\n<p>two</p>\r\n"
             "<div><p>three</p></div>\r\n");
   EXPECT_EQ(paragraphCount(readLines("oglasi.txt")), 3);
-  EXPECT_EQ(fixture.transcript().text(), "");
+  EXPECT_EQ(fixture.transcript().text(), kFetching);
   EXPECT_TRUE(fixture.processes.calls.empty());
 }
 
@@ -73,9 +74,37 @@ TEST(AdvertFetch, NoParagraphLineShowsTheFailureAndAnyKeyEnds) {
     const ScopedEnvironment address("VORKAL_AD_URL", fileAddress("ads.htm"));
     fixture.start("\r");  // Enter ends it too
     EXPECT_EQ(fixture.run(FetchAdvertisements), 0);
-    EXPECT_EQ(fixture.transcript().text(), kFailure);
+    EXPECT_EQ(fixture.transcript().text(), kFetching + kFailure);
     EXPECT_EQ(fileText("oglasi.txt"), "---------- oglasi_wget/oglasi_wget.html\r\n");
   }
+}
+
+TEST(AdvertFetch, APageLargerThanTheLimitCountsAsNotArrived) {
+  FlowFixture fixture;
+  writeFile("ads.htm", "<p>one</p>\n" + std::string(100, 'x') + "\n");
+  const ScopedEnvironment address("VORKAL_AD_URL", fileAddress("ads.htm"));
+  fixture.start("x");
+  EXPECT_EQ(fixture.run([](Session& s) { FetchAdvertisementsWithin(s, {30'000, 100}); }), 0);
+  EXPECT_EQ(fixture.transcript().text(), kFetching + kFailure);
+  fixture.start("");
+  EXPECT_EQ(fixture.run([](Session& s) {
+    FetchAdvertisementsWithin(s, {30'000, 112});
+  }),
+            FlowFixture::kReturned);
+}
+
+TEST(AdvertFetch, WithoutAnAddressSetTheFailureTellsHowToWorkOffline) {
+  FlowFixture fixture;
+  const ScopedEnvironment unset("VORKAL_AD_URL", std::nullopt);
+  fixture.start("x");
+  EXPECT_EQ(fixture.run(FetchAdvertisements), 0);  // the fake wget fetches nothing
+  EXPECT_EQ(fixture.transcript().text(),
+            kFetching +
+                "\n-------------------------------\nCheck your internet connection!\n"
+                "Check wget.exe!\nSet VORKAL_AD_URL to a local page to work offline.\n\n"
+                "<...> any key to continue and end\n");
+  ASSERT_EQ(fixture.processes.calls.size(), 1u);
+  EXPECT_TRUE(fixture.processes.calls[0].starts_with("wget "));
 }
 
 }  // namespace

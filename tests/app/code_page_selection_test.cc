@@ -39,6 +39,10 @@ TEST(CodePageSelection, SelectingANumberSetsTheCodePage) {
        " 10)" + std::string(10, ' ') + "Windows-54936\n     China\n" +
            "Windows codepage = Windows-54936\n",
        "54936", 54936},
+      {"11",
+       " 11)" + std::string(10, ' ') + "UTF-8\n     " +
+           "Tables written by current programs: every language\n" + "Windows codepage = UTF-8\n",
+       "65001", 65001},
       {" 4.4",
        " 4)" + std::string(11, ' ') + "Windows-1253\n     Greek\n" +
            "Windows codepage = Windows-1253\n",
@@ -68,7 +72,7 @@ TEST(CodePageSelection, SelectingANumberSetsTheCodePage) {
 }
 
 TEST(CodePageSelection, WrongAnswersBringTheMenuBack) {
-  for (const char* answer : {"0", "11", "", "-1", "abc"}) {
+  for (const char* answer : {"0", "12", "", "-1", "abc"}) {
     SCOPED_TRACE(answer);
     FlowFixture fixture;
     EXPECT_EQ(selectCodePage(fixture, keys("3") + answer + keys("<enter> 4")), 0);
@@ -102,22 +106,24 @@ TEST(CodePageSelection, MenuKeys) {
     EXPECT_EQ(fixture.transcript().count(kMenuLast), 2);
     EXPECT_TRUE(
         fixture.transcript().containsInOrder({kMenuLast + "\n" + codePageEntryLine(1, 80) + "\n",
-                                              codePageEntryLine(10, 80) + "\n-----"}));
+                                              codePageEntryLine(11, 80) + "\n-----"}));
   }
 }
 
 TEST(CodePageSelection, EntryLinesPutNameAndLanguagesInTheirColumns) {
-  for (int number = 1; number <= 10; ++number) {
+  for (int number = 1; number <= 11; ++number) {
     SCOPED_TRACE(number);
     const std::string line = codePageEntryLine(number, 80);
     EXPECT_EQ(line.substr(0, 1 + std::to_string(number).size() + 1),
               " " + std::to_string(number) + ")");
-    EXPECT_EQ(line.find("Windows-"), 7u);  // column 8
+    EXPECT_EQ(line.find_first_not_of(' ', 4), 7u);  // column 8
     const auto nameEnd = line.find(' ', 7);
     EXPECT_EQ(line.find_first_not_of(' ', nameEnd), 28u);  // column 29
   }
   EXPECT_EQ(codePageEntryLine(4, 80), " 4)    Windows-1253" + std::string(9, ' ') + "Greek");
   EXPECT_EQ(codePageEntryLine(10, 80), " 10)   Windows-54936" + std::string(8, ' ') + "China");
+  EXPECT_EQ(codePageEntryLine(11, 80), " 11)   UTF-8" + std::string(16, ' ') +
+                                           "Tables written by current programs: every language");
   // Too narrow for the zone at column 29: the languages go on the next line.
   EXPECT_EQ(codePageEntryLine(4, 42), " 4)    Windows-1253\nGreek");
   EXPECT_EQ(codePageEntryLine(4, 43), " 4)    Windows-1253" + std::string(9, ' ') + "Greek");
@@ -133,9 +139,10 @@ TEST(CodePageSelection, StepListing) {
   } cases[] = {
       {"3 at entry 4 opens the selection", "2 abc 3 5<enter>", 4, "1254", 1},
       {"4 at entry 4 shows entry 5", "2 abc 4 3 2<enter>", 5, "1251", 1},
-      {"4 at entry 10 ends the program", "2 aaaaaaaaa 4", 10, nullptr, 1},
-      {"3 at entry 10 opens the selection", "2 aaaaaaaaa 3 9<enter>", 10, "1258", 1},
-      {"Enter at entry 10 brings the menu back", "2 aaaaaaaaa <enter> 4", 10, nullptr, 2},
+      {"4 at entry 10 shows entry 11", "2 aaaaaaaaa 4 4", 11, nullptr, 1},
+      {"4 at entry 11 ends the program", "2 aaaaaaaaaa 4", 11, nullptr, 1},
+      {"3 at entry 11 opens the selection", "2 aaaaaaaaaa 3 11<enter>", 11, "65001", 1},
+      {"Enter at entry 11 brings the menu back", "2 aaaaaaaaaa <enter> 4", 11, nullptr, 2},
       {"a wrong number after the step listing", "2 3 12<enter> 4", 1, nullptr, 2},
   };
   for (const auto& c : cases) {
@@ -143,7 +150,7 @@ TEST(CodePageSelection, StepListing) {
     FlowFixture fixture;
     const int exitCode = selectCodePage(fixture, keys(c.script));
     const auto transcript = fixture.transcript();
-    for (int number = 1; number <= 10; ++number) {
+    for (int number = 1; number <= 11; ++number) {
       SCOPED_TRACE(number);
       EXPECT_EQ(transcript.count("\n\n" + codePageEntryLine(number, 80) + "\n"),
                 number <= c.entriesShown ? 1 : 0);

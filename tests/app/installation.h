@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/environment.h"
@@ -17,10 +18,10 @@ inline void writeProgram(const std::string& name, const std::string& script = "#
   std::filesystem::permissions(file, std::filesystem::perms::owner_all);
 }
 
-/// Sets an environment variable while the object lives.
+/// Sets an environment variable (nullopt: removes it) while the object lives.
 class ScopedEnvironment {
  public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+  ScopedEnvironment(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) saved_ = old, hadValue_ = true;
     setEnvironmentVariable(name, value);
   }

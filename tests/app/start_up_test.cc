@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "app/installation.h"
+#include "platform/directory_lock.h"
 #include "platform/processes.h"
 #include "support/flow_fixture.h"
 #include "support/other_processes.h"
@@ -78,7 +80,7 @@ TEST(StartUp, RecordsTheWorkingDirectory) {
   // The notes, then the checks of the outside programs, the advertisement and the code page.
   EXPECT_TRUE(fixture.transcript().containsInOrder(
       {kNotesMenu, "\n----------------------------\nChecking the accessibility",
-       "\nwordmill*.exe\n", "Select language code\n"}));
+       "\nwordmill*.exe\n", "Fetching the advertisement...\n", "Select language code\n"}));
   EXPECT_EQ(testing::fileText("oglasi.txt"),
             "---------- oglasi_wget/oglasi_wget.html\r\n<p>one</p>\r\n");
 }
@@ -140,6 +142,40 @@ TEST(StartUp, ANameWithoutASiteShowsTheRenamingInstructions) {
                             "----------------------------\n\n<1> = continue and end\n"));
     EXPECT_EQ(fixture.session->state.siteAddress, "");
   }
+}
+
+// The files of the working directory with their bytes.
+std::map<std::string, std::string> directoryFiles() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    files[name] = entry.is_regular_file() ? testing::fileText(name) : "(directory)";
+  }
+  return files;
+}
+
+TEST(StartUp, ASecondProgramInTheDirectoryEndsTouchingNoFile) {
+  FlowFixture fixture("www.shop");
+  const testing::PassingInstallation installation;
+  DirectoryLock first;  // the lock of another program; its number is this process's here
+  ASSERT_TRUE(first.take("f_lock.txt").taken);
+  const auto before = directoryFiles();
+  fixture.start(keys(kToMainMenu + " 8"));
+  EXPECT_EQ(fixture.run(ProgramStart), 1);
+  EXPECT_TRUE(fixture.transcript().endsWith(kConsent + "Another program (process " +
+                                            std::to_string(currentProcessId()) +
+                                            ") works in this directory.\n"));
+  EXPECT_EQ(directoryFiles(), before);
+
+  // Once the holder is gone, the next program works there.
+  first.release();
+  fixture.start(keys(kToMainMenu + " 8"));
+  EXPECT_EQ(fixture.run(ProgramStart), 0);
+  EXPECT_TRUE(fixture.transcript().endsWith(kMainMenu + "The End\n"));
+  EXPECT_EQ(testing::fileText("f_lock.txt"), std::to_string(currentProcessId()) + "\r\n");
+  // It let the lock go when it ended.
+  DirectoryLock after;
+  EXPECT_TRUE(after.take("f_lock.txt").taken);
 }
 
 TEST(StartUp, MainMenu) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,30 @@ TEST(CellDocument, ReadsFileAsCellText) {
     SCOPED_TRACE(c.name);
     writeFile("doc.txt", c.bytes);
     EXPECT_EQ(readCellDocument("doc.txt"), c.cell);
+  }
+}
+
+TEST(CellDocument, TextSplitsIntoLinesAsItsFileReadsBack) {
+  const std::pair<std::string, Lines> cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\nc", {"a", "b", "c"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"\r\n\r\n", {"", ""}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\r\n", {""}},
+      {"\xEF\xBB\xBFx\r\n\xEF\xBB\xBFy", {"x", "\xEF\xBB\xBFy"}},
+  };
+  ScopedWorkDir dir;
+  for (const auto& [text, lines] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(documentLinesOf(text), lines);
+    std::FILE* file = std::fopen("doc.txt", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    EXPECT_EQ(readDocumentLines("doc.txt"), lines);
   }
 }
 

@@ -59,8 +59,14 @@ TEST_F(CellEditorTest, DocumentsComeBackAsCellTexts) {
     std::string stored;
   };
   const Case cases[] = {
-      {"a  b", "a\r\nb\r\n", "a  b  "},  // saved unchanged
-      {"", " \r\n", "  "},               // an empty cell
+      {"a  b", "a\r\nb\r\n", "a  b"},  // saved unchanged: the cell stays as it was
+      {"a  b",
+       "\xEF\xBB\xBF"
+       "a\nb",
+       "a  b"},  // the same lines, other line ends
+      {"a  b", "a\r\nc\r\n", "a  c  "},
+      {"", " \r\n", ""},  // an empty cell, its blank line saved as it was
+      {"", "new\r\n", "new  "},
       {"old", "first\r\n  second line  \r\n", "first  second line  "},
       {"x", "1. Goals\r\n3. Budget\r\n", "1. Goals  2. Budget  "},  // renumbered
       {"x", "a;b \"quoted\"\r\n", "a,b 'quoted'  "},
@@ -72,6 +78,44 @@ TEST_F(CellEditorTest, DocumentsComeBackAsCellTexts) {
     fixture.openTable({{"Name", "Text"}, {"row", c.cell}});
     EXPECT_EQ(edit(2, 2, {c.saved}), c.stored);
   }
+}
+
+// A TERM or HUP while the editor runs: the edit is stored, then the program ends.
+TEST_F(CellEditorTest, AskedToEndWhileTheEditorRunsEndsOnceTheEditIsStored) {
+  fixture.openTable({{"Name", "Text"}, {"row", "old"}});
+  fixture.processes.onEdit = [this](const std::string& file) {
+    writeFile(file, "MY EDIT\r\n");
+    fixture.processes.askedToEnd = true;
+    return 0;
+  };
+  Session& s = fixture.start("");
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 2;
+  WorkTable& table = fixture.workTable();
+  EXPECT_EQ(fixture.run([&table](Session& session) { CellEditor(session, table); }), 143);
+  EXPECT_EQ(readWorkTable(2)[1][1], "MY EDIT  ");
+}
+
+TEST_F(CellEditorTest, Utf8TableGoesToTheEditorAndBackAsItIs) {
+  // A stray byte too: a copy keeps it, where a conversion would make it "?".
+  const std::string cell =
+      "\xC4\x8D"
+      "a\xC5\xA1"
+      "a \xE6\xB1\x89 \xFF";
+  fixture.openTable({{"Name", "Text"}, {"row", cell}});
+  fixture.state.codePage = "65001";
+  fixture.processes.onEdit = [&](const std::string& file) {
+    given.push_back(fileText(file));
+    return 0;  // saved unchanged
+  };
+  Session& s = fixture.start(keys("x x x x"));
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 2;
+  CellEditor(s, fixture.workTable());
+  ASSERT_EQ(given.size(), 1u);
+  EXPECT_TRUE(contains(given[0], cell)) << given[0];
+  EXPECT_EQ(readWorkTable(2)[1][1], cell);  // unchanged: byte for byte
+  for (const auto& call : fixture.processes.calls) EXPECT_FALSE(contains(call, "convertcp"));
 }
 
 TEST_F(CellEditorTest, EditorReceivesTheLaidOutDocumentInUtf8) {
@@ -139,6 +183,64 @@ TEST_F(CellEditorTest, TheLimitHoldsForTheBytesStoredInTheTablesCodePage) {
   EXPECT_EQ(stored.size(), 4000u);
   ASSERT_EQ(fixture.workTable().replaceRows(3, 0, {Row{"new", "row"}}), std::nullopt);
   EXPECT_EQ(readWorkTable(2)[1][1], stored);
+}
+
+// Regression: UTF-8 text in a table opened under code page 1252 ("\xC3\x81" for "Á") came
+// back from an editor that changed nothing as C3 3F, since 0x81 is no character there.
+TEST_F(CellEditorTest, ADocumentThatComesBackUnchangedLeavesTheCellByteForByte) {
+  std::string everyByte =
+      "\xC3\x81ngel Garc\xC3\xAD"
+      "a  x  ";
+  for (int byte = 0x80; byte <= 0xFF; ++byte) everyByte += static_cast<char>(byte);
+  everyByte += "  1. a  3. b ";
+  for (const char* codePage :
+       {"1250", "1251", "1252", "1253", "1254", "1255", "1256", "1257", "1258", "54936", "65001"}) {
+    SCOPED_TRACE(codePage);
+    if (std::string(codePage) == "54936" && !testing::systemConverts(54936)) continue;
+    fixture.openTable({{"Name", "Text"}, {"row", everyByte}});
+    fixture.state.codePage = codePage;
+    const std::string before = fileText("wrk_01.txt");
+    std::size_t runs = 0;
+    fixture.processes.onEdit = [&](const std::string&) {
+      ++runs;
+      return 0;  // the editor quits without saving
+    };
+    Session& s = fixture.start(keys("x x x x"));
+    s.state.cursorRow = 2;
+    s.state.cursorColumn = 2;
+    CellEditor(s, fixture.workTable());
+    EXPECT_EQ(runs, 1u);
+    EXPECT_EQ(fileText("wrk_01.txt"), before);
+  }
+}
+
+// The converter's warning of characters it could not show in the editor is followed by a
+// wait, so that the editor does not cover it unread.
+TEST_F(CellEditorTest, AWarningOfTheConverterWaitsForAKeyBeforeTheEditor) {
+  for (const bool unconvertible : {true, false}) {
+    SCOPED_TRACE(unconvertible);
+    fixture.openTable({{"Name", "Text"}, {"row", unconvertible ? "\xC3\x81" : "\xC3"}});
+    fixture.state.codePage = "1252";
+    edit(2, 2, {"changed\r\n"});
+    EXPECT_EQ(fixture.transcript().contains("<...> any key to continue\n"), unconvertible);
+  }
+}
+
+// Regression: characters that the table's code page lacks were stored as "?".
+TEST_F(CellEditorTest, CharactersTheCodePageLacksReopenTheEditor) {
+  fixture.openTable({{"Name", "Text"}, {"row", "old"}});  // code page 1250
+  // U+015D and U+4E2D are not in 1250, the euro sign and U+010D are.
+  const std::string lacking = "\xC5\x9D \xE2\x82\xAC \xE4\xB8\xAD \xC5\x9D \xC4\x8D\r\n";
+  EXPECT_EQ(edit(2, 2, {lacking, "\xE2\x82\xAC \xC4\x8D\r\n"}), "\x80 \xE8  ");
+  EXPECT_EQ(editorRuns, 2u);
+  EXPECT_TRUE(fixture.transcript().contains(
+      "The document holds characters that code page 1250 does not have:\n"
+      "\xC5\x9D \xE4\xB8\xAD\n"
+      "They would be stored as \"?\".\n"
+      "The document needs to be rearranged.\n\n"
+      "<...> any key to continue, rearranged\n"));
+  ASSERT_EQ(given.size(), 2u);
+  EXPECT_TRUE(contains(given[1], "\xC5\x9D"));  // reopened on the text as saved
 }
 
 TEST_F(CellEditorTest, CalendarMarkerAndDateRowsAreRefusedBeforeTheEditorOpens) {

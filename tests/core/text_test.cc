@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cfloat>
 #include <climits>
 #include <string>
@@ -124,6 +126,38 @@ TEST(Text, LooksNumeric) {
     SCOPED_TRACE(c.cell);
     EXPECT_EQ(looksNumeric(c.cell), c.numeric);
   }
+}
+
+TEST(Text, WrapAtBlanks) {
+  struct Case {
+    const char* line;
+    int columns;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"short", 10, {"short"}},
+      {"", 10, {""}},
+      {"<5>expand  <6>cancel  <7>jump", 20, {"<5>expand  <6>cancel", "<7>jump"}},
+      {"<5>expand  <6>cancel  <7>jump", 12, {"<5>expand", "<6>cancel", "<7>jump"}},
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word wider than the line is cut
+      {"ab cdefghij", 4, {"ab", "cdef", "ghij"}},
+      {"table = x\n  rows =  3", 30, {"table = x", "  rows =  3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(wrapAtBlanks(c.line, c.columns), c.lines);
+  }
+  // Columns, not bytes: "\xC4\x8D" is one column of UTF-8.
+  EXPECT_EQ(wrapAtBlanks("\xC4\x8D"
+                         "a\xC5\xA1"
+                         "a \xC4\x8D"
+                         "aj",
+                         6, 65001),
+            (std::vector<std::string>{"\xC4\x8D"
+                                      "a\xC5\xA1"
+                                      "a",
+                                      "\xC4\x8D"
+                                      "aj"}));
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The built program killed with SIGKILL at random moments while it rewrites a table of
 // 100,000 rows (rows inserted and deleted, a cell edited, a calendar added, a column
-// inserted, the table saved and copied): the work table is always the whole old or the
-// whole new table, every saved table and page is absent or complete, and the next start leaves no
-// temporary file behind.
+// inserted, a row move undone and redone, the table saved and copied): the work table is
+// always the whole old or the whole new table, every saved table and page is absent or
+// complete, and the next start leaves no temporary file and no version kept for undo behind.
+// The next start also keeps a changed work table as a table file, the same one whenever the
+// change took place, and makes none when nothing changed.
 //
 // VORKAL_KILL_RUNS sets the number of kills, spread over the operations (20 by default; the
 // longer run takes VORKAL_KILL_RUNS=200). VORKAL_KILL_SEED repeats the moments of a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -29,14 +32,21 @@ using std::chrono::microseconds;
 constexpr int kRows = 100000;
 // Consent, notes, code page 1250; the main menu's "editing table" and the first table.
 const std::string kToTheGrid = keys("1 1 3 1<enter> 1 3 1<enter>");
-// Consent, notes, code page 1250, then the end from the main menu.
-const std::string kStartAndEnd = keys("1 1 3 1<enter> 8");
+// Consent, notes, code page 1250, any key after the note of kept changes (at the main menu,
+// when there is none, it does nothing), then the end from the main menu.
+const std::string kStartAndEnd = keys("1 1 3 1<enter> k 8");
 
 struct Operation {
   const char* name;
   std::string keys;     ///< from the grid to the end of the input
   std::string awaited;  ///< output that shows the operation under way
+  /// The keys of a change that the operation steps back over, when it does: the table after
+  /// them is a whole table too.
+  std::string changeKeys = {};
 };
+
+// Row 3 moves up to row 2; the frame after the move stars it.
+const std::string kRowMove = keys("3 3 q");
 
 const std::vector<Operation>& operations() {
   static const std::vector<Operation> all{
@@ -49,6 +59,8 @@ const std::vector<Operation>& operations() {
        "name for newly inserted column = ? Extra\n"},
       {"save", keys("<enter> 9"), "<9> save/copy, indexing, end"},
       {"copy", keys("<enter> 9 x 2 copy1<enter>"), "into which we copy = ? copy1\n"},
+      {"undo", kRowMove + "u", "*2|", kRowMove},
+      {"redo", kRowMove + "u r", "undone: row 3 moved up", kRowMove},
   };
   return all;
 }
@@ -64,6 +76,11 @@ std::string largeTable() {
 
 bool isTemporary(const std::string& name) {
   return name.find(".tmp") != std::string::npos;
+}
+
+// A version of the work table kept for undo or redo.
+bool isKeptVersion(const std::string& name) {
+  return name.rfind("f_undo_", 0) == 0 || name.rfind("f_redo_", 0) == 0;
 }
 
 bool endsWith(const std::string& name, const std::string& end) {
@@ -95,6 +112,16 @@ std::vector<std::string> filesWhere(bool (*matches)(const std::string&)) {
 int environmentNumber(const char* name, int fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
+}
+
+// The names of the files of `after` that are not in `before`.
+std::vector<std::string> added(const std::vector<std::string>& before,
+                               const std::vector<std::string>& after) {
+  std::vector<std::string> names;
+  for (const auto& name : after) {
+    if (std::find(before.begin(), before.end(), name) == before.end()) names.push_back(name);
+  }
+  return names;
 }
 
 class KillTest : public ::testing::Test {
@@ -140,9 +167,12 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
 
   struct Outcome {
     std::string newTable;
-    std::string savedTable;  ///< a table file the operation writes (backup, save, copy)
-    std::string page;        ///< the table page a save writes
-    microseconds length;     ///< how long the operation runs after its awaited output
+    std::string savedTable;   ///< a table file the operation writes (backup, save, copy)
+    std::string page;         ///< the table page a save writes
+    microseconds length;      ///< how long the operation runs after its awaited output
+    std::string keptTable;    ///< what the next start keeps of the new table ("": nothing)
+    std::string changed;      ///< the table after the change stepped over, if any
+    std::string changedKept;  ///< what the next start keeps of `changed`
   };
   std::vector<Outcome> outcomes;
   for (const auto& operation : operations()) {
@@ -158,7 +188,28 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     const auto tables = filesWhere(isSavedTable);
     const auto pages = filesWhere(isPage);
     outcomes.push_back({fileText("wrk_01.txt"), tables.empty() ? "" : fileText(tables.front()),
-                        pages.empty() ? "" : fileText(pages.front()), run.sinceAwaited});
+                        pages.empty() ? "" : fileText(pages.front()), run.sinceAwaited, "", "",
+                        ""});
+    const auto restart = runWithPipes(launch, kStartAndEnd);
+    ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
+    const auto kept = added(tables, filesWhere(isSavedTable));
+    if (operation.changeKeys.empty()) {
+      ASSERT_EQ(kept.size(), outcomes.back().newTable == oldTable ? 0u : 1u);
+    } else {
+      ASSERT_LE(kept.size(), 1u);  // a change undone is still a change since loading
+    }
+    if (!kept.empty()) outcomes.back().keptTable = fileText(kept.front());
+    if (!operation.changeKeys.empty()) {
+      reset();
+      ASSERT_EQ(runWithPipes(launch, kToTheGrid + operation.changeKeys).exitStatus, 3);
+      outcomes.back().changed = fileText("wrk_01.txt");
+      ASSERT_NE(outcomes.back().changed, oldTable);
+      const auto before = filesWhere(isSavedTable);
+      ASSERT_EQ(runWithPipes(launch, kStartAndEnd).exitStatus, 0);
+      const auto keptChanged = added(before, filesWhere(isSavedTable));
+      ASSERT_EQ(keptChanged.size(), 1u);
+      outcomes.back().changedKept = fileText(keptChanged.front());
+    }
   }
 
   // A moment after the end of a run that went faster than its reference run kills nothing:
@@ -179,8 +230,9 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     if (run.exitStatus == 128 + SIGKILL) ++killed;
 
     const std::string table = fileText("wrk_01.txt");
-    ASSERT_TRUE(table == oldTable || table == outcome.newTable)
-        << "wrk_01.txt is neither table: " << table.size() << " bytes";
+    ASSERT_TRUE(table == oldTable || table == outcome.newTable ||
+                (!outcome.changed.empty() && table == outcome.changed))
+        << "wrk_01.txt is none of the tables: " << table.size() << " bytes";
     for (const auto& saved : filesWhere(isSavedTable)) {
       ASSERT_EQ(fileText(saved), outcome.savedTable) << saved << " is not complete";
     }
@@ -192,9 +244,22 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
       ASSERT_TRUE(endsWith(text, outcome.page.substr(outcome.page.size() - 16))) << page;
     }
 
+    const auto savedBefore = filesWhere(isSavedTable);
     const auto restart = runWithPipes(launch, kStartAndEnd);
     ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
     ASSERT_EQ(filesWhere(isTemporary), std::vector<std::string>{});
+    ASSERT_EQ(filesWhere(isKeptVersion), std::vector<std::string>{});
+    // The changes of a kill after the change are kept; a kill before it leaves nothing. A
+    // change undone leaves the old table, which may be kept as a change since loading.
+    const auto kept = added(savedBefore, filesWhere(isSavedTable));
+    if (table == oldTable) {
+      ASSERT_LE(kept.size(), outcome.changed.empty() ? 0u : 1u) << "a table was kept of no change";
+    } else {
+      ASSERT_EQ(kept.size(), 1u) << "the changes were not kept";
+      ASSERT_EQ(fileText(kept.front()),
+                table == outcome.newTable ? outcome.keptTable : outcome.changedKept)
+          << kept.front();
+    }
   }
   EXPECT_GE(killed, kills / 2) << "the operations ended before most of their kills";
 }

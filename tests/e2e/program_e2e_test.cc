@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/command_line.h"
 #include "e2e/pty_runner.h"
 #include "support/key_script.h"
 #include "support/temp_dir.h"
@@ -153,6 +154,43 @@ TEST_F(ProgramRunTest, PipedScript) {
     EXPECT_EQ(run.errors, c.errors);
     ASSERT_GE(run.output.size(), c.outputEnd.size());
     EXPECT_EQ(run.output.substr(run.output.size() - c.outputEnd.size()), c.outputEnd) << run.output;
+  }
+}
+
+TEST_F(ProgramRunTest, HelpVersionAndWrongArgumentsAnswerUnderAnyNameAndStartNothing) {
+  const struct {
+    const char* program;
+    std::vector<std::string> arguments;
+    int exitStatus;
+    bool onErrors;
+  } cases[] = {
+      {"www.shop", {"--help"}, 0, false},
+      {"vorkal_free_01_007", {"--help"}, 0, false},
+      {"vorkal_free_01_007", {"--version"}, 0, false},
+      {"www.shop", {"--version"}, 0, false},
+      {"vorkal_free_01_007", {"--helpme"}, 2, true},
+      {"www.shop", {"--help", "plan.csv"}, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.arguments[0]);
+    auto program = launch(c.program);
+    program.argv.insert(program.argv.end(), c.arguments.begin(), c.arguments.end());
+    const auto run = runWithPipes(program, "1");
+    EXPECT_EQ(run.failure, "");
+    EXPECT_EQ(run.exitStatus, c.exitStatus);
+    const std::string& said = c.onErrors ? run.errors : run.output;
+    EXPECT_EQ(c.onErrors ? run.output : run.errors, "");
+    if (c.onErrors) {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    } else if (c.arguments[0] == "--help") {
+      EXPECT_EQ(said, helpText());
+    } else {
+      EXPECT_EQ(said.rfind("vorkal_free_01_007 " VORKAL_VERSION "\ncode pages: 1250 1251", 0), 0u)
+          << said;
+    }
+    // Nothing of the start ran: no working directory recorded, no probe file written.
+    EXPECT_FALSE(fs::exists("cur_dir.txt"));
+    EXPECT_FALSE(fs::exists("check_01.txt"));
   }
 }
 

@@ -1,8 +1,10 @@
 // Whole-program runs with a table: the grid on a real terminal, and a cell edited in an
 // outside editor.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -60,12 +62,14 @@ TEST_F(TableRunTest, TheGridMovesWithArrowAndPageKeys) {
   EXPECT_NE(run.output.find("|\xC4\x8D"
                             "aj         |"),
             std::string::npos);
-  // Down to row 2, right to column 2, a page of 15 rows down to row 17.
+  // Down to row 2, right to column 2, a page down to row 14: on an 80 x 25 terminal the
+  // footer's help takes two lines for each of its four lines, so a frame shows 13 rows and a
+  // page is 12 of them.
   const std::string screen = cookScreen(run.output);
   EXPECT_EQ(screen.substr(0, screen.find('\n')), "       |C2(B) Task  |C3(C) Note  |");
-  EXPECT_NE(screen.find("\n     17|task 17     |         170|\n"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("\n     32|task 32     |         320|\n"), std::string::npos);
-  EXPECT_EQ(screen.find("     33|"), std::string::npos);
+  EXPECT_NE(screen.find("\n     14|task 14     |         140|\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\n     26|task 26     |         260|\n"), std::string::npos);
+  EXPECT_EQ(screen.find("     27|"), std::string::npos);
   EXPECT_NE(screen.find("table = plan.csv              rows =  40  columns =  3"),
             std::string::npos);
 }
@@ -112,6 +116,59 @@ TEST_F(TableRunTest, TheIndexHandOffEndsTheProgramAndTheWordIndexFollows) {
   const std::string words = fileText(index.string());
   for (const char* word : {"swim", "lesson", "chess", "club", "monday"}) {
     EXPECT_NE(words.find(word), std::string::npos) << word;
+  }
+}
+
+// Waits until `path` exists, but not for ever.
+bool awaitFile(const std::string& path) {
+  for (int i = 0; i < 2000 && !fs::exists(path); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return fs::exists(path);
+}
+
+// TERM or HUP while the editor runs: the program waits for the editor, stores the edit as a
+// change of the table, then ends by the signal; the next start keeps the unsaved change.
+TEST_F(TableRunTest, AnEndingSignalWhileTheEditorRunsStoresTheEdit) {
+  for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signalNumber));
+    ScopedWorkDir runDir;
+    writeFile("plan.csv", "Name;Text\r\nrow;old text\r\n");
+    writeFile("fake editor",
+              "#!/bin/sh\n: > started\nwhile [ ! -e go ]; do sleep 0.02; done\n"
+              "printf 'MY EDIT\\n' > \"$1\"\n");
+    fs::permissions("fake editor", fs::perms::owner_all);
+    auto launch = installProgram(runDir.path(), "www.shop");
+    launch.environment.push_back("EDITOR='./fake editor'");
+    // The program is the process whose number its directory lock holds.
+    std::thread signaller([signalNumber] {
+      if (!awaitFile("started")) return;
+      ::kill(std::stoi(fileText("f_lock.txt")), signalNumber);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));  // it would end meanwhile
+      writeFile("go", "");
+    });
+    auto steps = openTheTable();
+    steps.push_back({"<h>help", keys("<down>"), kKeyPause});
+    steps.push_back({"<h>help", keys("<right>"), kKeyPause});
+    steps.push_back({"<h>help", keys("<enter>"), kKeyPause});
+    steps.push_back({"<9> save/copy, indexing, end", "1"});
+    const auto run = runInTerminal(launch, steps);
+    signaller.join();
+    EXPECT_EQ(run.exitStatus, 128 + signalNumber) << run.output;
+    EXPECT_NE(fileText("wrk_01.txt").find("\"MY EDIT  \""), std::string::npos)
+        << fileText("wrk_01.txt");
+
+    const auto next = runWithPipes(launch, keys("1 1 3 1<enter> k 8"));
+    EXPECT_EQ(next.exitStatus, 0) << next.errors;
+    EXPECT_NE(next.output.find("The unsaved changes of \"plan.csv\" were kept as \"f_"),
+              std::string::npos)
+        << next.output;
+    std::string kept;
+    for (const auto& entry : fs::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("f_") && name.ends_with(".csv")) kept = fileText(name);
+    }
+    EXPECT_EQ(kept, "Name;Text\r\nrow;MY EDIT  \r\n");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
 
@@ -90,7 +91,11 @@ TEST(InsertRows, AHugeCountStopsAtTheFullDiskAndChangesNothing) {
   FlowFixture fixture;
   fixture.openTable(numberedTable(3));
   const std::string before = fileText("wrk_01.txt");
-  Session& s = fixture.start(keys(viewThenAnswer("1<enter> 99999999999<enter> x")));
+  // A count that the free space allows (so it is not refused beforehand) but the 1 MB
+  // "disk" does not.
+  const auto free = freeDiskSpace(".");
+  if (!free || *free < (100u << 20)) GTEST_SKIP() << "too little free space";
+  Session& s = fixture.start(keys(viewThenAnswer("1<enter> 1000000<enter> x")));
   {
     const testing::FileSizeLimit fullDisk(1 << 20);
     InsertRows(s, fixture.workTable());
@@ -98,6 +103,39 @@ TEST(InsertRows, AHugeCountStopsAtTheFullDiskAndChangesNothing) {
   EXPECT_EQ(fileText("wrk_01.txt"), before);
   EXPECT_TRUE(fixture.transcript().contains("The file could not be written"));
   EXPECT_EQ(fixture.workTable().rowCount(), 3);
+}
+
+TEST(InsertRows, EmptyRowsThatFitBesideANewVersionOfTheTable) {
+  const struct {
+    std::uint64_t free, table;
+    int columns;
+    std::uint64_t rows;
+  } cases[] = {
+      {1000, 200, 2, 100},  // 8 bytes a row
+      {1007, 200, 2, 100}, {200, 200, 2, 0}, {100, 200, 2, 0}, {1000, 0, 0, 250},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(emptyRowsThatFit(c.free, c.table, c.columns), c.rows)
+        << c.free << " " << c.table << " " << c.columns;
+  }
+}
+
+// Regression: a mistyped count wrote until the disk was full.
+TEST(InsertRows, ACountBeyondTheFreeSpaceIsRefusedBeforeWriting) {
+  FlowFixture fixture;
+  // 500 columns: the most rows a table can number would take some terabytes.
+  std::vector<Row> rows{Row(500, "n"), Row(500, "v")};
+  fixture.openTable(rows);
+  const std::string before = fileText("wrk_01.txt");
+  const auto free = freeDiskSpace(".");
+  ASSERT_TRUE(free);
+  if (*free / 2000 > 2'000'000'000u) GTEST_SKIP() << "the disk has room for the rows";
+  Session& s = fixture.start(keys(viewThenAnswer("1<enter> 99999999999<enter> x")));
+  InsertRows(s, fixture.workTable());
+  EXPECT_EQ(fileText("wrk_01.txt"), before);
+  EXPECT_TRUE(fixture.transcript().contains(" rows do not fit on the disk: at most "));
+  EXPECT_TRUE(fixture.transcript().contains("Nothing was changed."));
+  EXPECT_EQ(fixture.workTable().rowCount(), 2);
 }
 
 TEST(InsertRows, ZeroOrNoCountChangesNothing) {
@@ -168,6 +206,16 @@ TEST(DeleteRows, BadRangesCancelAfterTheBackup) {
     EXPECT_EQ(readWorkTable(2).size(), 6u);
     EXPECT_FALSE(fileText("f_2024_03_15_09_05_07.csv").empty());
   }
+}
+
+// Regression: "2 to 2" was held to the last row, row 1, and deleted the column names.
+TEST(DeleteRows, ATableOfColumnNamesAloneKeepsThem) {
+  FlowFixture fixture;
+  fixture.openTable({{"Name", "Note"}});
+  Session& s = fixture.start(keys("x <enter> 2<enter> 2<enter>"));
+  DeleteRows(s, fixture.workTable());
+  EXPECT_EQ(readWorkTable(2), (std::vector<Row>{{"Name", "Note"}}));
+  EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv"), "Name;Note\r\n");  // the backup
 }
 
 TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {

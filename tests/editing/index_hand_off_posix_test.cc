@@ -54,5 +54,75 @@ TEST(IndexHandOff, StartsTheCompanionDetachedInItsDirectory) {
             (std::vector<std::string>{"f_00002.htm", "f_00003.htm"}));
 }
 
+// Regression: an htm_in that was a link to the working directory had the hand-off remove
+// every file there.
+TEST(IndexHandOff, RefusesAnInputDirectoryThatIsALinkAndRemovesOnlyItsOwnPages) {
+  for (const char* linked : {"wordmill/htm_in", "wordmill"}) {
+    SCOPED_TRACE(linked);
+    FlowFixture fixture;
+    fixture.openTable({{"N"}, {"a"}});
+    fs::create_directories("elsewhere");
+    writeFile("elsewhere/f_00002.htm", "not the hand-off's");
+    writeFile("elsewhere/notes.txt", "kept");
+    if (std::string(linked) != "wordmill") fs::create_directories("wordmill");
+    fs::create_directory_symlink(fs::absolute("elsewhere"), linked);
+    Session& s = fixture.start("k k");
+    programEndOf([&] { IndexHandOff(s, 1); });
+    EXPECT_EQ(sortedFiles("elsewhere"), (std::vector<std::string>{"f_00002.htm", "notes.txt"}));
+    EXPECT_EQ(testing::fileText("elsewhere/f_00002.htm"), "not the hand-off's");
+    EXPECT_TRUE(fixture.transcript().contains("is a link, which is not followed"));
+  }
+
+  FlowFixture fixture;
+  fixture.openTable({{"N"}, {"a"}});
+  fs::create_directories("wordmill/htm_in");
+  for (const char* name : {"f_00007.htm", "f_123456.htm", "f_1.htm", "readme.txt", "f_0000x.htm"}) {
+    writeFile(std::string("wordmill/htm_in/") + name, "x");
+  }
+  Session& s = fixture.start("k");
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  EXPECT_EQ(sortedFiles("wordmill/htm_in"),
+            (std::vector<std::string>{"f_00002.htm", "f_0000x.htm", "f_1.htm", "readme.txt"}));
+}
+
+// A log in the companion's directory that is a link is replaced, not written through.
+TEST(IndexHandOff, TheCompanionsLogIsNeverWrittenThroughALink) {
+  FlowFixture fixture;
+  fixture.openTable({{"N"}, {"a"}});
+  fs::copy_file(VORKAL_CONVERTCP_PATH, "convertcp");
+  writeProgram("wordmill_talk", "#!/bin/sh\necho talked\ntouch done.txt\n");
+  fs::create_directories("wordmill");
+  writeFile("target.txt", "kept");
+  fs::create_symlink(fs::absolute("target.txt"), "wordmill/wordmill.log");
+  PosixProcesses processes;
+  testing::ScriptedConsole console("k");
+  Session s{fixture.state, console, processes, fixture.clock, "www.test"};
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  for (int waited = 0; !fileExists("wordmill/done.txt") && waited < 200; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(testing::fileText("target.txt"), "kept");
+  EXPECT_FALSE(isSymbolicLink("wordmill/wordmill.log"));
+  EXPECT_EQ(testing::fileText("wordmill/wordmill.log"), "talked\n");
+}
+
+// Each page is written once: the one beside the table is a second name of the one handed
+// to the index program, and the last row's document files stay behind.
+TEST(IndexHandOff, ThePageBesideTheTableIsASecondNameOfItsInputPage) {
+  FlowFixture fixture;
+  fixture.openTable({{"N", "M"}, {"a", "1. one  two"}, {"b", "x"}});
+  fs::copy_file(VORKAL_CONVERTCP_PATH, "convertcp");
+  PosixProcesses processes;
+  testing::ScriptedConsole console("k");
+  Session s{fixture.state, console, processes, fixture.clock, "www.test"};
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+  for (const char* page : {"f_00002.htm", "f_00003.htm"}) {
+    EXPECT_TRUE(fs::equivalent(page, std::string("wordmill/htm_in/") + page)) << page;
+  }
+  EXPECT_EQ(testing::fileText("cell.edit.txt"), testing::fileText("cell.edit.copy.txt"));
+  EXPECT_EQ(testing::fileText("cell.edit_indent.htm"), testing::fileText("f_00003.htm"));
+  EXPECT_TRUE(testing::fileText("cell.edit_indent.txt").ends_with("\r\nx\r\n"));
+}
+
 }  // namespace
 }  // namespace vorkal

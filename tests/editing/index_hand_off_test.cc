@@ -130,6 +130,20 @@ TEST(IndexHandOff, GivesTheCalendarOnePageNamedAfterTheLastRow) {
             std::string::npos);
 }
 
+TEST(IndexHandOff, AWordIndexProgramWithoutTheExecuteBitIsNamed) {
+  if (*executableSuffix() != '\0') GTEST_SKIP() << "programs are known by their ending here";
+  FlowFixture fixture;
+  fixture.openTable({{"N"}, {"x"}});
+  writeFile("wordmill_index", "#!/bin/sh\n");
+  std::filesystem::permissions(
+      "wordmill_index", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  Session& s = fixture.start("k");
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  EXPECT_TRUE(fixture.transcript().contains(
+      "The word-index program was not started: wordmill_index is not executable (it lacks the "
+      "execute permission)"));
+}
+
 TEST(IndexHandOff, PagesAreUtf8) {
   FlowFixture fixture;
   fixture.openTable({{"N"}, {"\xC6"}});  // code page 1250: "Ć"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/edit_rows.h"
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
@@ -64,6 +65,19 @@ TEST_F(SaveTableTest, SavedTableDiffersFromTheOpenedOneOnlyInTheEditedCell) {
             "Name;Note;Sum\r\na;x y;1\r\nb;new text;2,5\r\nc; z ;\r\n");
 }
 
+TEST_F(SaveTableTest, ASaveInTheSecondOfABackupKeepsTheBackup) {
+  const std::string original = "Name;Sum\r\na;1\r\nb;2\r\n";
+  // The deletion of row 2 (its view ended by Enter, the grid after it by "9"), then the save.
+  Session& s = load(original, testing::keys("x <enter> 2<enter> 2<enter> 9") + kSaveAndContinue);
+  DeleteRows(s, table());
+  SaveTable(s, table());
+  EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), original);
+  EXPECT_FALSE(fileExists(std::string("f_") + kStamp + ".htm"));
+  EXPECT_EQ(fileText("f_2024_03_15_09_05_08.csv"), "Name;Sum\r\nb;2\r\n");
+  EXPECT_TRUE(fileExists("f_2024_03_15_09_05_08.htm"));
+  EXPECT_EQ(s.state.archiveName, "f_2024_03_15_09_05_08.csv");
+}
+
 TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
   struct Case {
     std::string typed;
@@ -77,9 +91,15 @@ TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
       {"../outside", std::string("noname_") + kStamp + ".csv", true},
       {"..", std::string("noname_") + kStamp + ".csv", true},
       {".", std::string("noname_") + kStamp + ".csv", true},
+      // Regression: the longest name a file system takes was refused, since the temporary
+      // name under which the copy is written was longer.
+      {std::string(251, 'n'), std::string(251, 'n') + ".csv", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
+    // Every case saves in the same second: the save of the case before goes first.
+    removeFile(std::string("f_") + kStamp + ".csv");
+    removeFile(std::string("f_") + kStamp + ".htm");
     // "2", the name, any key after the message, then "8" and Enter: back to editing.
     Session& s = load("A;B\r\n1;2\r\n", "k2" + c.typed + "\nk8\r");
     SaveTable(s, table());

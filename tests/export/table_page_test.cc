@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text.h"
+#include "page/html_page.h"
 #include "platform/files.h"
 #include "support/flow_fixture.h"
 
@@ -81,11 +83,11 @@ TEST(TablePage, WritesTheWholePageInUtf8BesideTheTableAndInItsDirectory) {
       "Sum",
       "</td>",
       "</tr>",
-      // Row 2: "<" unescaped, a link, a numeric cell aligned right.
+      // Row 2: "<" escaped, a link, a numeric cell aligned right.
       "<tr>",
       std::string(kRight) + "2</td>",
       "<td>",
-      "\xC4\x86iril <b>",
+      "\xC4\x86iril &lt;b&gt;",
       "</td>",
       "<td>",
       R"(<a href="https://a.example/x"> web_link_2</a>)",
@@ -115,6 +117,54 @@ TEST(TablePage, WritesTheWholePageInUtf8BesideTheTableAndInItsDirectory) {
   EXPECT_EQ(fileText("htm_out/f_2024_01_05_09_30_00.htm"), page);
   EXPECT_EQ(s.state.tableName, "f_2024_01_05_09_30_00.csv");
   EXPECT_EQ(s.state.columnNames, (std::vector<std::string>{"Name", "Web_Link", "Sum"}));
+}
+
+// Regression: cells reached the page unescaped, so "<!--" hid every later row and
+// "<script>" ran when the page was opened; a web_link cell "javascript:..." became a link.
+TEST(TablePage, CellsAreTextAndOnlyPageAndMailAddressesBecomeLinks) {
+  struct Case {
+    std::string cell;
+    std::string content;  // the cell's content line in a web_link column
+  };
+  const Case cases[] = {
+      // Without a scheme a text is a relative address: its link is harmless.
+      {"if x<y and y>z", R"(<a href="if x&lt;y and y&gt;z"> web_link_2</a>)"},
+      {"<!-- hidden", R"(<a href="&lt;!-- hidden"> web_link_2</a>)"},
+      {"<script>alert(1)</script>",
+       R"(<a href="&lt;script&gt;alert(1)&lt;/script&gt;"> web_link_2</a>)"},
+      {"Tom & Jerry", R"(<a href="Tom &amp; Jerry"> web_link_2</a>)"},
+      {"javascript:alert(1)", "javascript:alert(1)"},
+      {"JavaScript:alert(1)", "JavaScript:alert(1)"},
+      {"data:text/html,<b>x</b>", "data:text/html,&lt;b&gt;x&lt;/b&gt;"},
+      {"java\tscript:alert(1)", "java\tscript:alert(1)"},
+      {"http://a.example/?a=1&b=2", R"(<a href="http://a.example/?a=1&amp;b=2"> web_link_2</a>)"},
+      {"HTTPS://a.example", R"(<a href="HTTPS://a.example"> web_link_2</a>)"},
+      {"mailto:ana@a.example", R"(<a href="mailto:ana@a.example"> web_link_2</a>)"},
+      {"notes/today.htm", R"(<a href="notes/today.htm"> web_link_2</a>)"},
+      {"page.htm#part:2", R"(<a href="page.htm#part:2"> web_link_2</a>)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    for (const bool linkColumn : {true, false}) {
+      std::string page;
+      appendTablePageRow(page, 2, {c.cell}, {linkColumn});
+      const std::string plain = html::escapeText(c.cell);
+      EXPECT_EQ(page, crlf({"<tr>", std::string(kRight) + "2</td>", "<td>",
+                            linkColumn ? c.content : plain, "</td>", "</tr>"}));
+    }
+  }
+}
+
+// Regression: after a save the viewer showed "JmĂ©no" for "Jméno": the names were refilled
+// from the UTF-8 copy of the table.
+TEST(TablePage, ColumnNamesStayInTheTablesCodePage) {
+  FlowFixture fixture;
+  fixture.openTable({{" Jm\xE9no ", "web_link"}, {"a", "b"}});  // 1250: 0xE9 is "é"
+  Session& s = fixture.start("");
+  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_1.csv"), std::nullopt);
+  EXPECT_EQ(s.state.columnNames, (std::vector<std::string>{"Jm\xE9no", "web_link"}));
+  EXPECT_TRUE(contains(fileText("f_1.htm"), "<td>\r\nJm\xC3\xA9no\r\n</td>"));
+  EXPECT_TRUE(contains(fileText("f_1.htm"), R"(<a href="b"> web_link_2</a>)"));
 }
 
 TEST(TablePage, ALongCellReachesThePageWholeThoughUtf8MakesItLonger) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/grid_layout.h"
 #include "platform/program_end.h"
 #include "support/flow_fixture.h"
 
@@ -53,6 +54,57 @@ TEST_F(GridBrowserTest, FirstFrameOfASmallTable) {
                 "<f>find     <c>calendar-day\n"
                 "<i>copy+insert   <b>backup         <Enter>edit/menu   <v>view           "
                 "<d>delete   <h>help\n");
+}
+
+TEST_F(GridBrowserTest, HomeAndEndGoToTheFirstAndTheLastRow) {
+  fixture.openTable(numberedTable(30));
+  struct Case {
+    std::string keys;
+    int row;
+  };
+  const Case cases[] = {
+      {"<end>", 31},
+      {"<end> <home>", 1},
+      {"3 3 <home> 3", 2},
+      {"<end> <end> 4", 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fixture.state.cursorRow = 5;
+    Session& s = browse(c.keys + " 9");
+    EXPECT_EQ(s.state.cursorRow, c.row);
+  }
+  // They move in a view-only look too, where Enter ends the browser.
+  fixture.state.editMode = EditMode::viewOnly;
+  EXPECT_EQ(browse("<end> <enter>").state.cursorRow, 31);
+}
+
+TEST_F(GridBrowserTest, WatchedTerminalGetsAFrameThatFitsItAndPagesByWhatItShows) {
+  fixture.openTable(numberedTable(100));
+  for (const ConsoleSize size : {ConsoleSize{80, 24}, ConsoleSize{60, 20}}) {
+    SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    fixture.state.cursorRow = 20;
+    Session& s = fixture.start(keys("+ 9"), size);
+    fixture.console->setWatched(true);
+    GridBrowser(s, fixture.workTable());
+    const auto screen = fixture.transcript().lastScreen();
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < screen.size();) {
+      const auto end = screen.find('\n', at);
+      lines.push_back(screen.substr(at, end - at));
+      at = end + 1;
+    }
+    // The key wait's line is below the frame, on the terminal too.
+    EXPECT_LE(static_cast<int>(lines.size()) + 1, size.rows);
+    for (const auto& line : lines) EXPECT_LT(static_cast<int>(line.size()), size.columns) << line;
+    const int rowsShown = fittedRowsShown(s.state);
+    EXPECT_GE(rowsShown, 1);
+    // A page moved on by one row less than the frame showed: the last row is now the first.
+    EXPECT_EQ(s.state.cursorRow, 20 + rowsShown - 1);
+    EXPECT_EQ(lines[0].substr(0, 8), "       |");
+    EXPECT_EQ(lines[1].substr(0, 8), "     " + std::to_string(s.state.cursorRow) + "|");
+    EXPECT_NE(lines.back().find("<*>copy+insert("), std::string::npos);  // the footer's end
+  }
 }
 
 TEST_F(GridBrowserTest, ArrowAndDigitKeysMoveWithinTheTable) {
@@ -221,6 +273,30 @@ TEST_F(GridBrowserTest, FindListsEveryMatchingCellOnce) {
   EXPECT_EQ(s.state.cursorRow, 3);
   EXPECT_EQ(s.state.savedRow, 3);
   EXPECT_EQ(s.state.cursorColumn, 1);  // a find shows the first column again
+}
+
+TEST_F(GridBrowserTest, FindStopsAfterEachScreenfulOnATerminal) {
+  fixture.openTable(numberedTable(30));  // "task" is in row 1 and in 30 rows below it
+  const std::string more = "<...> any key for more, <8> stops the list\n";
+  {
+    SCOPED_TRACE("a script gets the whole list");
+    browse("f task<enter> x 9", {80, 12});
+    EXPECT_EQ(fixture.transcript().count("row : column "), 31);
+    EXPECT_EQ(fixture.transcript().count(more), 0);
+  }
+  {
+    SCOPED_TRACE("a screenful of five hits, one more, then 8 stops");
+    Session& s = fixture.start(keys("f task<enter> x 8 x 9"), {80, 12});
+    fixture.console->setWatched(true);
+    GridBrowser(s, fixture.workTable());
+    const auto transcript = fixture.transcript();
+    EXPECT_EQ(transcript.count(more), 2);
+    EXPECT_EQ(transcript.count("row : column "), 10);
+    EXPECT_TRUE(
+        transcript.containsInOrder({"row : column      5 : 2", more, "row : column      6 : 2",
+                                    more, "<...> any key to continue"}));
+    EXPECT_EQ(s.state.cursorColumn, 1);
+  }
 }
 
 // Regression: the find listing printed cells raw, ESC sequences included.

@@ -206,6 +206,85 @@ TEST(GridLayout, ControlBytesInCellsNamesAndTableNameShowAsMarksOfTheirWidth) {
   EXPECT_EQ(statusLine(s).substr(0, 17), "table = di?]0;x?a");
 }
 
+TEST(GridLayout, Utf8TableLinesUpByTerminalColumnsAndIsCutBetweenCharacters) {
+  AppState s = diaryState();
+  s.codePage = "65001";
+  s.consoleColumns = 42;
+  s.columnNames = {"Datum",
+                   "\xC4\x8C"
+                   "as",
+                   "\xE9\x87\x91\xE9\xA2\x9D"};
+  const Row cells{
+      "\xC4\x8D"
+      "a\xC5\xA1"
+      "a",
+      "\xE6\xB1\x89\xE5\xAD\x97", "12"};
+  EXPECT_EQ(rowLine(s, 2, cells, false),
+            "      2|\xC4\x8D"
+            "a\xC5\xA1"
+            "a        |\xE6\xB1\x89\xE5\xAD\x97        |"
+            "       ");
+  // 41 columns: the third label's wide letter would reach column 42, so it is left out.
+  EXPECT_EQ(headerLine(s),
+            "       |C1(A) Datum |C2(B) \xC4\x8C"
+            "as   |C3(C) ");
+  s.tableName =
+      "\xC4\x8D"
+      "a\xC5\xA1"
+      "a";
+  // The zone gap counts the name's 12 columns, not its 14 bytes.
+  EXPECT_EQ(statusLine(s).substr(0, 22),
+            "table = \xC4\x8D"
+            "a\xC5\xA1"
+            "a    rows");
+}
+
+TEST(GridLayout, FittedFrameKeepsHeaderCursorRowAndFooterOnTheTerminal) {
+  std::vector<Row> rows;
+  for (int i = 0; i < 40; ++i) rows.push_back({"day", "task", std::to_string(i)});
+  for (const auto& size : {std::pair{80, 24}, std::pair{60, 20}, std::pair{40, 30}}) {
+    SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+    AppState s = diaryState(100);
+    s.cursorRow = 20;
+    s.consoleColumns = size.first;
+    s.consoleRows = size.second;
+    const Lines lines = fittedFrameLines(s, rows, false);
+    EXPECT_LE(static_cast<int>(lines.size()) + 1, s.consoleRows);
+    for (const auto& line : lines) EXPECT_LT(static_cast<int>(line.size()), s.consoleColumns);
+    EXPECT_EQ(lines[0], headerLine(s));
+    EXPECT_EQ(lines[1], rowLine(s, 20, rows[0], false));
+    const Lines footer = fittedFooterLines(s);
+    EXPECT_TRUE(
+        std::equal(footer.begin(), footer.end(), lines.end() - static_cast<long>(footer.size())));
+    EXPECT_EQ(static_cast<int>(lines.size()) - 1 - static_cast<int>(footer.size()),
+              fittedRowsShown(s));
+    // Every word of the footer is kept, in its order.
+    std::string words, fittedWords;
+    for (const auto& line : footerLines(s)) words += line + " ";
+    for (const auto& line : footer) fittedWords += line + " ";
+    const auto squeeze = [](std::string text) {
+      std::string out;
+      for (char c : text) {
+        if (c == '\n') c = ' ';
+        if (c != ' ' || (!out.empty() && out.back() != ' ')) out += c;
+      }
+      return out;
+    };
+    EXPECT_EQ(squeeze(fittedWords), squeeze(words));
+  }
+  // At 80 x 24 the three help lines wrap to two lines each.
+  AppState s = diaryState(100);
+  s.cursorRow = 20;
+  s.consoleRows = 24;
+  EXPECT_EQ(fittedFooterLines(s)[2],
+            "<arrow/1>right   <arrow/2>left     <5>expand-columns  <6>cancel-expand");
+  EXPECT_EQ(fittedFooterLines(s)[3], "<PageUp/->  <PageDown/+>");
+  EXPECT_EQ(fittedRowsShown(s), 12);
+  // A terminal with room for everything shows what a script is shown.
+  s.consoleColumns = 200;
+  EXPECT_EQ(fittedFrameLines(s, rows, false), frameLines(s, rows, false));
+}
+
 TEST(GridLayout, ColumnLetters) {
   struct Case {
     int column;

@@ -100,7 +100,8 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
        EditMode::insertRow, false},
       {"Enter, R beyond the table", 3, "i x <enter> 99<enter> x 1 9", kUnchanged, 10, 3, 2,
        EditMode::insertRow, false},
-      {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 0, 2,
+      // The remembered row stays where the cursor is: the next "d" looks at the table from there.
+      {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 2, 2,
        EditMode::browse, false},
       {"Enter, insertion refused", 3, "i x <enter> 8<enter> x 1 <enter> 9<enter> x 9", kUnchanged,
        9, 9, 2, EditMode::insertRow, true},
@@ -125,6 +126,18 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
     EXPECT_EQ(s.state.editMode, c.editMode);
     const bool warned = fixture.transcript().contains("Danger of duplication of dates.");
     EXPECT_EQ(warned, c.warned);
+  }
+}
+
+// Regression: on a table of column names alone, row 2 was held to the last row, row 1, and
+// the names were copied into the data.
+TEST_F(RowCommandsTest, CopyAndInsertNeverCopiesTheColumnNames) {
+  for (const char* row : {"2<enter>", "99<enter>"}) {
+    SCOPED_TRACE(row);
+    Session& s = browse(1, std::string("i x <enter> ") + row + " <enter> 1<enter> 9",
+                        {{"Name", "Note", "1"}});
+    EXPECT_EQ(rowIds(), "1");
+    EXPECT_EQ(s.state.editMode, EditMode::browse);
   }
 }
 

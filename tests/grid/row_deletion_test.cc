@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "grid/grid_browser.h"
 #include "platform/files.h"
 #include "support/flow_fixture.h"
@@ -30,6 +33,43 @@ std::string rowIds() {
   std::string ids;
   for (const auto& row : readWorkTable(3)) ids += (ids.empty() ? "" : ",") + row[2];
   return ids;
+}
+
+TEST(DeletionRange, HoldsTheRangeWithinTheTableAndNeverReachesRowOne) {
+  const struct {
+    int start, end, rowCount;
+    std::optional<std::pair<int, int>> rows;
+  } cases[] = {
+      {2, 3, 10, std::pair{2, 3}},
+      {8, 99, 10, std::pair{8, 10}},
+      {50, 60, 10, std::pair{10, 10}},
+      {3, 2, 10, std::nullopt},
+      {1, 3, 10, std::nullopt},
+      {0, 5, 10, std::nullopt},
+      // Regression: a table of column names alone lost them to "2 to 2".
+      {2, 2, 1, std::nullopt},
+      {5, 9, 1, std::nullopt},
+      {2, 2, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.end) + " of " +
+                 std::to_string(c.rowCount));
+    const auto range = deletionRange(c.start, c.end, c.rowCount);
+    ASSERT_EQ(range.has_value(), c.rows.has_value());
+    if (range) {
+      EXPECT_EQ(std::pair(range->start, range->end), *c.rows);
+    }
+  }
+}
+
+TEST(RowDeletion, ATableOfColumnNamesAloneKeepsThem) {
+  FlowFixture fixture;
+  fixture.openTable({{"Name", "Note", "1"}});
+  fixture.state.cursorRow = 1;
+  fixture.state.savedRow = 1;
+  Session& s = fixture.start(keys("d x <enter> 2<enter> 2<enter> 9"));
+  GridBrowser(s, fixture.workTable());
+  EXPECT_EQ(readWorkTable(3), (std::vector<Row>{{"Name", "Note", "1"}}));
 }
 
 class RowDeletionTest : public ::testing::Test {
@@ -63,6 +103,7 @@ TEST_F(RowDeletionTest, DeletesTheRangeAndPlacesTheCursor) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.range);
+    removeFile(kBackup);  // the backup of the case before, made in the same second
     Session& s = browse(2, 2, std::string("d x <enter> ") + c.range + " x 9");
     EXPECT_EQ(rowIds(), c.rows);
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);

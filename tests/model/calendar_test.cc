@@ -269,5 +269,47 @@ TEST_F(CalendarScan, StandingFollowsEveryChangeOfTheTable) {
   EXPECT_EQ(calendarStanding(reopened, 2).datePrefix, "2026.01.01Th");
 }
 
+// What a table keeps of its calendars after a change is what a reading of the changed file
+// finds: markers and year rows come and go with the rows around them.
+TEST_F(CalendarScan, KeptStandingEqualsAFreshReadingAfterEveryChange) {
+  WorkTable table(2);
+  calendarStanding(table, 1);  // known from here on, and kept through the changes
+  const struct {
+    const char* name;
+    int first, count;
+    std::vector<Row> rows;
+  } changes[] = {
+      {"a marker above the first", 2, 0, {{"Calendar 2023", ""}, {"2023.05.05", "Fr"}}},
+      {"the first marker deleted", 2, 1, {}},
+      {"year rows and a marker inserted in the calendar",
+       6,
+       0,
+       {{"2025.03.03", "Mo"}, {"Calendar 2027", ""}, {"2027.01.01", "Fr"}}},
+      {"rows replaced across a marker", 4, 3, {{"plain", "x"}}},
+      {"rows appended", 20, 0, {{"Calendar 2030", ""}, {"2030.01.01", "Tu"}}},
+      {"everything but the column names deleted", 2, 100, {}},
+  };
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    ASSERT_EQ(table.replaceRows(change.first, change.count, change.rows), std::nullopt);
+    WorkTable fresh(2);
+    ASSERT_EQ(table.rowCount(), fresh.rowCount());
+    for (int row = 1; row <= fresh.rowCount() + 1; ++row) {
+      SCOPED_TRACE(row);
+      const CalendarStanding kept = calendarStanding(table, row);
+      const CalendarStanding read = calendarStanding(fresh, row);
+      EXPECT_EQ(kept.firstMarker, read.firstMarker);
+      EXPECT_EQ(kept.lastMarker, read.lastMarker);
+      EXPECT_EQ(kept.latestMarker, read.latestMarker);
+      EXPECT_EQ(kept.isMarker, read.isMarker);
+      EXPECT_EQ(kept.isDateRow, read.isDateRow);
+      EXPECT_EQ(kept.datePrefix, read.datePrefix);
+      for (int end = row; end <= fresh.rowCount(); ++end) {
+        EXPECT_EQ(rangeTouchesCalendar(table, row, end), rangeTouchesCalendar(fresh, row, end));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorkal

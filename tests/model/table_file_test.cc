@@ -86,6 +86,45 @@ TEST(TableFileReader, CutsLongFieldWithoutShiftingTheNextOnes) {
   EXPECT_EQ(readFields("t.csv"), expected);
 }
 
+TEST(TableFileReader, CutsBetweenTheCharactersOfTheCodePage) {
+  // Lead bytes at the last places an item keeps: GB18030 has characters of two and of four
+  // bytes, UTF-8 of two to four.
+  const std::string gb2 = std::string(kItemLimit - 1, 'x') + "\xB0\xA1";
+  const std::string gb4 = std::string(kItemLimit - 2, 'x') + "\x81\x30\x81\x30";
+  const std::string utf8 = std::string(kItemLimit - 2, 'x') + "\xE2\x82\xAC";
+  struct Case {
+    const char* name;
+    std::string field;
+    int codePage;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"two-byte GB18030", gb2, 54936, kItemLimit - 1},
+      {"four-byte GB18030", gb4, 54936, kItemLimit - 2},
+      {"UTF-8", utf8, 65001, kItemLimit - 2},
+      {"single-byte code page", gb2, 1250, kItemLimit},
+      {"a two-byte character that fits", std::string(kItemLimit - 2, 'x') + "\xB0\xA1y", 54936,
+       kItemLimit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedWorkDir dir;
+    // Once in the middle of the reader's block, once across the end of it.
+    for (const std::size_t before : {std::size_t{0}, ByteReader::kDefaultBuffer - 100}) {
+      writeFile("t.csv", std::string(before, ';') + c.field + ";b\r\n");
+      TableFileReader in("t.csv", c.codePage);
+      std::vector<std::pair<std::string, bool>> fields;
+      in.forEachField([&](const TableField& field) {
+        if (!field.text.empty()) fields.emplace_back(field.text, field.cut);
+      });
+      ASSERT_EQ(fields.size(), 2u);
+      EXPECT_EQ(fields[0].first, c.field.substr(0, c.kept));
+      EXPECT_TRUE(fields[0].second);
+      EXPECT_EQ(fields[1], std::make_pair(std::string("b"), false));
+    }
+  }
+}
+
 // Lines and fields that fall across the reader's buffer blocks in every way, checked
 // against the same file split naively.
 TEST(TableFileReader, SplitsFieldsAcrossBufferBlocks) {

@@ -54,6 +54,13 @@ TEST(LoadTable, CutsFieldsIntoRowsOfTheLastLinesFieldCount) {
        3,
        {{"  lead", "trail  ", " a, b "}}},
       {"empty file", "", 0, {}},
+      {"byte-order mark dropped",
+       "\xEF\xBB\xBF"
+       "Date;Note\r\n",
+       2,
+       {{"Date", "Note"}}},
+      {"only a byte-order mark", "\xEF\xBB\xBF", 0, {}},
+      {"a mark later on is text", "a;\xEF\xBB\xBF\r\n", 2, {{"a", "\xEF\xBB\xBF"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +151,7 @@ TEST(ResolveTableFile, PrefersTheExactNameThenAnyCase) {
 
 TEST(LoadTable, LongFieldKeepsTheFollowingCellsInTheirColumns) {
   FlowFixture fixture;
-  Session& s = fixture.start("");
+  Session& s = fixture.start("x");  // the key past the word on the cut
   fixture.loadTable("h1;h2;h3\r\n" + std::string(kItemLimit + 1000, 'x') + ";b;c\r\nd;e;f\r\n");
   ASSERT_EQ(s.state.columnCount, 3);
   const std::vector<Row> expected = {
@@ -152,9 +159,55 @@ TEST(LoadTable, LongFieldKeepsTheFollowingCellsInTheirColumns) {
   EXPECT_EQ(readWorkTable(3), expected);
 }
 
+// Regression: a field cut at loading lost its end at the next save with no word said.
+TEST(LoadTable, SaysHowManyCellsWereCutAndWhereTheFirstIs) {
+  const std::string longField(kItemLimit + 1, 'x');
+  struct Case {
+    const char* name;
+    std::string table;
+    std::string said;  // "" when nothing is to be said
+  };
+  const Case cases[] = {
+      {"two cut, the first in row 2, column 3",
+       "a;b;c\r\n1;2;" + longField + "\r\n" + longField + ";5;6\r\n",
+       "2 cell(s) longer than 4096 bytes were cut (first: row 2, column 3); the table file is "
+       "unchanged.\n\n<...> any key to continue\n"},
+      // The cells are regrouped into rows of the last line's field count: the place is the
+      // grid's.
+      {"regrouped", "a;b;c;" + longField + "\r\n1;2\r\n",
+       "1 cell(s) longer than 4096 bytes were cut (first: row 2, column 2); the table file is "
+       "unchanged.\n"},
+      {"a field of exactly the limit", "a;" + std::string(kItemLimit, 'x') + "\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowFixture fixture;
+    fixture.start(c.said.empty() ? "" : "x");
+    fixture.loadTable(c.table);
+    const auto transcript = fixture.transcript();
+    if (c.said.empty()) {
+      EXPECT_FALSE(transcript.contains("were cut"));
+    } else {
+      EXPECT_TRUE(transcript.contains(c.said)) << transcript.text();
+    }
+    EXPECT_EQ(fileText("t.csv"), c.table);
+  }
+}
+
+// Regression: under code page 54936 the cut could leave the first byte of a character.
+TEST(LoadTable, CutsLongFieldsBetweenCharactersOfTheCodePage) {
+  std::string twoByteLetters = "a";  // puts a lead byte at the last place an item has
+  while (twoByteLetters.size() <= kItemLimit) twoByteLetters += "\xB0\xA1";
+  FlowFixture fixture;
+  Session& s = fixture.start("x");
+  s.state.codePage = "54936";
+  fixture.loadTable("h\r\n" + twoByteLetters + "\r\n");
+  EXPECT_EQ(readWorkTable(1)[1][0], twoByteLetters.substr(0, kItemLimit - 1));
+}
+
 TEST(LoadTable, LoadsAFiveMegabyteLine) {
   FlowFixture fixture;
-  Session& s = fixture.start("");
+  Session& s = fixture.start("x");
   fixture.loadTable("a;b;c\r\na;" + std::string(5'000'000, 'y') + ";z\r\n");
   ASSERT_EQ(s.state.columnCount, 3);
   const std::vector<Row> expected = {{"a", "b", "c"}, {"a", std::string(kItemLimit, 'y'), "z"}};
@@ -206,6 +259,25 @@ TEST(LoadTable, ItsItemMarksIndexTheWorkTableAsReadingItWould) {
         ASSERT_EQ(fromMarks, fromReading) << "row " << row;
       }
     }
+  }
+}
+
+TEST(LoadTable, ItsMarksGrowWithTheRowsNotTheItems) {
+  // One mark for every 16 rows, whatever the column count: ten million rows must not take
+  // a mark for every 16 cells.
+  for (const int columns : {1, 4, 40}) {
+    SCOPED_TRACE(std::to_string(columns) + " columns");
+    std::string table;
+    for (int line = 1; line <= 100; ++line) {
+      for (int field = 1; field <= columns; ++field) table += (field > 1 ? ";x" : "x");
+      table += "\r\n";
+    }
+    testing::ScopedWorkDir dir;
+    writeFile("t.csv", table);
+    LoadResult loaded = LoadTableFile("t.csv");
+    EXPECT_EQ(loaded.marks.markCount, 7);  // rows 1, 17, ..., 97
+    EXPECT_EQ(loaded.marks.rows.size(), 7u);
+    EXPECT_EQ(loaded.marks.rowLength, columns);
   }
 }
 

@@ -78,6 +78,32 @@ TEST(WorkTable, ReplacedRowsTakeTheirPlaceAndTheIndexStaysValid) {
   }
 }
 
+TEST(WorkTable, ItsIndexHoldsThroughChangeAfterChange) {
+  // Changes that follow one another split the index into runs and move them; every row
+  // stays where a reading of the file finds it.
+  writeWorkTable(numbered(400));
+  WorkTable table(2);
+  struct Change {
+    int first, count, newRows;
+  };
+  const Change changes[] = {{200, 0, 3},  {17, 1, 1},   {50, 40, 0},  {1, 0, 20},
+                            {300, 5, 40}, {33, 0, 1},   {2, 16, 0},   {380, 0, 17},
+                            {100, 1, 0},  {201, 0, 50}, {120, 200, 2}};
+  int label = 0;
+  for (const Change& c : changes) {
+    std::vector<Row> rows;
+    for (int i = 0; i < c.newRows; ++i) rows.push_back({"new" + std::to_string(++label), ""});
+    ASSERT_EQ(table.replaceRows(c.first, c.count, rows), std::nullopt);
+    const std::vector<Row> file = readWorkTable(2);
+    ASSERT_EQ(table.rowCount(), static_cast<int>(file.size()));
+    Row row;
+    for (int number = table.rowCount(); number >= 1; --number) {
+      ASSERT_TRUE(table.readRow(number, row)) << number;
+      ASSERT_EQ(row, file[static_cast<std::size_t>(number - 1)]) << number;
+    }
+  }
+}
+
 TEST(WorkTable, RowsAppendedAfterARowCutShortCompleteIt) {
   testing::ScopedWorkDir dir;
   writeFile(WorkTable::kFile, "\"a\"\r\n\"b\"\r\n\"c\"");  // three items, two columns, no line end

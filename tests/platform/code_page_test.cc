@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/code_page_system.h"
+#include "support/system_traits.h"
 
 namespace vorkal {
 namespace {
@@ -138,6 +139,27 @@ TEST(CodePage, EverySingleByteCodePageConvertsAsTheSystemConvertsIt) {
     const Converted got = convertInPieces(*converter, text, text.size() / 2 + 1);
     EXPECT_EQ(got.text, want.text);
     EXPECT_EQ(got.unmappable, system->unmappable());
+  }
+}
+
+TEST(CodePage, NamesTheCharactersACodePageLacksOnceEach) {
+  const struct {
+    const char* text;
+    int codePage;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {"plain \xC4\x8D\xE2\x82\xAC", 1250, {}},
+      {"\xC5\x9D a \xE4\xB8\xAD \xC5\x9D", 1250, {"\xC5\x9D", "\xE4\xB8\xAD"}},
+      {"\xC4\x8D", 1252, {"\xC4\x8D"}},
+      {"stray \xC5 and \xFF bytes", 1250, {}},
+      {"\xE4\xB8\xAD", 9999, {}},  // an unknown code page
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(charactersMissingFrom(c.text, c.codePage), c.missing);
+  }
+  if (testing::systemConverts(54936)) {  // GB18030 holds every character
+    EXPECT_TRUE(charactersMissingFrom("\xE4\xB8\xAD \xF0\x9F\x98\x80", 54936).empty());
   }
 }
 

@@ -62,7 +62,8 @@ void writeWaitingEditor() {
 }
 
 // A child process that runs the program's way: its handlers on, the editor on "cell.txt",
-// then the mark "returned".
+// then the mark "returned" (where the edit is stored), the question whether it was asked to
+// end meanwhile, and the mark "went on".
 pid_t startProgramWithEditor() {
   const pid_t child = ::fork();
   if (child == 0) {
@@ -71,6 +72,8 @@ pid_t startProgramWithEditor() {
     PosixProcesses processes;
     processes.runEditor("cell.txt");
     writeFile("returned", "");
+    processes.endIfAskedToEnd();
+    writeFile("went on", "");
     ::_exit(0);
   }
   return child;
@@ -100,13 +103,48 @@ TEST(ProgramSignals, ASignalWaitsForTheEditorToReturn) {
       FAIL() << "the program did not end";
     }
     EXPECT_EQ(fileText("cell.txt"), "edited\n");
+    // The program goes on to store the edit in every case.
+    EXPECT_TRUE(fs::exists("returned"));
     if (c.endsTheProgram) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signalNumber);
-      EXPECT_FALSE(fs::exists("returned"));
+      EXPECT_FALSE(fs::exists("went on"));
     } else {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-      EXPECT_TRUE(fs::exists("returned"));
+      EXPECT_TRUE(fs::exists("went on"));
     }
+  }
+}
+
+// Between the editor's return and the stored edit (its conversion, the rewrite of a large
+// table), TERM and HUP wait as well; once the edit is stored they end the program at once.
+TEST(ProgramSignals, AnEndingSignalAfterTheEditorWaitsForTheEditToBeStored) {
+  for (int signalNumber : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signalNumber));
+    ScopedWorkDir workDir;
+    writeFile("editor", "#!/bin/sh\necho edited > \"$1\"\n");
+    fs::permissions("editor", fs::perms::owner_all);
+    const pid_t program = ::fork();
+    if (program == 0) {
+      ::setenv("VISUAL", "./editor", 1);
+      installProgramSignalHandlers();
+      PosixProcesses processes;
+      processes.runEditor("cell.txt");
+      writeFile("returned", "");
+      while (!fs::exists("go")) std::this_thread::sleep_for(milliseconds(5));
+      writeFile("stored", "");
+      processes.endIfAskedToEnd();
+      writeFile("went on", "");
+      ::_exit(0);
+    }
+    ASSERT_TRUE(awaitFile("returned"));
+    ::kill(program, signalNumber);
+    int status = 0;
+    EXPECT_FALSE(endsWithin(program, milliseconds(300), status));
+    writeFile("go", "");
+    ASSERT_TRUE(endsWithin(program, std::chrono::seconds(20), status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber);
+    EXPECT_TRUE(fs::exists("stored"));
+    EXPECT_FALSE(fs::exists("went on"));
   }
 }
 

@@ -45,6 +45,20 @@ TEST(TemporaryFiles, OwnerOfATemporaryName) {
   EXPECT_EQ(fs::path(temporaryNameFor("dir/wrk_01.txt")).parent_path(), "dir");
 }
 
+TEST(TemporaryFiles, NamesStayShortAndWholeCharactersForLongTargets) {
+  // 31 bytes, then a two-byte letter across the 32-byte mark.
+  const std::string target = std::string(31, 'a') + "\xC4\x8D" + std::string(220, 'b');
+  const std::string name = fs::path(temporaryNameFor("dir/" + target)).filename().string();
+  EXPECT_TRUE(name.starts_with("." + std::string(31, 'a') + ".tmp")) << name;
+  EXPECT_LT(name.size(), 64u);
+  EXPECT_EQ(temporaryFileOwner(name), currentProcessId()) << name;
+  // Names up to the system's limit can be written.
+  ScopedWorkDir workDir;
+  const std::string longest(255, 'n');
+  EXPECT_EQ(writeFileAtomically(longest, "text"), std::nullopt);
+  EXPECT_TRUE(fileExists(longest));
+}
+
 TEST(TemporaryFiles, StaleTemporariesAreRemoved) {
   ScopedWorkDir workDir;
   const std::string ended = std::to_string(testing::endedProcessId());

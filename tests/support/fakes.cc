@@ -2,8 +2,21 @@
 
 #include "platform/code_page.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 
 namespace vorkal::testing {
+
+void FixedClock::waitForNextSecond() const {
+  ++waits_;
+  // Days are enough for a test; months keep their number.
+  if (++time_.second < 60) return;
+  time_.second = 0;
+  if (++time_.minute < 60) return;
+  time_.minute = 0;
+  if (++time_.hour < 24) return;
+  time_.hour = 0;
+  ++time_.day;
+}
 
 int convertFile(int from, int to, const std::string& input, const std::string& output) {
   const auto content = readWholeFile(input);
@@ -36,6 +49,10 @@ bool RecordingProcesses::startDetached(const std::vector<std::string>& argv,
 int RecordingProcesses::runEditor(const std::string& file) {
   calls.push_back("editor " + file);
   return onEdit ? onEdit(file) : 0;
+}
+
+void RecordingProcesses::endIfAskedToEnd() {
+  if (askedToEnd) throw ProgramEnd{128 + 15, {}};
 }
 
 void RecordingProcesses::openFileManager(const std::string& directory) {

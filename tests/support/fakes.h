@@ -9,15 +9,20 @@
 
 namespace vorkal::testing {
 
-/// A clock that always tells the same time.
+/// A clock that tells the same time until it is set, or asked to wait for the next second,
+/// which it reaches at once.
 class FixedClock : public Clock {
  public:
   explicit FixedClock(LocalTime time = {2024, 3, 15, 9, 5, 7}) : time_(time) {}
   LocalTime now() const override { return time_; }
   void set(LocalTime time) { time_ = time; }
+  void waitForNextSecond() const override;
+  /// How many times waitForNextSecond() was called.
+  int waits() const { return waits_; }
 
  private:
-  LocalTime time_;
+  mutable LocalTime time_;
+  mutable int waits_ = 0;
 };
 
 /// Outside programs for flow tests. Every call is recorded. `convertcp` is carried out
@@ -29,12 +34,16 @@ class RecordingProcesses : public Processes {
                      const std::string& logFile) override;
   int runEditor(const std::string& file) override;
   void openFileManager(const std::string& directory) override;
+  /// Ends the program with status 143, as a TERM would, when `askedToEnd` is set.
+  void endIfAskedToEnd() override;
 
   /// Each call as one line: the argument vector joined by blanks, "editor FILE",
   /// "detached ... in DIR" or "file-manager DIR".
   std::vector<std::string> calls;
   /// Called with the file name when the editor runs; returns the editor's exit status.
   std::function<int(const std::string& file)> onEdit;
+  /// Set (by `onEdit`, say) when a TERM came while the editor ran.
+  bool askedToEnd = false;
 };
 
 /// Runs convertcp's conversion of a file in-process; returns its exit status.

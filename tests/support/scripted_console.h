@@ -20,11 +20,14 @@ class ScriptedConsole : public Console {
   std::string readKey() override;
   ConsoleSize size() const override { return size_; }
   void setCodePage(int codePage) override { codePage_ = codePage; }
+  bool isWatched() const override { return watched_; }
 
   /// Everything printed so far.
   const std::string& transcript() const { return transcript_; }
   int codePage() const { return codePage_; }
   void setSize(ConsoleSize size) { size_ = size; }
+  /// Makes the console one that a person watches, as a terminal is.
+  void setWatched(bool watched) { watched_ = watched; }
   /// Resizes the console once `keys` more keys have been read, as a user resizing the
   /// terminal window while a screen waits for a key.
   void resizeAfterKeys(int keys, ConsoleSize size) {
@@ -45,6 +48,7 @@ class ScriptedConsole : public Console {
   int keysUntilResize_ = -1;
   ConsoleSize resizeTo_;
   int codePage_ = 0;
+  bool watched_ = false;
 };
 
 }  // namespace vorkal::testing

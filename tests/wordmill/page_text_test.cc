@@ -56,12 +56,66 @@ TEST(PageText, DropsMarkupAndDecodesReferences) {
   }
 }
 
-TEST(PageText, KnowsTheRowAndColumnCaptions) {
-  EXPECT_TRUE(isCaptionLine("row =12  ------"));
-  EXPECT_TRUE(isCaptionLine("  col =3  name = Notes"));
-  EXPECT_FALSE(isCaptionLine("rows = 3"));
+TEST(PageText, KnowsOnlyTheCaptionsTheHandOffWrites) {
+  const std::string dashes(57, '-');
+  EXPECT_TRUE(isCaptionLine("row =12  " + dashes));
+  EXPECT_TRUE(isCaptionLine("col =3  name = Notes"));
+  EXPECT_TRUE(isCaptionLine("col =3  name ="));
+  for (const std::string& line : std::vector<std::string>{
+           "row = row + 1 increments the counter", "row =12  ----", "row =12  " + dashes + "-",
+           "  col =3  name = Notes", "col = 3 name = x", "rows = 3"}) {
+    SCOPED_TRACE(line);
+    EXPECT_FALSE(isCaptionLine(line));
+  }
   EXPECT_EQ(columnNameOf("col =3  name = Due date"), "Due date");
-  EXPECT_EQ(columnNameOf("row =3  ---"), std::nullopt);
+  EXPECT_EQ(columnNameOf("row =3  " + dashes), std::nullopt);
+}
+
+TEST(PageText, ReadInPiecesGivesTheSameLines) {
+  const std::string page =
+      "<html><head><script>var s = '<pre>';</script></head><body>\r\n<pre class=x>\r\n"
+      "a &amp b &#x4E2D;&lt;<!-- c -- d -->e\r\n<b>\xC4\x8D"
+      "a\xC5\xA1"
+      "a</b>\rnext\n\nend</PRE>after</body>";
+  const std::vector<std::string> whole = pageTextLines(page);
+  EXPECT_EQ(whole, (std::vector<std::string>{"a &amp b \xE4\xB8\xAD<e",
+                                             "\xC4\x8D"
+                                             "a\xC5\xA1"
+                                             "a",
+                                             "next", "", "end"}));
+  for (const std::size_t piece : {1u, 2u, 3u, 7u}) {
+    SCOPED_TRACE(piece);
+    RegionFinder finder;
+    for (std::size_t at = 0; at < page.size(); at += piece) finder.feed(page.substr(at, piece));
+    std::vector<std::string> lines;
+    PageTextReader reader(finder.region(),
+                          [&lines](std::string_view line) { lines.emplace_back(line); });
+    for (std::size_t at = 0; at < page.size(); at += piece) reader.feed(page.substr(at, piece));
+    reader.finish();
+    EXPECT_EQ(lines, whole);
+  }
+}
+
+TEST(PageText, AmpersandsWithoutSemicolonsStayText) {
+  // Each "&" once looked ahead to the end of the page for a ";".
+  const std::string ampersands(60000, '&');
+  const auto lines = pageTextLines("<pre>" + ampersands + ";x&lt;</pre>");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], ampersands + ";x<");
+}
+
+TEST(PageText, CutsAVeryLongLineWhereACharacterBegins) {
+  std::vector<std::string> lines;
+  PageTextReader reader(
+      TextRegion::kWhole, [&lines](std::string_view line) { lines.emplace_back(line); }, 4);
+  reader.feed(
+      "ab\xC4\x8D\xC4\x8D"
+      "cd\r\nx");
+  reader.finish();
+  EXPECT_EQ(lines, (std::vector<std::string>{"ab\xC4\x8D",
+                                             "\xC4\x8D"
+                                             "cd",
+                                             "x"}));
 }
 
 TEST(AdvertParagraphs, TakesTheParagraphLinesAsPlainText) {

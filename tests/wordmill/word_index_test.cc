@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "wordmill/index_pages.h"
 #include "wordmill/word_index.h"
 
 namespace vorkal::wordmill {
 namespace {
+
+using vorkal::testing::ScopedWorkDir;
 
 /// Files kept in memory; can be told to fail from some file on.
 class MemorySink : public OutputSink {
@@ -32,92 +36,147 @@ class MemorySink : public OutputSink {
   std::size_t calls_ = 0;
 };
 
-/// Adds the words of a few lines of two pages, as the page reader does.
-void addPages(WordIndex& index) {
-  const struct {
-    std::uint32_t page;
-    const char* pageName;
-    std::uint32_t line;
-    std::string text;
-  } lines[] = {
-      {0, "f_00002", 1, "apple pear apple"},
-      {0, "f_00002", 3, "pear"},
-      {1, "f_00003", 2, "plum apple"},
-      {1, "f_00003", 5, "pear plum"},
-  };
+struct TestLine {
+  const char* page;
+  std::uint32_t line;
+  std::string text;
+  bool inTitle = false;
+};
+
+/// Adds the words of the lines, page by page, as the page reader does.
+void addPages(WordIndex& index, const std::vector<TestLine>& lines) {
+  std::string page;
   for (const auto& line : lines) {
-    std::size_t at = 0;
-    while (at < line.text.size()) {
-      const auto end = std::min(line.text.find(' ', at), line.text.size());
-      index.add(line.text.substr(at, end - at),
-                {line.page, line.pageName, line.line, "Notes", line.text, {at, end}});
-      at = end + 1;
+    if (line.page != page) {
+      if (!page.empty()) index.endPage("Title of " + page, 2);
+      page = line.page;
+      index.beginPage("page_" + page + ".htm");
+    }
+    for (const WordSpan& span : splitWords(line.text)) {
+      index.add(std::string_view(line.text).substr(span.begin, span.end - span.begin), line.line,
+                line.text, span, line.inTitle);
     }
   }
+  if (!page.empty()) index.endPage("Title of " + page, 2);
 }
 
-TEST(WordIndex, WordPagesNameEveryPageAndLineOnce) {
+/// Where the word page's entries link to, in order.
+std::vector<std::string> entryLinks(const std::string& page) {
+  std::vector<std::string> links;
+  const std::regex entry("<li><a href=\"([^\"]+)\">");
+  for (std::sregex_iterator it(page.begin(), page.end(), entry), end; it != end; ++it) {
+    links.push_back((*it)[1].str());
+  }
+  return links;
+}
+
+TEST(WordIndex, RanksOneEntryPerPageWithTitleWordsCountingMore) {
+  ScopedWorkDir workDir;
   MemorySink sink;
-  WordIndex index(sink, "");
-  addPages(index);
+  WordIndex index(sink, "spill", "");
+  addPages(index, {
+                      {"a", 4, "apple pear apple"},
+                      {"a", 6, "pear"},
+                      {"b", 4, "plum apple", true},
+                      {"c", 4, "Apple apple APPLE"},
+                      {"c", 5, "apple"},
+                  });
   const auto entries = index.finish(std::string("www.shop"));
   ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), 3u);
+  EXPECT_EQ((*entries)[0].key, "apple");
   EXPECT_EQ((*entries)[0].word, "apple");
-  EXPECT_EQ((*entries)[0].occurrences, 3u);
-  EXPECT_EQ((*entries)[1].word, "pear");
-  EXPECT_EQ((*entries)[2].word, "plum");
+  EXPECT_EQ((*entries)[0].occurrences, 7u);
+  EXPECT_EQ((*entries)[0].pages, 3u);
   const std::string& apple = sink.files["i_apple.htm"];
-  const auto first = apple.find("page_f_00002.htm#L1");
-  const auto second = apple.find("page_f_00003.htm#L2");
-  EXPECT_NE(first, std::string::npos);
-  EXPECT_LT(first, second);
-  EXPECT_EQ(apple.find("page_f_00002.htm#L1", first + 1), std::string::npos) << apple;
-  EXPECT_NE(apple.find("3 occurrences in 2 lines of 2 pages"), std::string::npos);
+  // b: once, but in the title, which weighs 4; c: 4 times; a: twice. Ties keep the page order.
+  EXPECT_EQ(entryLinks(apple),
+            (std::vector<std::string>{"page_b.htm#L4", "page_c.htm#L4", "page_a.htm#L4"}));
+  EXPECT_NE(apple.find("<b>Title of c</b></a> (row 2), 4x<br><a href=\"page_c.htm#L4\">line 4</a>: "
+                       "<b>Apple</b> apple APPLE<br><a href=\"page_c.htm#L5\">line 5</a>"),
+            std::string::npos)
+      << apple;
+  EXPECT_NE(apple.find("7 occurrences in 3 pages"), std::string::npos);
   EXPECT_TRUE(sink.files.contains("s_plum.htm"));
+  // The search box's files: the words of a beginning, the postings, the pages.
+  EXPECT_NE(sink.files["search/w_ap.js"].find(R"(["apple","apple",7,3,"apple","p0"])"),
+            std::string::npos)
+      << sink.files["search/w_ap.js"];
+  EXPECT_NE(
+      sink.files["search/p0.js"].find(
+          R"(wordmill.postings("apple",[[1,4,4,"plum apple"],[2,4,4,"Apple apple APPLE"],[0,2,4,)"),
+      std::string::npos)
+      << sink.files["search/p0.js"];
+  EXPECT_NE(sink.files["search/g0.js"].find(R"(["page_b.htm","Title of b",2])"), std::string::npos);
 }
 
-TEST(WordIndex, WritingInPiecesGivesTheSameFiles) {
-  MemorySink whole;
-  WordIndex wholeIndex(whole, "<p>ad</p>");
-  addPages(wholeIndex);
-  ASSERT_TRUE(wholeIndex.finish(std::nullopt));
-  MemorySink pieces;
-  WordIndex piecesIndex(pieces, "<p>ad</p>", 1);  // every place goes out at once
-  addPages(piecesIndex);
-  ASSERT_TRUE(piecesIndex.finish(std::nullopt));
-  EXPECT_EQ(pieces.files, whole.files);
+TEST(WordIndex, FoldsCaseAndAccentsAndShowsTheCommonestSpelling) {
+  ScopedWorkDir workDir;
+  MemorySink sink;
+  WordIndex index(sink, "spill", "");
+  addPages(index, {{"a", 1, "Müller müller Müller muller"}, {"b", 1, "čaša STRASSE Straße"}});
+  const auto entries = index.finish(std::nullopt);
+  ASSERT_TRUE(entries);
+  std::vector<std::string> shown;
+  for (const auto& entry : *entries) {
+    shown.push_back(std::string(entry.key) + "=" + std::string(entry.word));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"casa=čaša", "muller=Müller", "strasse=Straße"}));
+}
+
+TEST(WordIndex, SplitsLongWordPagesIntoLinkedParts) {
+  ScopedWorkDir workDir;
+  MemorySink sink;
+  WordIndex index(sink, "spill", "");
+  std::vector<TestLine> lines;
+  std::vector<std::string> names;
+  for (std::size_t page = 0; page < 2 * kEntriesPerWordPage + 1; ++page) {
+    names.push_back("p" + std::to_string(1000 + page));
+  }
+  for (const auto& name : names) lines.push_back({name.c_str(), 1, "word"});
+  addPages(index, lines);
+  ASSERT_TRUE(index.finish(std::nullopt));
+  EXPECT_EQ(entryLinks(sink.files["i_word.htm"]).size(), kEntriesPerWordPage);
+  EXPECT_EQ(entryLinks(sink.files["i_word_p3.htm"]),
+            (std::vector<std::string>{"page_p1200.htm#L1"}));
+  const std::string& middle = sink.files["i_word_p2.htm"];
+  EXPECT_NE(middle.find("<a rel=\"prev\" href=\"i_word.htm\">previous</a> part 2 of 3 "
+                        "<a rel=\"next\" href=\"i_word_p3.htm\">next</a>"),
+            std::string::npos);
+  EXPECT_NE(middle.find("<ol start=\"101\">"), std::string::npos);
 }
 
 TEST(WordIndex, StopsAtTheFirstFileThatCannotBeWritten) {
+  ScopedWorkDir workDir;
   MemorySink sink;
   sink.failFrom_ = 2;
-  WordIndex index(sink, "", 1);
-  addPages(index);
-  EXPECT_FALSE(index.healthy());
+  WordIndex index(sink, "spill", "");
+  addPages(index, {{"a", 1, "apple pear"}, {"b", 1, "plum"}});
   EXPECT_FALSE(index.finish(std::nullopt));
+  EXPECT_FALSE(index.healthy());
 }
 
-TEST(IndexPages, SplitsByFirstLetterWhenLong) {
+TEST(IndexPages, GroupsLettersByTheFoldedFirstLetter) {
   const std::vector<IndexEntry> words = {
-      {"apple", "apple", 3},
-      {"avocado", "avocado", 1},
-      {"pear", "pear", 2},
-      {"ćao", "_0107ao", 4},
+      {"apple", "apple", 3, "apple", 1},
+      {"čaša", "casa", 4, "casa", 2},
+      {"Ćao", "cao", 1, "cao", 1},
+      {"pear", "pear", 2, "pear", 1},
   };
   const auto onePage = indexPages(words, 2, "");
-  ASSERT_EQ(onePage.size(), 1u);
+  ASSERT_EQ(onePage.size(), 2u);
   EXPECT_NE(onePage[0].content.find("<a href=\"i_apple.htm\">apple</a> 3<br>"), std::string::npos);
+  EXPECT_NE(onePage[0].content.find("<script src=\"search/search.js\"></script>"),
+            std::string::npos);
+  EXPECT_EQ(onePage[1].name, "search/search.js");
 
   const auto split = indexPages(words, 2, "", 2);
   std::vector<std::string> names;
   for (const auto& file : split) names.push_back(file.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"index.htm", "index_a.htm", "index_p.htm",
-                                             "index__0107.htm"}));
-  EXPECT_NE(split[0].content.find("<a href=\"index_a.htm\">a</a> 2<br>"), std::string::npos);
-  EXPECT_NE(split[1].content.find("i_avocado.htm"), std::string::npos);
-  EXPECT_EQ(split[1].content.find("i_pear.htm"), std::string::npos);
-  EXPECT_NE(split[3].content.find("<a href=\"i__0107ao.htm\">ćao</a> 4"), std::string::npos);
+  EXPECT_EQ(names, (std::vector<std::string>{"index.htm", "index_a.htm", "index_c.htm",
+                                             "index_p.htm", "search/search.js"}));
+  EXPECT_NE(split[0].content.find("<a href=\"index_c.htm\">c</a> 2<br>"), std::string::npos);
+  EXPECT_NE(split[2].content.find("<a href=\"i_casa.htm\">čaša</a> 4"), std::string::npos);
 
   const auto empty = indexPages({}, 0, "");
   ASSERT_EQ(empty.size(), 1u);

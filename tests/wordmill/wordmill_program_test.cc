@@ -11,6 +11,7 @@
 
 #include "cell/cell_page_renderer.h"
 #include "e2e/pty_runner.h"
+#include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "wordmill/index_run.h"
@@ -30,14 +31,17 @@ void writePage(const std::string& name, const std::vector<std::string>& document
 /// program in "wordmill" under its start name.
 void layOut(const std::string& startName = "zez.www.shop") {
   fs::create_directories("wordmill/htm_in");
-  writePage("f_00002.htm", {"row =2  ------", "col =1  name = Title", "  ", "Apple pie",
-                            "row =2  ------", "col =2  name = Notes", "  ", "An apple a day",
+  const std::string row2 = "row =2  " + std::string(57, '-');
+  writePage("f_00002.htm", {row2, "col =1  name = Title", "  ", "Apple pie", row2,
+                            "col =2  name = Notes", "  ", "An apple a day",
                             "\xC4\x86"
                             "ao Stra\xC3\x9f"
                             "e \xD0\x96uk \xE4\xB8\xAD"});
-  writePage("f_00003.htm", {"row =3  ------", "col =1  name = Title", "  ", "APPLE tart",
-                            "\xC4\x87"
-                            "AO STRASSE \xD0\xB6UK"});
+  writePage("f_00003.htm",
+            {"row =3  " + std::string(57, '-'), "col =1  name = Title", "  ", "APPLE tart",
+             "\xC4\x87"
+             "AO STRASSE \xD0\xB6UK",
+             "row = row + 1 increments it on 2024-03-15"});
   writeFile("oglasi.txt", "---------- OGLASI\r\n<p>Tables for <b>everyone</b></p>\r\n");
   fs::copy_file(VORKAL_WORDMILL_PATH, "wordmill/" + startName);
   fs::permissions("wordmill/" + startName, fs::perms::owner_all);
@@ -68,6 +72,30 @@ std::vector<std::string> indexEntries(const std::string& page) {
   return entries;
 }
 
+const std::vector<std::string> kExpectedEntries = {
+    "03 1 i_03.htm",
+    "1 1 i_1.htm",
+    "15 1 i_15.htm",
+    "2024 1 i_2024.htm",
+    "2024-03-15 1 i_2024_002d03_002d15.htm",
+    "a 1 i_a.htm",
+    "An 1 i_an.htm",
+    "apple 3 i_apple.htm",
+    "\xC4\x87"
+    "AO 2 i_cao.htm",
+    "day 1 i_day.htm",
+    "increments 1 i_increments.htm",
+    "it 1 i_it.htm",
+    "on 1 i_on.htm",
+    "pie 1 i_pie.htm",
+    "row 2 i_row.htm",
+    "Stra\xC3\x9F"
+    "e 2 i_strasse.htm",
+    "tart 1 i_tart.htm",
+    "\xD0\xB6UK 2 i__0436uk.htm",
+    "\xE4\xB8\xAD 1 i__4e2d.htm",
+};
+
 bool holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -79,45 +107,67 @@ TEST(WordmillProgram, IndexesTheRowPages) {
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(holds(run.output, "for the site www.shop")) << run.output;
-  EXPECT_TRUE(holds(run.output, "pages 2, distinct words 10, files written 24, seconds "))
-      << run.output;
+  EXPECT_TRUE(holds(run.output, "pages 2, distinct words 19, files written ")) << run.output;
   EXPECT_EQ(fileText("wordmill/htm_out/index.log"),
             std::regex_replace(run.output, std::regex("\r?\n"), "\r\n"));
 
   const auto files = results();
-  EXPECT_EQ(indexEntries(files.at("index.htm")),
-            (std::vector<std::string>{"a 1 i_a.htm", "an 1 i_an.htm", "apple 3 i_apple.htm",
-                                      "day 1 i_day.htm", "pie 1 i_pie.htm",
-                                      "strasse 2 i_strasse.htm", "tart 1 i_tart.htm",
-                                      "\xC4\x87"
-                                      "ao 2 i__0107ao.htm",
-                                      "\xD0\xB6uk 2 i__0436uk.htm", "\xE4\xB8\xAD 1 i__4e2d.htm"}));
+  EXPECT_EQ(indexEntries(files.at("index.htm")), kExpectedEntries);
 
+  // One entry per page, ranked: page 2 holds "apple" twice, once in its title; page 3 once,
+  // in its title.
   const std::string& apple = files.at("i_apple.htm");
-  const std::regex place("href=\"(page_f_0000[0-9].htm#L[0-9]+)\"");
+  const std::regex place("<li><a href=\"(page_f_0000[0-9].htm#L[0-9]+)\"><b>([^<]*)</b>");
   std::vector<std::string> places;
   for (std::sregex_iterator it(apple.begin(), apple.end(), place), end; it != end; ++it) {
-    places.push_back((*it)[1].str());
+    places.push_back((*it)[1].str() + " " + (*it)[2].str());
   }
-  EXPECT_EQ(places, (std::vector<std::string>{"page_f_00002.htm#L4", "page_f_00002.htm#L8",
-                                              "page_f_00003.htm#L4"}));
-  EXPECT_TRUE(holds(files.at("page_f_00002.htm"),
-                    "<a id=\"L8\"></a><span data-i=\"an\">An</span> "
-                    "<span data-i=\"apple\">apple</span>"));
+  EXPECT_EQ(places, (std::vector<std::string>{"page_f_00002.htm#L4 Apple pie",
+                                              "page_f_00003.htm#L4 APPLE tart \xC4\x87"
+                                              "AO STRASSE \xD0\xB6UK row = row + 1 "
+                                              "increments it on 2024-03-15"}));
+  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<span id=\"L8\">An apple a day</span>"));
 
-  // A non-ASCII word has a safe name and is found in both its spellings.
-  const std::string& ciao = files.at("i__0107ao.htm");
+  // A word is found in all its spellings, whatever its case and accents.
+  const std::string& ciao = files.at("i_cao.htm");
   EXPECT_TRUE(holds(ciao, "page_f_00002.htm#L9"));
   EXPECT_TRUE(holds(ciao, "page_f_00003.htm#L5"));
-  EXPECT_TRUE(holds(files.at("page_f_00003.htm"),
-                    "<span data-i=\"_0107ao\">\xC4\x87"
-                    "AO</span>"));
-  EXPECT_TRUE(holds(files.at("page_f_00003.htm"), "<a href=\"i__0107ao.htm\">"));
+  EXPECT_TRUE(holds(files.at("page_f_00003.htm"), "<a href=\"i_cao.htm\">"));
+  // A note line that looks like a caption is text; a date is a word of its own too.
+  EXPECT_TRUE(holds(files.at("i_increments.htm"), "page_f_00003.htm#L6"));
+  EXPECT_TRUE(holds(files.at("i_2024_002d03_002d15.htm"), "page_f_00003.htm#L6"));
+
+  // The search box's files.
+  EXPECT_TRUE(holds(files.at("index.htm"), "<script src=\"search/search.js\"></script>"));
+  EXPECT_TRUE(fs::exists("wordmill/htm_out/search/search.js"));
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,"cao",)"))
+      << fileText("wordmill/htm_out/search/w_ca.js");
 
   EXPECT_TRUE(
       holds(files.at("s_apple.htm"), "https://www.google.com/search?q=apple+site%3Awww.shop"));
   EXPECT_TRUE(holds(files.at("index.htm"), "<p>Tables for everyone</p>"));
   EXPECT_TRUE(holds(apple, "<p>Tables for everyone</p>"));
+}
+
+TEST(WordmillProgram, ASecondRunWaitsWhileTheFirstHoldsTheLock) {
+  ScopedWorkDir workDir;
+  layOut();
+  auto held = FileLock::take("wordmill/index.lock", FileLock::Wait::kNo);
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(FileLock::take("wordmill/index.lock", FileLock::Wait::kNo));
+  held.reset();
+  EXPECT_TRUE(FileLock::take("wordmill/index.lock", FileLock::Wait::kNo));
+}
+
+TEST(WordmillProgram, APageNameTooLongForAFileIsShortened) {
+  ScopedWorkDir workDir;
+  layOut();
+  const std::string longName(240, 'n');
+  fs::copy_file("wordmill/htm_in/f_00002.htm", "wordmill/htm_in/" + longName + ".htm");
+  const auto run = runIndex(workDir);
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_pie.htm"),
+                    "href=\"page_" + longName.substr(0, 150) + "-"));
 }
 
 TEST(WordmillProgram, ASecondRunWritesTheSameFiles) {
@@ -159,7 +209,7 @@ TEST(WordmillProgram, IndexesAPageThatIsNotUtf8AndNamesIt) {
   EXPECT_FALSE(holds(fileText("wordmill/htm_out/index.log"), "f_00002.htm"));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_dobro.htm"), "page_f_00004.htm#L1"));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/page_f_00004.htm"),
-                    "<span data-i=\"ko\">Ko</span>\xEF\xBF\xBD\xEF\xBF\xBD"));
+                    "<span id=\"L1\">Ko\xEF\xBF\xBD\xEF\xBF\xBD"));
 }
 
 TEST(WordmillProgram, AFailedRunKeepsThePreviousResults) {

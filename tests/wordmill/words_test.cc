@@ -68,6 +68,53 @@ TEST(FoldWord, GivesOneFormWhateverTheCase) {
   }
 }
 
+TEST(MatchKey, FindsWordsTypedWithoutAccentsOrCase) {
+  const struct {
+    std::vector<std::string> spellings;
+    std::string key;
+  } cases[] = {
+      {{"čaša", "ČAŠA", "casa", "Časa"}, "casa"},
+      {{"Müller", "muller", "MÜLLER", "mu\xCC\x88ller"}, "muller"},
+      {{"Straße", "STRASSE", "strasse"}, "strasse"},
+      {{"źdźbło", "zdzblo", "ŹDŹBŁO"}, "zdzblo"},
+      {{"Ὀδυσσεύς", "οδυσσευς", "ΟΔΥΣΣΕΥΣ"}, "οδυσσευσ"},
+      {{"йога", "иога"}, "иога"},
+      {{"ﬁle", "file", "ＦＩＬＥ"}, "file"},
+      {{"नमस्ते"}, "नमस्ते"},  // Indic vowel signs stay
+      {{"2024-03-15"}, "2024-03-15"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& spelling : c.spellings) {
+      SCOPED_TRACE(spelling);
+      EXPECT_EQ(matchKey(spelling), c.key);
+    }
+  }
+}
+
+TEST(CompoundWords, KeepsNumbersDatesVersionsAndAddressesWhole) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"a version and a decimal", "version 2.0 costs 3,50", {"2.0", "3,50"}},
+      {"a date and a time", "on 2024-03-15 at 10:30.", {"2024-03-15", "10:30"}},
+      {"a signed amount", "total -12,50 EUR, +3 and x-1", {"-12,50", "+3"}},
+      {"a version with a letter", "GPL-2.0+ and v1.2.3", {"2.0", "v1.2.3"}},
+      {"an e-mail address", "mail ana.b@example.com.", {"ana.b@example.com"}},
+      {"not an address", "a @ b and x@y", {}},
+      {"words without digits stay apart", "well-known e.g. a.b", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> words;
+    for (const auto& span : splitCompoundWords(c.line)) {
+      words.push_back(c.line.substr(span.begin, span.end - span.begin));
+    }
+    EXPECT_EQ(words, c.words);
+  }
+}
+
 TEST(ToValidUtf8, ReplacesEveryByteThatIsNotUtf8) {
   const struct {
     const char* name;

@@ -2,12 +2,24 @@
 
 #include "wordmill/html_text.h"
 #include "wordmill/safe_name.h"
+#include "wordmill/search_script.h"
 #include "wordmill/unicode_text.h"
 #include "wordmill/word_pages.h"
 
 namespace vorkal::wordmill {
 
 namespace {
+
+// Hidden until the script shows it: without scripts the word lists below are the way in.
+constexpr std::string_view kSearchBox =
+    "<form id=\"search\" hidden onsubmit=\"return false\">\r\n"
+    "<input id=\"query\" type=\"search\" size=\"40\" autocomplete=\"off\" "
+    "placeholder=\"words to find\" aria-label=\"words to find\">\r\n"
+    "<div id=\"suggestions\"></div>\r\n"
+    "<p id=\"summary\"></p>\r\n"
+    "<ol id=\"results\"></ol>\r\n"
+    "</form>\r\n"
+    "<script src=\"search/search.js\"></script>\r\n";
 
 std::string_view firstCharacter(std::string_view word) {
   if (word.empty()) return word;
@@ -51,17 +63,18 @@ std::vector<IndexFile> indexPages(const std::vector<IndexEntry>& words, std::siz
     index += "<p>No pages were found in htm_in: there is nothing to index.</p>\r\n";
     return {{"index.htm", index + pageEnd()}};
   }
+  index += kSearchBox;
   index += countLine(words.size(), pagesRead);
   if (words.size() <= wordsOnOnePage) {
     appendWordList(index, words.data(), words.data() + words.size());
-    return {{"index.htm", index + pageEnd()}};
+    return {{"index.htm", index + pageEnd()}, {"search/search.js", std::string(searchScript())}};
   }
   std::vector<IndexFile> files(1);
   index += "<p class=\"letters\">\r\n";
   for (std::size_t begin = 0; begin < words.size();) {
-    const std::string_view letter = firstCharacter(words[begin].word);
+    const std::string_view letter = firstCharacter(words[begin].key);
     std::size_t end = begin + 1;
-    while (end < words.size() && firstCharacter(words[end].word) == letter) ++end;
+    while (end < words.size() && firstCharacter(words[end].key) == letter) ++end;
     IndexFile page{"index_" + safeNameOf(letter) + ".htm", indexStart(letter, adverts)};
     page.content += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
     page.content +=
@@ -76,6 +89,7 @@ std::vector<IndexFile> indexPages(const std::vector<IndexEntry>& words, std::siz
   }
   index += "</p>\r\n";
   files[0] = {"index.htm", index + pageEnd()};
+  files.push_back({"search/search.js", std::string(searchScript())});
   return files;
 }
 

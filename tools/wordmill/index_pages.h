@@ -8,11 +8,14 @@
 
 namespace vorkal::wordmill {
 
-/// A word of the index: its word form, the safe name of its page, how often it occurs.
+/// A word of the index: as it is written most often, the safe name of its page, how often
+/// it occurs, its key (matchKey) and the number of pages that hold it.
 struct IndexEntry {
   std::string_view word;
   std::string_view name;
   std::uint64_t occurrences = 0;
+  std::string_view key;
+  std::uint32_t pages = 0;
 };
 
 /// A page to write: file name and content.
@@ -24,9 +27,11 @@ struct IndexFile {
 /// Beyond this many words the index is split into one page per first letter.
 inline constexpr std::size_t kWordsOnOneIndexPage = 4000;
 
-/// The index of all words, `words` sorted by word form: "index.htm" listing every word with
-/// its count; above `wordsOnOnePage` words, "index.htm" links one "index_<letter>.htm" per
-/// first character instead. With no pages read, "index.htm" says so.
+/// The index of all words, `words` sorted by key: "index.htm" with the search box (shown
+/// when scripts run) and every word with its count; above `wordsOnOnePage` words,
+/// "index.htm" links one "index_<letter>.htm" per first character of the keys instead, so
+/// that "čaša" stands under "c". With no pages read, "index.htm" says so. Also the search
+/// box's script, "search/search.js".
 std::vector<IndexFile> indexPages(const std::vector<IndexEntry>& words, std::size_t pagesRead,
                                   std::string_view adverts,
                                   std::size_t wordsOnOnePage = kWordsOnOneIndexPage);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
@@ -67,60 +69,185 @@ std::string startLine(const std::string& startName, const std::optional<std::str
          "\" names no site, so searches are not limited to one";
 }
 
-/// Reads one page, writes its copy and adds its words to the index.
+constexpr std::size_t kReadPiece = 1u << 20;
+constexpr std::size_t kCopyPiece = 1u << 20;
+constexpr std::size_t kLongestTitle = 100;
+
+/// Bytes made valid UTF-8 a piece at a time: a character cut between two pieces is kept
+/// back until the next.
+class Utf8Pieces {
+ public:
+  /// The valid text of `bytes` up to a character that may go on in the next piece.
+  const std::string& feed(std::string_view bytes, bool& replaced) {
+    held_.append(bytes);
+    std::size_t keep = 0;
+    for (std::size_t back = 1; back <= 3 && back <= held_.size(); ++back) {
+      const auto byte = static_cast<unsigned char>(held_[held_.size() - back]);
+      if ((byte & 0xC0) == 0x80) continue;
+      const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      if (needed > back) keep = back;
+      break;
+    }
+    ValidText valid = toValidUtf8(std::string_view(held_).substr(0, held_.size() - keep));
+    replaced = replaced || valid.replaced;
+    held_.erase(0, held_.size() - keep);
+    text_ = std::move(valid.text);
+    return text_;
+  }
+  /// What is left at the end.
+  const std::string& finish(bool& replaced) {
+    ValidText valid = toValidUtf8(held_);
+    replaced = replaced || valid.replaced;
+    held_.clear();
+    text_ = std::move(valid.text);
+    return text_;
+  }
+
+ private:
+  std::string held_;
+  std::string text_;
+};
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+/// Reads one page a piece at a time, writes its copy as it goes and adds its words to the
+/// index: however large the page, it holds a piece of it, one line and its copy's piece.
 class PageIndexer {
  public:
   PageIndexer(OutputSink& sink, WordIndex& words, Report& report)
       : sink_(sink), words_(words), report_(report) {}
 
-  void index(std::uint32_t number, const std::string& path, const std::string& fileName) {
-    const auto bytes = readWholeFile(path);
-    if (!bytes) {
+  void index(const std::string& path, const std::string& fileName) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openFile(path, "rb"), &std::fclose);
+    if (!file) {
       report_.line("page " + fileName + ": cannot be read, skipped");
       return;
     }
-    ValidText text = toValidUtf8(*bytes);
-    if (text.replaced) {
-      report_.line("page " + fileName + ": bytes that are not UTF-8 were replaced");
-    }
-    const std::string pageName =
-        toValidUtf8(std::string_view(fileName).substr(0, fileName.size() - kPageSuffix.size()))
-            .text;
-    const std::vector<std::string> lines = pageTextLines(text.text);
-    std::vector<PageLine> pageLines(lines.size());
-    std::vector<WordLink> pageWords;
-    std::string column;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const std::string& line = lines[i];
-      pageLines[i].text = line;
-      if (isCaptionLine(line)) {
-        pageLines[i].caption = true;
-        if (auto name = columnNameOf(line)) column = std::move(*name);
-        continue;
+    piece_.resize(kReadPiece);
+    // The region of the text is known before the text is read: a large page is read twice.
+    RegionFinder finder;
+    std::size_t read = std::fread(piece_.data(), 1, piece_.size(), file.get());
+    const bool whole = read < piece_.size();
+    finder.feed(std::string_view(piece_.data(), read));
+    if (!whole) {
+      while (std::size_t more = std::fread(piece_.data(), 1, piece_.size(), file.get())) {
+        finder.feed(std::string_view(piece_.data(), more));
       }
-      for (const WordSpan& span : splitWords(line)) {
-        std::string word =
-            foldWord(std::string_view(line).substr(span.begin, span.end - span.begin));
-        const Occurrence where{number, pageName, static_cast<std::uint32_t>(i + 1),
-                               column, line,     span};
-        const WordLink link = words_.add(word, where);
-        pageLines[i].words.push_back({span, link.name});
-        pageWords.push_back(link);
-      }
+      std::rewind(file.get());
+      read = std::fread(piece_.data(), 1, piece_.size(), file.get());
     }
-    std::sort(pageWords.begin(), pageWords.end(),
-              [](const WordLink& a, const WordLink& b) { return a.word < b.word; });
-    pageWords.erase(
-        std::unique(pageWords.begin(), pageWords.end(),
-                    [](const WordLink& a, const WordLink& b) { return a.word == b.word; }),
-        pageWords.end());
-    sink_.write(pageCopyFileName(pageName), pageCopyHtml(pageName, pageLines, pageWords));
+    begin(fileName);
+    bool replaced = false;
+    Utf8Pieces utf8;
+    PageTextReader reader(finder.region(), [this](std::string_view line) { takeLine(line); });
+    while (read > 0) {
+      reader.feed(utf8.feed(std::string_view(piece_.data(), read), replaced));
+      read = std::fread(piece_.data(), 1, piece_.size(), file.get());
+    }
+    reader.feed(utf8.finish(replaced));
+    reader.finish();
+    if (replaced) report_.line("page " + fileName + ": bytes that are not UTF-8 were replaced");
+    end();
   }
 
  private:
+  void begin(const std::string& fileName) {
+    pageName_ =
+        toValidUtf8(std::string_view(fileName).substr(0, fileName.size() - kPageSuffix.size()))
+            .text;
+    copyName_ = pageCopyFileName(pageName_);
+    words_.beginPage(copyName_);
+    copy_.clear();
+    copyBegun_ = false;
+    lineNumber_ = 0;
+    afterRowCaption_ = false;
+    column_ = 0;
+    row_ = 0;
+    title_.clear();
+    seen_.clear();
+    pageWords_.clear();
+  }
+
+  void takeLine(std::string_view line) {
+    ++lineNumber_;
+    bool caption = false;
+    bool rowCaption = false;
+    if (const auto found = captionOf(line)) {
+      // A column caption counts only right after its row caption, as the hand-off writes.
+      if (found->kind == Caption::Kind::kRow) {
+        caption = rowCaption = true;
+        if (row_ == 0) row_ = found->number;
+      } else if (afterRowCaption_) {
+        caption = true;
+        column_ = found->number;
+      }
+    }
+    afterRowCaption_ = rowCaption;
+    if (!caption) {
+      const bool inTitle = column_ == 1;
+      if (inTitle) addToTitle(trimmed(line));
+      for (const WordSpan& span : splitWords(line)) {
+        const std::string_view written = line.substr(span.begin, span.end - span.begin);
+        const std::string_view name = words_.add(written, lineNumber_, line, span, inTitle);
+        if (seen_.insert(name).second)
+          pageWords_.push_back({std::string(written), std::string(name)});
+      }
+      for (const WordSpan& span : splitCompoundWords(line)) {
+        words_.add(line.substr(span.begin, span.end - span.begin), lineNumber_, line, span,
+                   inTitle);
+      }
+    }
+    appendPageCopyLine(copy_, lineNumber_, line, caption);
+    if (copy_.size() >= kCopyPiece) writeCopy();
+  }
+
+  void addToTitle(std::string_view text) {
+    if (text.empty() || title_.size() >= kLongestTitle) return;
+    if (!title_.empty()) title_ += ' ';
+    std::size_t length = std::min(text.size(), kLongestTitle + 1 - title_.size());
+    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+      --length;
+    }
+    title_.append(text.substr(0, length));
+  }
+
+  void writeCopy() {
+    if (!copyBegun_) {
+      sink_.write(copyName_, pageCopyStart(pageName_, title_, row_) + copy_);
+      copyBegun_ = true;
+    } else {
+      sink_.append(copyName_, copy_);
+    }
+    copy_.clear();
+  }
+
+  void end() {
+    std::sort(pageWords_.begin(), pageWords_.end(),
+              [](const WordLink& a, const WordLink& b) { return a.word < b.word; });
+    copy_ += pageCopyEnd(pageWords_);
+    writeCopy();
+    words_.endPage(title_, row_);
+  }
+
   OutputSink& sink_;
   WordIndex& words_;
   Report& report_;
+  std::string piece_;
+  std::string pageName_;
+  std::string copyName_;
+  std::string copy_;
+  bool copyBegun_ = false;
+  std::uint32_t lineNumber_ = 0;
+  bool afterRowCaption_ = false;
+  unsigned long column_ = 0;
+  unsigned long row_ = 0;
+  std::string title_;
+  std::unordered_set<std::string_view> seen_;
+  std::vector<WordLink> pageWords_;
 };
 
 }  // namespace
@@ -129,23 +256,36 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
   const auto started = Clock::now();
   const auto site = siteOfStartName(run.startName);
   Report report(out);
+  // Two runs at once would both write htm_out: the second waits for the first.
+  const std::string lockPath = run.directory + "/index.lock";
+  auto lock = FileLock::take(lockPath, FileLock::Wait::kNo);
+  if (!lock) {
+    out << "wordmill_index: another run is indexing in this directory; waiting for it\n"
+        << std::flush;
+    lock = FileLock::take(lockPath, FileLock::Wait::kYes);
+  }
+  if (!lock) {
+    errors << "wordmill_index: cannot lock " << lockPath << '\n';
+    return 1;
+  }
   report.line(startLine(run.startName, site));
   OutputFolder folder(run.directory);
   const std::string advertText = adverts(run.directory);
-  WordIndex words(folder, advertText);
+  WordIndex words(folder, run.directory + "/htm_out.spill", advertText);
   PageIndexer indexer(folder, words, report);
   const std::string inputFolder = run.directory + "/htm_in";
   const auto pages = inputPages(inputFolder);
   auto lastProgress = started;
   for (std::size_t i = 0; i < pages.size() && folder.error().empty(); ++i) {
-    indexer.index(static_cast<std::uint32_t>(i), inputFolder + "/" + pages[i], pages[i]);
+    indexer.index(inputFolder + "/" + pages[i], pages[i]);
+    if (!words.healthy()) break;
     if (Clock::now() - lastProgress >= kProgressEvery) {
       lastProgress = Clock::now();
       report.line("pages read " + std::to_string(i + 1) + " of " + std::to_string(pages.size()) +
                   ", words so far " + std::to_string(words.occurrences()));
     }
   }
-  if (folder.error().empty()) {
+  if (folder.error().empty() && words.healthy()) {
     if (const auto entries = words.finish(site)) {
       for (const auto& file : indexPages(*entries, pages.size(), advertText)) {
         folder.write(file.name, file.content);
@@ -160,6 +300,10 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
                               std::to_string(folder.filesWritten() + 1) + ", seconds " +
                               secondsText;
   if (folder.error().empty()) report.line(summary);
+  if (!words.error().empty() && folder.error().empty()) {
+    errors << "wordmill_index: cannot write htm_out: " << words.error() << '\n';
+    return 1;
+  }
   folder.write("index.log", report.log());
   if (!folder.commit()) {
     errors << "wordmill_index: cannot write htm_out: " << folder.error() << '\n';

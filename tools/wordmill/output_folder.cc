@@ -38,6 +38,11 @@ bool OutputFolder::put(const std::string& name, std::string_view content, const 
   if (!error_.empty()) return false;
   const std::string path = staging_ + "/" + name;
   std::FILE* file = std::fopen(path.c_str(), mode);
+  if (!file && name.find('/') != std::string::npos) {
+    std::error_code ignored;
+    fs::create_directories(fs::path(path).parent_path(), ignored);
+    file = std::fopen(path.c_str(), mode);
+  }
   if (!file) {
     fail("cannot write " + path + ": " + std::strerror(errno));
     return false;

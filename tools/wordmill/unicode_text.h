@@ -32,4 +32,12 @@ DecodedCharacter decodeAt(std::string_view validText, std::size_t at);
 /// "strasse" give one form.
 std::string foldWord(std::string_view word);
 
+/// The key a word is found by: its word form with the accents of Latin, Greek and Cyrillic
+/// letters removed, the stroke of "ł", "đ", "ø", "ħ", "ŧ" too, and compatibility forms
+/// (ligatures, full-width letters) spelled out, so that "čaša" and "casa", "Müller" and
+/// "muller", "Straße" and "STRASSE", "łódź" and "lodz" give one key.
+/// Marks of other scripts (the vowel signs of Indic scripts) are part of their letters and
+/// stay.
+std::string matchKey(std::string_view word);
+
 }  // namespace vorkal::wordmill

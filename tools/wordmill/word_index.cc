@@ -1,98 +1,383 @@
 #include "wordmill/word_index.h"
 
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
+#include "platform/files.h"
+#include "wordmill/html_text.h"
 #include "wordmill/safe_name.h"
+#include "wordmill/unicode_text.h"
 #include "wordmill/word_pages.h"
 
 namespace vorkal::wordmill {
 
 namespace {
 
-constexpr std::size_t kWordPiece = 64u << 10;
+namespace fs = std::filesystem;
+
+// The words are spread over this many spill files by number; finish() holds one at a time.
+constexpr std::size_t kGroups = 256;
+constexpr std::size_t kGroupBuffer = 16u << 10;
+// Lines of a page shown for a word on its word page.
+constexpr std::size_t kHitsShown = 3;
+constexpr std::uint32_t kTitleWeight = 4;
+// The search box loads its postings in files of about this size.
+constexpr std::size_t kScriptFileSize = 256u << 10;
+constexpr std::size_t kPagesPerScript = 1000;
+
+void putNumber(std::string& out, std::uint32_t value) {
+  char bytes[4];
+  std::memcpy(bytes, &value, 4);
+  out.append(bytes, 4);
+}
+
+std::uint32_t takeNumber(std::string_view& in) {
+  std::uint32_t value = 0;
+  std::memcpy(&value, in.data(), 4);
+  in.remove_prefix(4);
+  return value;
+}
+
+/// Text as a JavaScript string literal.
+void appendScriptString(std::string& out, std::string_view text) {
+  out.push_back('"');
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '<':
+        out += "\\u003c";  // never "</script>" inside a script
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out += ' ';
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+std::string prefixOf(std::string_view key) {
+  std::size_t length = 0;
+  for (int i = 0; i < 2 && length < key.size(); ++i) length += decodeAt(key, length).length;
+  return std::string(key.substr(0, length));
+}
 
 }  // namespace
 
-WordIndex::WordIndex(OutputSink& sink, std::string adverts, std::size_t pendingLimit)
-    : sink_(sink), adverts_(std::move(adverts)), pendingLimit_(pendingLimit) {}
+std::uint32_t pageScore(std::uint32_t occurrences, std::uint32_t inTitle) {
+  return occurrences + (kTitleWeight - 1) * inTitle;
+}
 
-WordLink WordIndex::add(std::string_view word, const Occurrence& where) {
-  auto found = words_.find(word);
-  if (found == words_.end()) {
-    found = words_.emplace(std::string(word), WordState{}).first;
-    found->second.name = safeNameOf(word);
+WordIndex::WordIndex(OutputSink& sink, std::string spillDirectory, std::string adverts)
+    : sink_(sink), spillDirectory_(std::move(spillDirectory)), adverts_(std::move(adverts)) {
+  std::error_code error;
+  fs::remove_all(spillDirectory_, error);
+  fs::create_directories(spillDirectory_, error);
+  for (std::size_t group = 0; group < kGroups && healthy_; ++group) {
+    const std::string path = spillDirectory_ + "/" + std::to_string(group);
+    std::FILE* file = openFile(path, "w+b");
+    if (!file) {
+      fail("cannot write " + path);
+      break;
+    }
+    std::setvbuf(file, nullptr, _IOFBF, kGroupBuffer);
+    groups_.push_back(file);
   }
-  WordState& state = found->second;
+}
+
+WordIndex::~WordIndex() {
+  for (std::FILE* file : groups_) {
+    if (file) std::fclose(file);
+  }
+  std::error_code ignored;
+  fs::remove_all(spillDirectory_, ignored);
+}
+
+void WordIndex::fail(const std::string& what) {
+  healthy_ = false;
+  if (error_.empty()) error_ = what;
+}
+
+void WordIndex::beginPage(std::string copyName) {
+  pages_.push_back({std::move(copyName), {}, 0});
+  pageSlots_.clear();
+  pageHits_.clear();
+}
+
+std::uint32_t WordIndex::keyOf(std::string_view written) {
+  auto form = forms_.find(written);
+  if (form == forms_.end()) {
+    std::string key = matchKey(written);
+    auto id = keyIds_.find(key);
+    if (id == keyIds_.end()) {
+      Key& fresh = keys_.emplace_back();
+      fresh.name = safeNameOf(key);
+      fresh.key = std::move(key);
+      id = keyIds_.emplace(fresh.key, static_cast<std::uint32_t>(keys_.size() - 1)).first;
+    }
+    form = forms_.emplace(std::string(written), Form{id->second, 0}).first;
+  }
+  ++form->second.count;
+  return form->second.key;
+}
+
+std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumber,
+                                std::string_view line, WordSpan span, bool inTitle) {
+  const std::uint32_t id = keyOf(written);
+  Key& key = keys_[id];
   ++occurrences_;
-  const bool newPage = state.occurrences == 0 || state.lastPage != where.page;
-  ++state.occurrences;
-  if (newPage) ++state.pages;
-  if (newPage || state.lastLine != where.lineNumber) {
-    ++state.lines;
-    state.lastPage = where.page;
-    state.lastLine = where.lineNumber;
-    const std::size_t before = state.pending.size();
-    state.pending +=
-        wordPageEntry(where.pageName, where.lineNumber, where.column, where.line, where.span);
-    pendingBytes_ += state.pending.size() - before;
-    // A frequent word goes out in large pieces on its own; the many rare ones wait until
-    // together they take too much room.
-    if (state.pending.size() >= kWordPiece) {
-      flush(found->first, state);
-    } else if (pendingBytes_ > pendingLimit_) {
-      flushLargest();
+  ++key.occurrences;
+  const auto page = static_cast<std::uint32_t>(pages_.size() - 1);
+  if (key.lastPage != page) {
+    key.lastPage = page;
+    ++key.pages;
+  }
+  auto [slot, fresh] = pageSlots_.emplace(id, pageHits_.size());
+  if (fresh) pageHits_.push_back({id, 0, 0, {}});
+  PageHits& hits = pageHits_[slot->second];
+  ++hits.count;
+  if (inTitle) ++hits.inTitle;
+  const bool newLine = hits.hits.empty() || hits.hits.back().line != lineNumber;
+  if (newLine && hits.hits.size() < kHitsShown) {
+    WordSpan word = span;
+    const std::string_view window = windowAround(line, word);
+    hits.hits.push_back({lineNumber, static_cast<std::uint16_t>(word.begin),
+                         static_cast<std::uint16_t>(word.end), std::string(window)});
+  }
+  return key.name;
+}
+
+void WordIndex::spill(const PageHits& hits) {
+  record_.clear();
+  putNumber(record_, static_cast<std::uint32_t>(pages_.size() - 1));
+  putNumber(record_, hits.count);
+  putNumber(record_, hits.inTitle);
+  putNumber(record_, static_cast<std::uint32_t>(hits.hits.size()));
+  for (const Hit& hit : hits.hits) {
+    putNumber(record_, hit.line);
+    putNumber(record_, hit.wordBegin | static_cast<std::uint32_t>(hit.wordEnd) << 16);
+    putNumber(record_, static_cast<std::uint32_t>(hit.window.size()));
+    record_ += hit.window;
+  }
+  std::string head;
+  putNumber(head, hits.key);
+  putNumber(head, static_cast<std::uint32_t>(record_.size()));
+  std::FILE* file = groups_[hits.key % kGroups];
+  if (std::fwrite(head.data(), 1, head.size(), file) != head.size() ||
+      std::fwrite(record_.data(), 1, record_.size(), file) != record_.size()) {
+    fail("cannot write the spill files in " + spillDirectory_);
+  }
+}
+
+void WordIndex::endPage(std::string title, unsigned long row) {
+  pages_.back().title = std::move(title);
+  pages_.back().row = row;
+  if (!healthy_) return;
+  for (const PageHits& hits : pageHits_) spill(hits);
+  pageSlots_.clear();
+  pageHits_.clear();
+}
+
+bool WordIndex::readGroup(std::size_t group, std::string& bytes) {
+  std::FILE* file = groups_[group];
+  if (std::fflush(file) != 0) {
+    fail("cannot write the spill files in " + spillDirectory_);
+    return false;
+  }
+  const long size = std::ftell(file);
+  bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  std::rewind(file);
+  if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    fail("cannot read the spill files in " + spillDirectory_);
+    return false;
+  }
+  std::fclose(file);
+  groups_[group] = nullptr;
+  return true;
+}
+
+std::vector<WordIndex::Posting> WordIndex::postingsOf(std::string_view bytes) const {
+  std::vector<Posting> postings;
+  for (std::string_view in = bytes; in.size() >= 8;) {
+    Posting posting{};
+    posting.key = takeNumber(in);
+    const std::uint32_t length = takeNumber(in);
+    std::string_view record = in.substr(0, length);
+    in.remove_prefix(length);
+    posting.page = takeNumber(record);
+    posting.count = takeNumber(record);
+    posting.score = pageScore(posting.count, takeNumber(record));
+    posting.hits = record;
+    postings.push_back(posting);
+  }
+  std::stable_sort(postings.begin(), postings.end(), [this](const Posting& a, const Posting& b) {
+    if (a.key != b.key) return keys_[a.key].key < keys_[b.key].key;
+    if (a.score != b.score) return a.score > b.score;
+    return a.page < b.page;
+  });
+  return postings;
+}
+
+WordPageEntry WordIndex::entryOf(const Posting& posting) {
+  const PageInfo& page = pages_[posting.page];
+  WordPageEntry entry{page.copyName, page.title, page.row, posting.count, {}};
+  std::string_view in = posting.hits;
+  for (std::uint32_t hits = takeNumber(in); hits > 0; --hits) {
+    HitLine hit;
+    hit.line = takeNumber(in);
+    const std::uint32_t span = takeNumber(in);
+    hit.word = {span & 0xFFFF, span >> 16};
+    const std::uint32_t length = takeNumber(in);
+    hit.window = in.substr(0, length);
+    in.remove_prefix(length);
+    entry.hits.push_back(hit);
+  }
+  // The search box needs the page, its rank and one line to show.
+  script_ += '[';
+  script_ += std::to_string(posting.page) + "," + std::to_string(posting.score);
+  if (!entry.hits.empty()) {
+    const HitLine& hit = entry.hits.front();
+    script_ += "," + std::to_string(hit.line) + ",";
+    appendScriptString(script_, hit.window);
+  }
+  script_ += "],";
+  return entry;
+}
+
+void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin, std::size_t end) {
+  Key& key = keys_[postings[begin].key];
+  const std::size_t count = end - begin;
+  const std::size_t parts = (count + kEntriesPerWordPage - 1) / kEntriesPerWordPage;
+  if (script_.size() > kScriptFileSize) {
+    if (!sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
+      fail("cannot write the search files");
+    }
+    script_.clear();
+    ++scriptFiles_;
+  }
+  key.scriptFile = "p" + std::to_string(scriptFiles_);
+  script_ += "wordmill.postings(";
+  appendScriptString(script_, key.key);
+  script_ += ",[";
+  std::vector<WordPageEntry> entries;
+  for (std::size_t part = 0; part < parts && healthy_; ++part) {
+    entries.clear();
+    const std::size_t from = begin + part * kEntriesPerWordPage;
+    const std::size_t to = std::min(end, from + kEntriesPerWordPage);
+    for (std::size_t i = from; i < to; ++i) entries.push_back(entryOf(postings[i]));
+    if (!sink_.write(
+            wordPageFileName(key.name, part),
+            wordPageHtml(key.display, key.name, adverts_, part, parts,
+                         part * kEntriesPerWordPage + 1, key.pages, key.occurrences, entries))) {
+      fail("cannot write the word pages");
     }
   }
-  return {found->first, state.name};
+  script_ += "]);\n";
 }
 
-void WordIndex::flush(const std::string& word, WordState& state) {
-  if (!state.begun) {
-    healthy_ = healthy_ && sink_.write(wordPageFileName(state.name),
-                                       wordPageStart(word, state.name, adverts_) + state.pending);
-    state.begun = true;
-  } else {
-    healthy_ = healthy_ && sink_.append(wordPageFileName(state.name), state.pending);
+bool WordIndex::writeGroup(std::size_t group) {
+  std::string bytes;
+  if (!readGroup(group, bytes)) return false;
+  const std::vector<Posting> postings = postingsOf(bytes);
+  for (std::size_t begin = 0; begin < postings.size() && healthy_;) {
+    std::size_t end = begin;
+    while (end < postings.size() && postings[end].key == postings[begin].key) ++end;
+    writeKey(postings, begin, end);
+    begin = end;
   }
-  pendingBytes_ -= state.pending.size();
-  std::string().swap(state.pending);
+  return healthy_;
 }
 
-void WordIndex::flushLargest() {
-  // Frequent words hold most of the waiting text, so a few files take most of it away.
-  std::vector<Words::value_type*> waiting;
-  for (auto& entry : words_) {
-    if (!entry.second.pending.empty()) waiting.push_back(&entry);
+void WordIndex::chooseDisplayForms() {
+  // Each word is shown as it is written most often; of equally frequent forms, the last in
+  // byte order (lower case before capitals), so that every run shows the same.
+  std::vector<std::uint64_t> best(keys_.size(), 0);
+  for (const auto& [written, form] : forms_) {
+    Key& key = keys_[form.key];
+    if (form.count > best[form.key] || (form.count == best[form.key] && written > key.display)) {
+      best[form.key] = form.count;
+      key.display = written;
+    }
   }
-  std::sort(waiting.begin(), waiting.end(), [](const auto* a, const auto* b) {
-    return a->second.pending.size() > b->second.pending.size();
-  });
-  for (auto* entry : waiting) {
-    if (pendingBytes_ <= pendingLimit_ / 2 || !healthy_) break;
-    flush(entry->first, entry->second);
+  decltype(forms_)().swap(forms_);
+}
+
+void WordIndex::writePageLists() {
+  for (std::size_t first = 0; first < pages_.size() && healthy_; first += kPagesPerScript) {
+    std::string list = "wordmill.pages(" + std::to_string(first) + ",[";
+    for (std::size_t i = first; i < std::min(pages_.size(), first + kPagesPerScript); ++i) {
+      list += '[';
+      appendScriptString(list, percentEncoded(pages_[i].copyName));
+      list += ',';
+      appendScriptString(list, pages_[i].title);
+      list += "," + std::to_string(pages_[i].row) + "],\n";
+    }
+    list += "]);\n";
+    if (!sink_.write("search/g" + std::to_string(first / kPagesPerScript) + ".js", list)) {
+      fail("cannot write the search files");
+    }
   }
 }
 
 std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std::string>& site) {
-  std::vector<Words::value_type*> sorted;
-  sorted.reserve(words_.size());
-  for (auto& entry : words_) sorted.push_back(&entry);
-  std::sort(sorted.begin(), sorted.end(),
-            [](const auto* a, const auto* b) { return a->first < b->first; });
-  std::vector<IndexEntry> entries;
-  entries.reserve(sorted.size());
-  for (auto* entry : sorted) {
-    const std::string& word = entry->first;
-    WordState& state = entry->second;
-    const std::string end = wordPageEnd({state.occurrences, state.lines, state.pages});
-    state.pending += end;
-    pendingBytes_ += end.size();
-    flush(word, state);
-    healthy_ = healthy_ && sink_.write(searchPageFileName(state.name),
-                                       searchPageHtml(word, state.name, site, adverts_));
-    if (!healthy_) return std::nullopt;
-    entries.push_back({word, state.name, state.occurrences});
+  if (!healthy_) return std::nullopt;
+  chooseDisplayForms();
+  for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);
+  if (healthy_ && !script_.empty() &&
+      !sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
+    fail("cannot write the search files");
   }
+  std::string().swap(script_);
+
+  std::vector<std::uint32_t> order(keys_.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return keys_[a].key < keys_[b].key; });
+  std::vector<IndexEntry> entries;
+  entries.reserve(order.size());
+  std::string words;
+  for (std::size_t i = 0; i < order.size() && healthy_; ++i) {
+    const Key& key = keys_[order[i]];
+    if (!sink_.write(searchPageFileName(key.name),
+                     searchPageHtml(key.display, key.name, site, adverts_))) {
+      fail("cannot write the search pages");
+    }
+    entries.push_back({key.display, key.name, key.occurrences, key.key, key.pages});
+    // The words of one two-letter beginning go into one file that typing loads.
+    const std::string prefix = prefixOf(key.key);
+    if (words.empty()) {
+      words = "wordmill.words(";
+      appendScriptString(words, prefix);
+      words += ",[";
+    }
+    words += '[';
+    appendScriptString(words, key.key);
+    words += ',';
+    appendScriptString(words, key.display);
+    words += "," + std::to_string(key.occurrences) + "," + std::to_string(key.pages) + ",";
+    appendScriptString(words, key.name);
+    words += ',';
+    appendScriptString(words, key.scriptFile);
+    words += "],\n";
+    if (i + 1 == order.size() || prefixOf(keys_[order[i + 1]].key) != prefix) {
+      words += "]);\n";
+      if (!sink_.write("search/w_" + safeNameOf(prefix) + ".js", words)) {
+        fail("cannot write the search files");
+      }
+      words.clear();
+    }
+  }
+  writePageLists();
+  if (!healthy_) return std::nullopt;
   return entries;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,72 +13,134 @@
 
 #include "wordmill/index_pages.h"
 #include "wordmill/output_sink.h"
-#include "wordmill/page_copy.h"
 #include "wordmill/word_splitter.h"
 
 namespace vorkal::wordmill {
 
-/// Where a word occurs: page number (in reading order) and name, line number and text,
-/// the column the line belongs to, and the word's place in the line.
-struct Occurrence {
-  std::uint32_t page = 0;
-  std::string_view pageName;
-  std::uint32_t lineNumber = 0;
-  std::string_view column;
-  std::string_view line;
-  WordSpan span;
+struct WordPageEntry;
+
+/// A page read: the name of its copy, its title (the row's first cell) and its row number
+/// (0 when it has none).
+struct PageInfo {
+  std::string copyName;
+  std::string title;
+  unsigned long row = 0;
 };
 
-/// Collects the words of the pages read and writes their word pages. Memory grows with the
-/// number of distinct words: the places of a word are kept as finished page text, and the
-/// largest of those are added to their files whenever together they pass `pendingLimit`.
+/// How a page ranks for a word: its occurrences, those in the row's title counting more.
+std::uint32_t pageScore(std::uint32_t occurrences, std::uint32_t inTitle);
+
+/// Word pages hold at most this many pages each; more go on to further files.
+inline constexpr std::size_t kEntriesPerWordPage = 100;
+
+/// Collects the words of the pages read, one page after another, and writes their word
+/// pages, their search pages and the script files of the search box. What a page adds is
+/// spilled to files in `spillDirectory` when the page ends, one file for each of a fixed
+/// number of word groups, so that memory holds the words and the page being read; finish()
+/// takes the groups back one at a time, ranks the pages of each word and writes every file
+/// once.
 class WordIndex {
  public:
-  WordIndex(OutputSink& sink, std::string adverts, std::size_t pendingLimit = 16u << 20);
+  WordIndex(OutputSink& sink, std::string spillDirectory, std::string adverts);
+  ~WordIndex();
+  WordIndex(const WordIndex&) = delete;
+  WordIndex& operator=(const WordIndex&) = delete;
 
-  /// Counts one occurrence of the word form `word`; pages must come in order. Returns the
-  /// word form and the safe name of its word page, both kept by this object.
-  WordLink add(std::string_view word, const Occurrence& where);
+  /// Begins the next page, whose copy is `copyName`.
+  void beginPage(std::string copyName);
+  /// Counts a word as written at `span` of line `lineNumber` of the page; `inTitle` when the
+  /// line belongs to the row's title. Returns the safe name of the word's pages.
+  std::string_view add(std::string_view written, std::uint32_t lineNumber, std::string_view line,
+                       WordSpan span, bool inTitle);
+  /// Ends the page begun last, with its title and row number as read.
+  void endPage(std::string title, unsigned long row);
 
-  /// Writes the rest of every word page and every search page. Returns the words sorted by
-  /// word form for the index (they point into this object), or nullopt when a file could
-  /// not be written.
+  /// Writes every word page, search page and search script. Returns the words sorted for
+  /// the index (they point into this object), or nullopt when a file could not be written.
   std::optional<std::vector<IndexEntry>> finish(const std::optional<std::string>& site);
 
-  std::size_t distinctWords() const { return words_.size(); }
+  std::size_t distinctWords() const { return keys_.size(); }
   std::uint64_t occurrences() const { return occurrences_; }
   /// False once a file could not be written.
   bool healthy() const { return healthy_; }
+  /// The first failure, empty while there was none.
+  const std::string& error() const { return error_; }
 
  private:
-  struct WordState {
-    std::string name;
-    std::string pending;
-    std::uint64_t occurrences = 0;
-    std::uint32_t lines = 0;
-    std::uint32_t pages = 0;
-    std::uint32_t lastPage = 0;
-    std::uint32_t lastLine = 0;
-    bool begun = false;
-  };
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const {
       return std::hash<std::string_view>{}(text);
     }
   };
-  using Words = std::unordered_map<std::string, WordState, Hash, std::equal_to<>>;
+  struct Form {
+    std::uint32_t key = 0;
+    std::uint64_t count = 0;
+  };
+  struct Key {
+    std::string key;
+    std::string name;
+    std::string display;
+    std::uint64_t occurrences = 0;
+    std::uint32_t pages = 0;
+    std::uint32_t lastPage = UINT32_MAX;
+    std::string scriptFile;
+  };
+  struct Hit {
+    std::uint32_t line = 0;
+    std::uint16_t wordBegin = 0;
+    std::uint16_t wordEnd = 0;
+    std::string window;
+  };
+  struct PageHits {
+    std::uint32_t key = 0;
+    std::uint32_t count = 0;
+    std::uint32_t inTitle = 0;
+    std::vector<Hit> hits;
+  };
 
-  void flushLargest();
-  void flush(const std::string& word, WordState& state);
+  /// A word's page and its hits there, as a spill file holds them.
+  struct Posting {
+    std::uint32_t key;
+    std::uint32_t page;
+    std::uint32_t count;
+    std::uint32_t score;
+    std::string_view hits;  // the rest of the record
+  };
+
+  std::uint32_t keyOf(std::string_view written);
+  void spill(const PageHits& hits);
+  /// Writes the word pages and the search postings of the words of one spill file.
+  bool writeGroup(std::size_t group);
+  /// The bytes of a spill file, which is closed; false, after fail(), when it cannot be read.
+  bool readGroup(std::size_t group, std::string& bytes);
+  /// The postings of a spill file's bytes, by word, then by rank, then by page.
+  std::vector<Posting> postingsOf(std::string_view bytes) const;
+  /// The word page entry of a posting; adds it to the search postings too.
+  WordPageEntry entryOf(const Posting& posting);
+  /// The word pages and search postings of one word: postings `begin` to `end` - 1.
+  void writeKey(const std::vector<Posting>& postings, std::size_t begin, std::size_t end);
+  void chooseDisplayForms();
+  /// The search box's list of pages, in files of kPagesPerScript pages.
+  void writePageLists();
+  void fail(const std::string& what);
 
   OutputSink& sink_;
+  std::string spillDirectory_;
   std::string adverts_;
-  std::size_t pendingLimit_;
-  std::size_t pendingBytes_ = 0;
+  std::vector<std::FILE*> groups_;
+  std::unordered_map<std::string, Form, Hash, std::equal_to<>> forms_;
+  std::unordered_map<std::string_view, std::uint32_t> keyIds_;
+  std::deque<Key> keys_;  // keyIds_ points into them
+  std::vector<PageInfo> pages_;
+  std::unordered_map<std::uint32_t, std::size_t> pageSlots_;
+  std::vector<PageHits> pageHits_;
+  std::string record_;
   std::uint64_t occurrences_ = 0;
   bool healthy_ = true;
-  Words words_;
+  std::string error_;
+  std::string script_;
+  std::size_t scriptFiles_ = 0;
 };
 
 }  // namespace vorkal::wordmill

@@ -1,14 +1,12 @@
 #include "wordmill/word_pages.h"
 
 #include "wordmill/html_text.h"
-#include "wordmill/page_copy.h"
 
 namespace vorkal::wordmill {
 
 namespace {
 
 constexpr std::size_t kContextCharacters = 30;
-constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 
 bool isContinuationByte(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -36,63 +34,88 @@ std::size_t forwardCharacters(std::string_view text, std::size_t at, std::size_t
 
 }  // namespace
 
-std::string wordPageFileName(std::string_view name) {
-  return "i_" + std::string(name) + ".htm";
+std::string_view windowAround(std::string_view line, WordSpan& word) {
+  std::size_t from = backCharacters(line, word.begin, kContextCharacters);
+  while (from < word.begin && (line[from] == ' ' || line[from] == '\t')) ++from;
+  const std::size_t to = forwardCharacters(line, word.end, kContextCharacters);
+  word.begin -= from;
+  word.end -= from;
+  return line.substr(from, to - from);
+}
+
+std::string wordPageFileName(std::string_view name, std::size_t part) {
+  std::string file = "i_" + std::string(name);
+  if (part > 0) file += "_p" + std::to_string(part + 1);
+  return file + ".htm";
 }
 
 std::string searchPageFileName(std::string_view name) {
   return "s_" + std::string(name) + ".htm";
 }
 
-std::string wordPageStart(std::string_view word, std::string_view name, std::string_view adverts) {
+namespace {
+
+void appendPartLinks(std::string& out, std::string_view name, std::size_t part, std::size_t parts) {
+  if (parts < 2) return;
+  out += "<p class=\"parts\">";
+  if (part > 0) {
+    out += "<a rel=\"prev\" href=\"" + wordPageFileName(name, part - 1) + "\">previous</a> ";
+  }
+  out += "part " + std::to_string(part + 1) + " of " + std::to_string(parts);
+  if (part + 1 < parts) {
+    out += " <a rel=\"next\" href=\"" + wordPageFileName(name, part + 1) + "\">next</a>";
+  }
+  out += "</p>\r\n";
+}
+
+void appendHit(std::string& out, std::string_view copyLink, const HitLine& hit) {
+  out += "<br><a href=\"";
+  out += copyLink;
+  out += "#L";
+  out += std::to_string(hit.line);
+  out += "\">line ";
+  out += std::to_string(hit.line);
+  out += "</a>: ";
+  appendEscaped(out, hit.window.substr(0, hit.word.begin));
+  out += "<b>";
+  appendEscaped(out, hit.window.substr(hit.word.begin, hit.word.end - hit.word.begin));
+  out += "</b>";
+  appendEscaped(out, hit.window.substr(hit.word.end));
+}
+
+}  // namespace
+
+std::string wordPageHtml(std::string_view word, std::string_view name, std::string_view adverts,
+                         std::size_t part, std::size_t parts, std::size_t first,
+                         std::uint32_t pages, std::uint64_t occurrences,
+                         const std::vector<WordPageEntry>& entries) {
   std::string out = pageStart(word);
   out += adverts;
   out += "<p><a href=\"index.htm\">index of all words</a> | <a href=\"";
   out += searchPageFileName(name);
   out += "\">search the site</a></p>\r\n<h1>";
   appendEscaped(out, word);
-  out += "</h1>\r\n<ul>\r\n";
-  return out;
-}
-
-std::string wordPageEntry(std::string_view pageName, std::size_t lineNumber,
-                          std::string_view column, std::string_view line, WordSpan word) {
-  std::string out = "<li><a href=\"";
-  out += percentEncoded(pageCopyFileName(pageName));
-  out += "#L";
-  out += std::to_string(lineNumber);
-  out += "\">";
-  appendEscaped(out, pageName);
-  out += ", line ";
-  out += std::to_string(lineNumber);
-  out += "</a>";
-  if (!column.empty()) {
-    out += " (";
-    appendEscaped(out, column);
-    out += ")";
-  }
-  out += ": ";
-  std::size_t from = backCharacters(line, word.begin, kContextCharacters);
-  while (from < word.begin && (line[from] == ' ' || line[from] == '\t')) ++from;
-  const std::size_t to = forwardCharacters(line, word.end, kContextCharacters);
-  if (from > 0 && line.find_first_not_of(" \t") < from) out += kEllipsis;
-  appendEscaped(out, line.substr(from, word.begin - from));
-  out += "<b>";
-  appendEscaped(out, line.substr(word.begin, word.end - word.begin));
-  out += "</b>";
-  appendEscaped(out, line.substr(word.end, to - word.end));
-  if (to < line.size()) out += kEllipsis;
-  out += "</li>\r\n";
-  return out;
-}
-
-std::string wordPageEnd(const WordTotals& totals) {
-  std::string out = "</ul>\r\n<p>";
-  out += std::to_string(totals.occurrences);
-  out += totals.occurrences == 1 ? " occurrence" : " occurrences";
-  out += " in " + std::to_string(totals.lines) + (totals.lines == 1 ? " line" : " lines");
-  out += " of " + std::to_string(totals.pages) + (totals.pages == 1 ? " page" : " pages");
+  out += "</h1>\r\n<p>";
+  out += std::to_string(occurrences);
+  out += occurrences == 1 ? " occurrence" : " occurrences";
+  out += " in " + std::to_string(pages) + (pages == 1 ? " page" : " pages");
   out += "</p>\r\n";
+  appendPartLinks(out, name, part, parts);
+  out += "<ol start=\"" + std::to_string(first) + "\">\r\n";
+  for (const auto& entry : entries) {
+    const std::string copyLink = percentEncoded(entry.copyName);
+    out += "<li><a href=\"" + copyLink;
+    if (!entry.hits.empty()) out += "#L" + std::to_string(entry.hits.front().line);
+    out += "\"><b>";
+    appendEscaped(out, entry.title);
+    out += "</b></a>";
+    if (entry.row > 0) out += " (row " + std::to_string(entry.row) + ")";
+    out += ", " + std::to_string(entry.occurrences) + "x";
+    for (const auto& hit : entry.hits) appendHit(out, copyLink, hit);
+    out += "</li>\r\n";
+  }
+  out += "</ol>\r\n";
+  appendPartLinks(out, name, part, parts);
   out += pageEnd();
   return out;
 }

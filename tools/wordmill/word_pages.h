@@ -5,32 +5,43 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "wordmill/word_splitter.h"
 
 namespace vorkal::wordmill {
 
-/// What a word page says at its foot.
-struct WordTotals {
-  std::uint64_t occurrences = 0;
-  std::uint64_t lines = 0;
-  std::uint64_t pages = 0;
+/// One line a word stands in: its number in the page and a piece of it around the word.
+struct HitLine {
+  std::uint32_t line = 0;
+  std::string_view window;
+  WordSpan word;
 };
 
-/// "i_<name>.htm" and "s_<name>.htm".
-std::string wordPageFileName(std::string_view name);
+/// One page of a word page: the page's copy, title and row, how it ranks, its lines.
+struct WordPageEntry {
+  std::string_view copyName;
+  std::string_view title;
+  unsigned long row = 0;
+  std::uint32_t occurrences = 0;
+  std::vector<HitLine> hits;
+};
+
+/// The part of `line` shown around the word at `word`: up to 30 characters each side, cut
+/// where characters begin; `word` is moved to stand in the piece.
+std::string_view windowAround(std::string_view line, WordSpan& word);
+
+/// "i_<name>.htm" for the first part of a word page, "i_<name>_p2.htm" for the second, ...
+std::string wordPageFileName(std::string_view name, std::size_t part = 0);
+/// "s_<name>.htm".
 std::string searchPageFileName(std::string_view name);
 
-/// The head of a word page, up to its list of places; `adverts` is an advertBlock.
-std::string wordPageStart(std::string_view word, std::string_view name, std::string_view adverts);
-
-/// One place of a word page: a link to line `lineNumber` of the copy of `pageName`, the
-/// column the line belongs to (when known), and a short piece of the line around the word.
-std::string wordPageEntry(std::string_view pageName, std::size_t lineNumber,
-                          std::string_view column, std::string_view line, WordSpan word);
-
-/// The foot of a word page.
-std::string wordPageEnd(const WordTotals& totals);
+/// Part `part` (from 0) of `parts` of the word page of `word`: its entries, ranked, with
+/// links to the parts before and after; `first` is the rank of the first entry (from 1).
+std::string wordPageHtml(std::string_view word, std::string_view name, std::string_view adverts,
+                         std::size_t part, std::size_t parts, std::size_t first,
+                         std::uint32_t pages, std::uint64_t occurrences,
+                         const std::vector<WordPageEntry>& entries);
 
 /// A web-search address for `word` limited to `site` (not limited without one).
 std::string searchAddress(std::string_view word, const std::optional<std::string>& site);

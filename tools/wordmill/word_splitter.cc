@@ -2,6 +2,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+
 #include "wordmill/unicode_text.h"
 
 namespace vorkal::wordmill {
@@ -53,6 +55,89 @@ std::vector<WordSpan> splitWords(std::string_view validLine) {
     if (inWord) words.back().end = at;
   }
   return words;
+}
+
+namespace {
+
+bool isAsciiWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool hasDigit(std::string_view text) {
+  return text.find_first_of("0123456789") != std::string_view::npos;
+}
+
+bool isNumberJoin(char c) {
+  return c == '.' || c == ',' || c == ':' || c == '/' || c == '-';
+}
+
+bool isAddressByte(char c) {
+  return isAsciiWordByte(c) || c == '.' || c == '_' || c == '-' || c == '+' || c == '%';
+}
+
+/// The e-mail address around the "@" at `at`, or an empty span.
+WordSpan addressAround(std::string_view line, std::size_t at) {
+  std::size_t begin = at;
+  while (begin > 0 && isAddressByte(line[begin - 1])) --begin;
+  while (begin < at && !isAsciiWordByte(line[begin])) ++begin;
+  std::size_t end = at + 1;
+  while (end < line.size() &&
+         (isAsciiWordByte(line[end]) || line[end] == '.' || line[end] == '-')) {
+    ++end;
+  }
+  while (end > at + 1 && !isAsciiWordByte(line[end - 1])) --end;
+  const std::string_view domain = line.substr(at + 1, end - at - 1);
+  if (begin == at || domain.find('.') == std::string_view::npos) return {};
+  return {begin, end};
+}
+
+}  // namespace
+
+std::vector<WordSpan> splitCompoundWords(std::string_view validLine) {
+  const std::vector<WordSpan> words = splitWords(validLine);
+  std::vector<WordSpan> compounds;
+  std::size_t coveredTo = 0;
+  for (std::size_t at = validLine.find('@'); at != std::string_view::npos;
+       at = validLine.find('@', at + 1)) {
+    const WordSpan address = addressAround(validLine, at);
+    if (address.end > address.begin && address.begin >= coveredTo) {
+      compounds.push_back(address);
+      coveredTo = address.end;
+    }
+  }
+  const std::size_t addresses = compounds.size();
+  auto insideAddress = [&](std::size_t position) {
+    for (std::size_t i = 0; i < addresses; ++i) {
+      if (position >= compounds[i].begin && position < compounds[i].end) return true;
+    }
+    return false;
+  };
+  for (std::size_t first = 0; first < words.size();) {
+    const auto text = [&](std::size_t i) {
+      return validLine.substr(words[i].begin, words[i].end - words[i].begin);
+    };
+    std::size_t last = first;
+    if (hasDigit(text(first))) {
+      // Words with digits, each next to the one before across one joining character.
+      while (last + 1 < words.size() && words[last + 1].begin == words[last].end + 1 &&
+             isNumberJoin(validLine[words[last].end]) && hasDigit(text(last + 1))) {
+        ++last;
+      }
+    }
+    WordSpan whole{words[first].begin, words[last].end};
+    const bool signedNumber =
+        whole.begin > 0 &&
+        (validLine[whole.begin - 1] == '-' || validLine[whole.begin - 1] == '+') &&
+        (whole.begin == 1 || validLine[whole.begin - 2] == ' ' ||
+         validLine[whole.begin - 2] == '\t' || validLine[whole.begin - 2] == '(') &&
+        validLine[whole.begin] >= '0' && validLine[whole.begin] <= '9';
+    if (signedNumber) --whole.begin;
+    if ((last > first || signedNumber) && !insideAddress(whole.begin)) compounds.push_back(whole);
+    first = last + 1;
+  }
+  std::sort(compounds.begin(), compounds.end(),
+            [](const WordSpan& a, const WordSpan& b) { return a.begin < b.begin; });
+  return compounds;
 }
 
 }  // namespace vorkal::wordmill

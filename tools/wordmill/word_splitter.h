@@ -17,4 +17,10 @@ struct WordSpan {
 /// marks) but never start one. Everything else separates words.
 std::vector<WordSpan> splitWords(std::string_view validLine);
 
+/// The words of a line that people write with punctuation inside and look for whole:
+/// numbers with their separators ("2.0", "2024-03-15", "10:30", "v1.2.3", "-12,50", a sign
+/// kept only where it stands as one) and e-mail addresses ("ana@example.com"). Each also
+/// holds words of splitWords, which are indexed besides.
+std::vector<WordSpan> splitCompoundWords(std::string_view validLine);
+
 }  // namespace vorkal::wordmill

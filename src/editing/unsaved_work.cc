@@ -1,0 +1,45 @@
+#include "editing/unsaved_work.h"
+
+#include "core/key_menu_loop.h"
+#include "core/progress_line.h"
+#include "core/text.h"
+#include "core/time_stamp.h"
+#include "core/write_failure.h"
+#include "model/export_csv.h"
+#include "model/unsaved_changes.h"
+
+namespace vorkal {
+
+void KeepUnsavedChanges(Session& s) {
+  Console& console = s.console;
+  const auto unsaved = findUnsavedChanges();
+  if (!unsaved) {
+    forgetUnsavedChanges();  // marks of a change that never took effect
+    return;
+  }
+  const std::string tableName = "\"" + shownText(unsaved->tableName) + "\"";
+  const std::string keptAs = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
+  ExportResult kept;
+  {
+    WorkTable table(unsaved->columnCount);
+    ProgressLine progress(console, s.clock, "saving", "rows");
+    kept = ExportCsv(table, keptAs, &progress);
+    progress.finish();
+  }
+  console.printLine();
+  if (kept.failure) {
+    // A loading would replace the work table: the program ends before one can.
+    console.printLine("The unsaved changes of " + tableName +
+                      " could not be kept: " + kept.failure->detail);
+    if (const std::string hint = writeFailureHint(*kept.failure); !hint.empty()) {
+      console.printLine(hint);
+    }
+    console.printLine("They stay in the work files until the next start.");
+    ContinueAndEnd(console);
+  }
+  forgetUnsavedChanges();
+  console.printLine("The unsaved changes of " + tableName + " were kept as \"" + keptAs + "\".");
+  AnyKeyToContinue(console);
+}
+
+}  // namespace vorkal

@@ -1,0 +1,148 @@
+#include "model/version_history.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+
+#include "platform/files.h"
+
+namespace vorkal {
+namespace {
+
+constexpr std::string_view kUndoPrefix = "f_undo_";
+constexpr std::string_view kRedoPrefix = "f_redo_";
+constexpr std::string_view kExtension = ".txt";
+
+// Numbers run on through the process, so that a history started while an older one still
+// lives (loading in tests) never takes a name the older one will remove.
+std::string newVersionName(VersionHistory::Side side) {
+  static std::atomic<int> last{0};
+  char number[16];
+  std::snprintf(number, sizeof number, "%02d", ++last);
+  return std::string(side == VersionHistory::Side::undo ? kUndoPrefix : kRedoPrefix) + number +
+         std::string(kExtension);
+}
+
+bool startsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+}  // namespace
+
+bool isKeptVersionFile(std::string_view fileName) {
+  std::string_view rest;
+  if (startsWith(fileName, kUndoPrefix)) {
+    rest = fileName.substr(kUndoPrefix.size());
+  } else if (startsWith(fileName, kRedoPrefix)) {
+    rest = fileName.substr(kRedoPrefix.size());
+  } else {
+    return false;
+  }
+  if (rest.size() <= kExtension.size() ||
+      rest.substr(rest.size() - kExtension.size()) != kExtension)
+    return false;
+  rest.remove_suffix(kExtension.size());
+  return std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+VersionHistory::~VersionHistory() {
+  clear();
+}
+
+bool VersionHistory::keepReplaced(const std::string& workFile, int columnCount,
+                                  const ChangeNote& note) {
+  dropSide(Side::redo);
+  return keep(Side::undo, workFile, columnCount, note);
+}
+
+bool VersionHistory::keep(Side which, const std::string& workFile, int columnCount,
+                          const ChangeNote& note) {
+  Version version{newVersionName(which), columnCount, note, fileSize(workFile).value_or(0)};
+  if (!linkFile(workFile, version.file)) {
+    dropSide(which);
+    return false;
+  }
+  side(which).push_back(std::move(version));
+  return true;
+}
+
+void VersionHistory::forgetNewest(Side which) {
+  if (side(which).empty()) return;
+  removeFile(side(which).back().file);
+  side(which).pop_back();
+}
+
+const VersionHistory::Version* VersionHistory::newest(Side which) const {
+  return side(which).empty() ? nullptr : &side(which).back();
+}
+
+VersionHistory::Version VersionHistory::takeNewest(Side which) {
+  Version version = std::move(side(which).back());
+  side(which).pop_back();
+  return version;
+}
+
+int VersionHistory::count(Side which) const {
+  return static_cast<int>(side(which).size());
+}
+
+std::uint64_t VersionHistory::keptBytes() const {
+  std::uint64_t bytes = 0;
+  for (const auto& version : undo_) bytes += version.bytes;
+  for (const auto& version : redo_) bytes += version.bytes;
+  return bytes;
+}
+
+bool VersionHistory::dropOldest(bool keepNewestUndo) {
+  std::deque<Version>* from = nullptr;
+  if (undo_.size() > (keepNewestUndo ? 1u : 0u)) {
+    from = &undo_;
+  } else if (!redo_.empty()) {
+    from = &redo_;
+  } else {
+    return false;
+  }
+  disposal_.moveAside(from->front().file);
+  from->pop_front();
+  return true;
+}
+
+void VersionHistory::trim(std::uint64_t tableBytes) {
+  const std::uint64_t budget = std::max(
+      tableBytes * static_cast<std::uint64_t>(std::max(limits_.tables, 0)), limits_.floorBytes);
+  const auto kept = [this] { return count(Side::undo) + count(Side::redo); };
+  while (kept() > std::max(limits_.versions, 0) && dropOldest(false)) {
+  }
+  while (keptBytes() > budget && dropOldest(true)) {
+  }
+  disposal_.removeAside();
+}
+
+bool VersionHistory::freeSpace(std::uint64_t bytes) {
+  // The space must be free before the caller tries again: removals still under way
+  // finish first, and these are made here.
+  disposal_.removeAside();
+  std::uint64_t freed = 0;
+  bool removed = false;
+  while (freed < bytes && (!undo_.empty() || !redo_.empty())) {
+    auto& from = undo_.empty() ? redo_ : undo_;
+    freed += from.front().bytes;
+    removeFile(from.front().file);
+    from.pop_front();
+    removed = true;
+  }
+  return removed;
+}
+
+void VersionHistory::dropSide(Side which) {
+  for (const auto& version : side(which)) disposal_.moveAside(version.file);
+  side(which).clear();
+  disposal_.removeAside();
+}
+
+void VersionHistory::clear() {
+  dropSide(Side::undo);
+  dropSide(Side::redo);
+}
+
+}  // namespace vorkal

@@ -1,0 +1,87 @@
+#include "platform/display_text.h"
+
+#include <utf8proc.h>
+
+#include "platform/code_page.h"
+
+namespace vorkal {
+namespace {
+
+bool inRange(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
+
+std::size_t gb18030Length(std::string_view text) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (!inRange(byte(0), 0x81, 0xFE) || text.size() < 2) return 1;
+  if (inRange(byte(1), 0x40, 0x7E) || inRange(byte(1), 0x80, 0xFE)) return 2;
+  if (inRange(byte(1), 0x30, 0x39) && text.size() >= 4 && inRange(byte(2), 0x81, 0xFE) &&
+      inRange(byte(3), 0x30, 0x39)) {
+    return 4;
+  }
+  return 1;
+}
+
+// The character's code point, or -1 for a byte that begins no well-formed character.
+utf8proc_int32_t utf8CodePoint(std::string_view character) {
+  utf8proc_int32_t codePoint = -1;
+  const auto used = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
+                                     static_cast<utf8proc_ssize_t>(character.size()), &codePoint);
+  return used > 0 ? codePoint : -1;
+}
+
+int codePointColumns(utf8proc_int32_t codePoint) {
+  // Controls are shown as "?"; the terminal never sees them.
+  if (codePoint < 0 || codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) return 1;
+  const int width = utf8proc_charwidth(codePoint);
+  return width < 0 ? 1 : width;
+}
+
+}  // namespace
+
+std::size_t characterLength(std::string_view text, int codePage) {
+  if (text.empty()) return 0;
+  if (static_cast<unsigned char>(text[0]) < 0x80) return 1;
+  if (codePage == kUtf8CodePageNumber) {
+    utf8proc_int32_t codePoint = -1;
+    const auto used = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                       static_cast<utf8proc_ssize_t>(text.size()), &codePoint);
+    return used > 0 ? static_cast<std::size_t>(used) : 1;
+  }
+  if (codePage == kGb18030CodePageNumber) return gb18030Length(text);
+  return 1;
+}
+
+int characterColumns(std::string_view character, int codePage) {
+  if (character.size() < 2) return 1;
+  if (codePage == kUtf8CodePageNumber) return codePointColumns(utf8CodePoint(character));
+  if (codePage == kGb18030CodePageNumber) {
+    const auto utf8 = convertText(character, kGb18030CodePageNumber, kUtf8CodePageNumber);
+    if (!utf8 || utf8->unmappable > 0) return 1;
+    return codePointColumns(utf8CodePoint(utf8->text));
+  }
+  return 1;
+}
+
+int displayColumns(std::string_view text, int codePage) {
+  int columns = 0;
+  leadingColumns(text, static_cast<int>(text.size()) * 2, codePage, &columns);
+  return columns;
+}
+
+std::string_view leadingColumns(std::string_view text, int columns, int codePage,
+                                int* shownColumns) {
+  std::size_t end = 0;
+  int taken = 0;
+  while (end < text.size()) {
+    const std::size_t length = characterLength(text.substr(end), codePage);
+    const int width = length == 1 ? 1 : characterColumns(text.substr(end, length), codePage);
+    if (taken + width > columns) break;
+    taken += width;
+    end += length;
+  }
+  if (shownColumns) *shownColumns = taken;
+  return text.substr(0, end);
+}
+
+}  // namespace vorkal

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vorkal {
+
+/// The code page number of UTF-8.
+inline constexpr int kUtf8CodePageNumber = 65001;
+/// The code page number of GB18030, whose characters take one, two or four bytes.
+inline constexpr int kGb18030CodePageNumber = 54936;
+
+/// The number of bytes of the character that begins `text` in `codePage`: 1 in the
+/// single-byte code pages; in UTF-8 and GB18030 the length of a well-formed character, and
+/// 1 for a byte that begins none (the terminal shows it as one "?"). 0 for an empty text.
+std::size_t characterLength(std::string_view text, int codePage);
+
+/// The terminal columns the character `character` (one whole character of `codePage`) takes:
+/// 2 for wide East Asian characters, 0 for combining marks, 1 for everything else, a byte
+/// that begins no character included.
+int characterColumns(std::string_view character, int codePage);
+
+/// The terminal columns that `text` takes in `codePage`.
+int displayColumns(std::string_view text, int codePage);
+
+/// The longest leading part of `text` that takes at most `columns` terminal columns, never
+/// cut inside a character; `shownColumns` receives the columns it takes.
+std::string_view leadingColumns(std::string_view text, int columns, int codePage,
+                                int* shownColumns = nullptr);
+
+}  // namespace vorkal
