@@ -95,39 +95,110 @@ struct Command {
   In modes;
   void (Browser::*action)();
   Then then;
+  std::string_view label;  ///< what the help says the command does
 };
 
 // The commands in the order their tests are made.
 constexpr std::array<Command, 28> kCommands{{
-    {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed},
-    {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw},
-    {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw},
-    {{"i"}, 0, In::normalBrowsing, &Browser::openCopy, Then::redraw},
-    {{"\r"}, 0, In::copyRowStep, &Browser::chooseRowToCopy, Then::redraw},
-    {{"\r"}, 0, In::insertRowStep, &Browser::choosePlace, Then::redraw},
-    {{"d"}, 0, In::normalBrowsing, &Browser::deleteRows, Then::redraw},
-    {{"="}, 0, In::normalBrowsing, &Browser::copyBelow, Then::redraw},
-    {{"*"}, 0, In::normalBrowsing, &Browser::copyToTop, Then::redraw},
-    {{"f"}, 0, In::normalBrowsing, &Browser::find, Then::redraw},
-    {{"1"}, keys::kRight, In::anyMode, &Browser::columnRight, Then::proceedClearingKey},
-    {{"2"}, keys::kLeft, In::anyMode, &Browser::columnLeft, Then::proceedClearingKey},
-    {{"3"}, keys::kDown, In::anyMode, &Browser::rowDown, Then::redraw},
-    {{"4"}, keys::kUp, In::anyMode, &Browser::rowUp, Then::redraw},
-    {{"5"}, 0, In::anyMode, &Browser::expandColumns, Then::redraw},
-    {{"6"}, 0, In::anyMode, &Browser::cancelExpand, Then::redraw},
-    {{"7"}, 0, In::anyMode, &Browser::lineJump, Then::redraw},
-    {{"8"}, 0, In::anyMode, &Browser::togglePin, Then::redraw},
-    {{"+"}, keys::kPageDown, In::anyMode, &Browser::pageForward, Then::redraw},
-    {{"-"}, keys::kPageUp, In::anyMode, &Browser::pageBack, Then::redraw},
-    {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw},
-    {{"b"}, 0, In::normalBrowsing, &Browser::backup, Then::redraw},
-    {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw},
-    {{}, keys::kHome, In::anyMode, &Browser::firstRow, Then::redraw},
-    {{}, keys::kEnd, In::anyMode, &Browser::lastRow, Then::redraw},
-    {{"u"}, 0, In::normalBrowsing, &Browser::undo, Then::redraw},
-    {{"r"}, 0, In::normalBrowsing, &Browser::redo, Then::redraw},
-    {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end},
+    {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed, "view the cell"},
+    {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw, "move the row up"},
+    {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw, "move the row down"},
+    {{"i"},
+     0,
+     In::normalBrowsing,
+     &Browser::openCopy,
+     Then::redraw,
+     "copy+insert (on a date row: a free row under it)"},
+    {{"\r"},
+     0,
+     In::copyRowStep,
+     &Browser::chooseRowToCopy,
+     Then::redraw,
+     "copy+insert: choose the row to copy"},
+    {{"\r"},
+     0,
+     In::insertRowStep,
+     &Browser::choosePlace,
+     Then::redraw,
+     "copy+insert: choose the row under which the copy goes"},
+    {{"d"}, 0, In::normalBrowsing, &Browser::deleteRows, Then::redraw, "delete rows"},
+    {{"="}, 0, In::normalBrowsing, &Browser::copyBelow, Then::redraw, "copy the row below it"},
+    {{"*"},
+     0,
+     In::normalBrowsing,
+     &Browser::copyToTop,
+     Then::redraw,
+     "copy the row to the top, dated"},
+    {{"f"}, 0, In::normalBrowsing, &Browser::find, Then::redraw, "find"},
+    {{"1"}, keys::kRight, In::anyMode, &Browser::columnRight, Then::proceedClearingKey, "right"},
+    {{"2"}, keys::kLeft, In::anyMode, &Browser::columnLeft, Then::proceedClearingKey, "left"},
+    {{"3"}, keys::kDown, In::anyMode, &Browser::rowDown, Then::redraw, "down"},
+    {{"4"}, keys::kUp, In::anyMode, &Browser::rowUp, Then::redraw, "up"},
+    {{"5"}, 0, In::anyMode, &Browser::expandColumns, Then::redraw, "expand the columns"},
+    {{"6"}, 0, In::anyMode, &Browser::cancelExpand, Then::redraw, "cancel the expansion"},
+    {{"7"}, 0, In::anyMode, &Browser::lineJump, Then::redraw, "jump to a line"},
+    {{"8"}, 0, In::anyMode, &Browser::togglePin, Then::redraw, "pin the column's width"},
+    {{"+"}, keys::kPageDown, In::anyMode, &Browser::pageForward, Then::redraw, "page down"},
+    {{"-"}, keys::kPageUp, In::anyMode, &Browser::pageBack, Then::redraw, "page up"},
+    {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw, "today's calendar day"},
+    {{"b"}, 0, In::normalBrowsing, &Browser::backup, Then::redraw, "backup"},
+    {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw, "help"},
+    {{}, keys::kHome, In::anyMode, &Browser::firstRow, Then::redraw, "first row"},
+    {{}, keys::kEnd, In::anyMode, &Browser::lastRow, Then::redraw, "last row"},
+    {{"u"}, 0, In::normalBrowsing, &Browser::undo, Then::redraw, "undo"},
+    {{"r"}, 0, In::normalBrowsing, &Browser::redo, Then::redraw, "redo"},
+    {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end, "end the grid (Enter: edit/menu)"},
 }};
+
+std::string_view scanCodeName(int scanCode) {
+  switch (scanCode) {
+    case keys::kRight:
+      return "Right";
+    case keys::kLeft:
+      return "Left";
+    case keys::kDown:
+      return "Down";
+    case keys::kUp:
+      return "Up";
+    case keys::kPageDown:
+      return "PageDown";
+    case keys::kPageUp:
+      return "PageUp";
+    case keys::kHome:
+      return "Home";
+    case keys::kEnd:
+      return "End";
+    default:
+      return "?";
+  }
+}
+
+// The keys of a command as the help names them: "<1/Right>", "<Enter>", "<9/Enter>".
+std::string keyNames(const Command& command) {
+  std::string names;
+  const auto add = [&names](std::string_view name) {
+    names += names.empty() ? "<" : "/";
+    names += name;
+  };
+  for (const auto text : command.keys) {
+    if (!text.empty()) add(text == "\r" ? "Enter" : text);
+  }
+  if (command.heldScanCode != 0) add(scanCodeName(command.heldScanCode));
+  return names + ">";
+}
+
+EditMode firstModeOf(In modes) {
+  switch (modes) {
+    case In::copyRowStep:
+      return EditMode::copyRow;
+    case In::insertRowStep:
+      return EditMode::insertRow;
+    case In::normalBrowsing:
+    case In::anyMode:
+      break;
+  }
+  return EditMode::browse;
+}
 
 // Letters are compared in lower case, so "F" acts as "f".
 std::string commandKey(const std::string& key) {
@@ -380,11 +451,25 @@ void Browser::calendarDay() {
 }
 
 void Browser::help() {
+  s_.console.printLine();
+  for (const GridCommand& command : gridCommands()) {
+    std::string keyText = command.keys;
+    keyText.resize(std::max<std::size_t>(keyText.size() + 1, 12), ' ');
+    s_.console.printLine(keyText + command.label);
+  }
   s_.console.printLine(std::string("more info at: ") + settings::kUserManualPage);
   waitForAnyKey();
 }
 
 }  // namespace
+
+std::vector<GridCommand> gridCommands() {
+  std::vector<GridCommand> list;
+  for (const Command& command : kCommands) {
+    list.push_back({keyNames(command), std::string(command.label), firstModeOf(command.modes)});
+  }
+  return list;
+}
 
 void GridBrowser(Session& s, WorkTable& table) {
   Browser browser(s, table);
