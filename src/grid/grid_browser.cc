@@ -465,6 +465,7 @@ void Browser::help() {
 
 std::vector<GridCommand> gridCommands() {
   std::vector<GridCommand> list;
+  list.reserve(kCommands.size());
   for (const Command& command : kCommands) {
     list.push_back({keyNames(command), std::string(command.label), firstModeOf(command.modes)});
   }
