@@ -42,7 +42,7 @@ int columnCount() {
 void BM_LoadTableFile(benchmark::State& state) {
   for (auto _ : state) {
     const LoadResult result = LoadTableFile(kTable);
-    if (!result.failure.empty()) state.SkipWithError(result.failure.c_str());
+    if (result.failure) state.SkipWithError(result.failure->detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * sizeOf(kTable));
 }
@@ -102,7 +102,7 @@ void BM_WorkTableWriter(benchmark::State& state) {
   for (auto _ : state) {
     WorkTableWriter out("bench_writer.txt", static_cast<int>(row.size()), Durability::noFlush);
     for (int i = 0; i < kRows; ++i) out.writeRow(row);
-    if (!out.commit()) state.SkipWithError(out.error().c_str());
+    if (!out.commit()) state.SkipWithError(out.failure()->detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * sizeOf("bench_writer.txt"));
   removeFile("bench_writer.txt");
@@ -112,7 +112,7 @@ void BM_ExportCsv(benchmark::State& state) {
   WorkTable table(columnCount());
   for (auto _ : state) {
     const ExportResult result = ExportCsv(table, "bench_export.csv");
-    if (!result.failure.empty()) state.SkipWithError(result.failure.c_str());
+    if (result.failure) state.SkipWithError(result.failure->detail.c_str());
   }
   state.SetBytesProcessed(state.iterations() * sizeOf("bench_export.csv"));
   removeFile("bench_export.csv");

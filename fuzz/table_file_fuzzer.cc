@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::writeInputFile("t.csv", data, size);
   const std::vector<std::string> fields = readFields("t.csv");
   const LoadResult loaded = LoadTableFile("t.csv");
-  if (!loaded.failure.empty()) std::abort();
+  if (loaded.failure) std::abort();
   if (loaded.columnCount == 0) return 0;
   const std::vector<std::string> cells = workTableCells(loaded.columnCount);
   // The fields in file order, the last row completed with empty cells.

@@ -29,7 +29,7 @@ void readAnyBytes(const std::string& bytes, int columnCount) {
   }
   if (table.rowCount() >= 2) {
     const int before = table.rowCount();
-    if (!table.replaceRows(2, 1, std::vector<Row>{}).empty()) std::abort();
+    if (table.replaceRows(2, 1, std::vector<Row>{})) std::abort();
     if (table.rowCount() != before - 1) std::abort();
   }
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test. Installs the build tools on a fresh Debian machine.
+# Before the tests, the sources are checked for their format (clang-format) and after the
+# build for clang-tidy's findings (.clang-tidy).
 # With --sanitize, the whole suite runs a second time, built by clang under AddressSanitizer
 # and UndefinedBehaviorSanitizer, stopping at the first report; with --fuzz, every fuzz target
 # then runs for 15 seconds on its seed corpus (fuzz/run.sh). CI (CI set) does both. The
@@ -10,9 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh clang-format clang-tidy
 bash scripts/check-layers.sh
 bash scripts/check-platform.sh
+bash scripts/check-format.sh
 bash scripts/check-manual.sh
 
 run_suite() {
@@ -23,7 +26,8 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j "$(nproc)")
 }
 
-run_suite build
+run_suite build -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+bash scripts/check-tidy.sh build
 bash scripts/package-test.sh build
 
 mode=${1:-}

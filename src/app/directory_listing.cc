@@ -57,14 +57,14 @@ DirectoryListing::DirectoryListing(const std::function<bool(std::string_view)>& 
   });
 }
 
-std::string DirectoryListing::writePrograms(const std::string& path) const {
+std::optional<Failure> DirectoryListing::writePrograms(const std::string& path) const {
   AtomicFileWriter out(path, Durability::noFlush);
   out.writeLine(heading_);
   for (const auto& program : programs_) {
     out.write(program);
     out.writeLine(kMarkedEnd);
   }
-  return out.commit() ? std::string() : out.error();
+  return out.commit() ? std::nullopt : out.failure();
 }
 
 int DirectoryListing::markedLines() const {

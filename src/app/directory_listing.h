@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/failure.h"
 
 namespace vorkal {
 
@@ -29,8 +32,8 @@ class DirectoryListing {
   explicit DirectoryListing(const std::function<bool(std::string_view)>& leaveOut);
 
   /// Writes the heading and the lines of the programs whose names matter, sorted by name,
-  /// each followed by two blanks and the mark. The failure reason, or an empty text.
-  std::string writePrograms(const std::string& path) const;
+  /// each followed by two blanks and the mark. The failure, if any.
+  std::optional<Failure> writePrograms(const std::string& path) const;
 
   /// Lines of the whole listing (the heading and a line for every file) holding the mark in
   /// either case; counted up to 2.

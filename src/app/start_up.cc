@@ -83,8 +83,8 @@ void continueOrEnd(Console& console, const std::string& goOn, const std::string&
 // Every table operation writes its work files into the working directory, so the program
 // cannot go on in one it cannot write. Said here, before the outside-program checks would
 // fail on it with a misleading hint.
-[[noreturn]] void endInUnwritableDirectory(Console& console, const std::string& failure) {
-  console.printLine("The file could not be written: " + failure);
+[[noreturn]] void endInUnwritableDirectory(Console& console, const Failure& failure) {
+  console.printLine("The file could not be written: " + failure.detail);
   const std::string hint = writeFailureHint(failure);
   if (!hint.empty()) console.printLine(hint);
   console.printLine(
@@ -103,9 +103,8 @@ void recordWorkDir(Session& s) {
   removeStaleTemporaries(kPageDirectory);
   // Made again by every start, so it does not wait for the disk.
   if (auto failure =
-          writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n", Durability::noFlush);
-      !failure.empty()) {
-    endInUnwritableDirectory(s.console, failure);
+          writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n", Durability::noFlush)) {
+    endInUnwritableDirectory(s.console, *failure);
   }
   s.state.workDir.clear();
   for (const auto& line : readLines("cur_dir.txt")) {
@@ -121,7 +120,7 @@ void recordWorkDir(Session& s) {
 // cannot be written either, which recordWorkDir says next.
 void lockWorkDirectory(Session& s, DirectoryLock& lock) {
   const DirectoryLock::Result locked = lock.take(settings::kDirectoryLockFile);
-  if (locked.taken || !locked.failure.empty()) return;
+  if (locked.taken || locked.failure) return;
   s.console.printLine("Another program (process " + std::to_string(locked.holder) +
                       ") works in this directory.");
   throw ProgramEnd{settings::kExitDirectoryInUse, {}};

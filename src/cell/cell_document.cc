@@ -62,14 +62,14 @@ std::vector<std::string> readDocumentLines(const std::string& path) {
   return text ? documentLinesOf(*text) : std::vector<std::string>{};
 }
 
-std::string writeCellDocumentFile(std::string_view cellText, const std::string& path) {
+std::optional<Failure> writeCellDocumentFile(std::string_view cellText, const std::string& path) {
   std::string content;
   for (const std::string& line : cellDocumentLines(cellText)) content += line + "\r\n";
   return writeFileAtomically(path, content, kCellFileDurability);
 }
 
 bool writeCellDocument(std::string_view cellText, const std::string& path) {
-  return writeCellDocumentFile(cellText, path).empty();
+  return !writeCellDocumentFile(cellText, path);
 }
 
 std::string readCellDocument(const std::string& path) {

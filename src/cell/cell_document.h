@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/failure.h"
 
 namespace vorkal {
 
@@ -26,8 +29,8 @@ std::vector<std::string> readDocumentLines(const std::string& path);
 /// file atomically as a scratch file (kCellFileDurability); false when the file could not
 /// be written (it is then unchanged).
 bool writeCellDocument(std::string_view cellText, const std::string& path);
-/// writeCellDocument, returning why the file could not be written (empty on success).
-std::string writeCellDocumentFile(std::string_view cellText, const std::string& path);
+/// writeCellDocument, returning why the file could not be written, if it could not.
+std::optional<Failure> writeCellDocumentFile(std::string_view cellText, const std::string& path);
 
 /// The cell text of a document file; empty when the file has no lines or cannot be opened.
 std::string readCellDocument(const std::string& path);

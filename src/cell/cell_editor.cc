@@ -6,6 +6,7 @@
 #include "cell/cell_page_renderer.h"
 #include "cell/editor_loop.h"
 #include "core/convert_file.h"
+#include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
@@ -17,13 +18,13 @@ namespace vorkal {
 namespace {
 
 // Writes the cell as a document and lays it out for the editor in UTF-8. Returns why it
-// could not, naming the file or the converter that failed; empty on success.
-std::string prepareEditorFile(Session& s, const std::string& cellText) {
+// could not, naming the file or the converter that failed.
+std::optional<Failure> prepareEditorFile(Session& s, const std::string& cellText) {
   using namespace cellfiles;
-  std::string failure = WriteDocumentFiles(cellDocumentLines(cellText));
-  if (!failure.empty()) return failure;
+  std::optional<Failure> failure = WriteDocumentFiles(cellDocumentLines(cellText));
+  if (failure) return failure;
   if (!ConvertCellFile(s, s.state.codePage, kUtf8CodePage, kDocument, kEditorFile)) {
-    return std::string("convertcp could not convert ") + kDocument + " to UTF-8";
+    return otherFailure(std::string("convertcp could not convert ") + kDocument + " to UTF-8");
   }
   CopyCellFile(kEditorFile, kDocument);
   RenderDocumentFile();
@@ -32,7 +33,7 @@ std::string prepareEditorFile(Session& s, const std::string& cellText) {
   } else {
     failure = writeFileAtomically(kDocument, "  \r\n", kCellFileDurability);
   }
-  if (failure.empty()) failure = copyFile(kDocument, kEditorFile, kCellFileDurability);
+  if (!failure) failure = copyFile(kDocument, kEditorFile, kCellFileDurability);
   return failure;
 }
 
@@ -45,8 +46,8 @@ void CellEditor(Session& s, WorkTable& table) {
     s.console.printLine();
     CalendarDangerNotice(s.console);
     s.console.printLine();
-    WaitForKey(s.console, "<...> any key to continue");
-    st.editMode.clear();
+    AnyKeyToContinue(s.console);
+    st.editMode = EditMode::browse;
     s.console.clearScreen();
     return;
   }
@@ -55,30 +56,31 @@ void CellEditor(Session& s, WorkTable& table) {
   const int column = st.cursorColumn;
   if (column >= 1 && column <= static_cast<int>(row.size())) {
     std::string& cell = row[static_cast<std::size_t>(column - 1)];
-    if (const std::string unprepared = prepareEditorFile(s, cell); !unprepared.empty()) {
-      ReportCellUnchanged(s.console, "The cell document could not be prepared: " + unprepared + ".",
-                          writeFailureHint(unprepared));
+    if (const auto unprepared = prepareEditorFile(s, cell)) {
+      ReportCellUnchanged(s.console,
+                          "The cell document could not be prepared: " + unprepared->detail + ".",
+                          writeFailureHint(*unprepared));
     } else if (const auto edited = EditorLoop(s, true, cell); edited && *edited != cell) {
       if (standing.lastMarker > 0 && st.cursorRow >= standing.lastMarker &&
           startsWithYear(*edited)) {
         s.console.printLine();
         CalendarDangerNotice(s.console);
         s.console.printLine();
-        WaitForKey(s.console, "<...> any key to continue");
+        AnyKeyToContinue(s.console);
       } else {
         cell = *edited;
         ProgressLine progress(s.console, s.clock, "saving the cell: rewriting", "MB", 1);
         table.describeNextChange("cell " + std::to_string(st.cursorRow) + "," +
                                  std::to_string(column) + " edited");
-        const std::string failure = table.replaceRows(st.cursorRow, 1, {row}, &progress);
+        const auto failure = table.replaceRows(st.cursorRow, 1, {row}, &progress);
         progress.finish();
-        if (!failure.empty()) ReportWriteFailure(s, failure, cellfiles::kEditorFile);
+        if (failure) ReportWriteFailure(s, *failure, cellfiles::kEditorFile);
       }
     }
   }
   // Asked to end while the editor ran: the edit is stored now, so the program may go.
   s.processes.endIfAskedToEnd();
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   s.console.clearScreen();
 }
 

@@ -17,17 +17,16 @@ std::string documentText(const std::vector<std::string>& lines) {
 }  // namespace
 
 bool CopyCellFile(const std::string& source, const std::string& target) {
-  return copyFile(source, target, kCellFileDurability).empty();
+  return !copyFile(source, target, kCellFileDurability);
 }
 
-std::string WriteDocumentFiles(const std::vector<std::string>& lines) {
+std::optional<Failure> WriteDocumentFiles(const std::vector<std::string>& lines) {
   using namespace cellfiles;
-  if (auto failure = writeFileAtomically(kDocument, documentText(lines), kCellFileDurability);
-      !failure.empty()) {
+  if (auto failure = writeFileAtomically(kDocument, documentText(lines), kCellFileDurability)) {
     return failure;
   }
   CopyCellFile(kDocument, kDocumentCopy);
-  return {};
+  return std::nullopt;
 }
 
 void RenderDocumentFile() {
@@ -35,21 +34,19 @@ void RenderDocumentFile() {
   CellPageRenderer(kDocument, kRenderedText, kRenderedPage);
 }
 
-std::string LeaveDocumentFiles(const std::vector<std::string>& lines) {
+std::optional<Failure> LeaveDocumentFiles(const std::vector<std::string>& lines) {
   using namespace cellfiles;
-  if (lines.empty()) return {};
+  if (lines.empty()) return std::nullopt;
   const std::string text = documentText(lines);
-  if (auto failure = writeFileAtomically(kDocument, text, kCellFileDurability); !failure.empty()) {
+  if (auto failure = writeFileAtomically(kDocument, text, kCellFileDurability)) {
     return failure;
   }
-  if (auto failure = writeFileAtomically(kDocumentCopy, text, kCellFileDurability);
-      !failure.empty()) {
+  if (auto failure = writeFileAtomically(kDocumentCopy, text, kCellFileDurability)) {
     return failure;
   }
   // Rendered from the text as it would be read back from the file.
   const RenderedDocument rendered = renderCellDocument(documentLinesOf(text));
-  if (auto failure = writeRenderedText(rendered, kRenderedText, kCellFileDurability);
-      !failure.empty()) {
+  if (auto failure = writeRenderedText(rendered, kRenderedText, kCellFileDurability)) {
     return failure;
   }
   return writeRenderedPage(rendered, kRenderedPage, kCellFileDurability);

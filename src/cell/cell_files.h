@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,15 @@ inline constexpr Durability kCellFileDurability = Durability::noFlush;
 bool CopyCellFile(const std::string& source, const std::string& target);
 
 /// Writes a document's lines, each ended by CR LF, as the document file and its copy.
-/// Returns why the document file could not be written, or an empty text.
-std::string WriteDocumentFiles(const std::vector<std::string>& lines);
+/// Returns why the document file could not be written, if it could not.
+std::optional<Failure> WriteDocumentFiles(const std::vector<std::string>& lines);
 
 /// Renders the document file into the laid-out text and its page (see CellPageRenderer).
 void RenderDocumentFile();
 
 /// Leaves a document made in memory as a rendered document leaves it on disk: the document
 /// file, its copy, the laid-out text and the page. Nothing for a document without lines.
-/// Returns the first failure, or an empty text.
-std::string LeaveDocumentFiles(const std::vector<std::string>& lines);
+/// Returns the first failure, if any.
+std::optional<Failure> LeaveDocumentFiles(const std::vector<std::string>& lines);
 
 }  // namespace vorkal

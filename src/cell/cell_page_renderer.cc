@@ -248,18 +248,19 @@ RenderedDocument renderCellDocument(const std::vector<std::string>& documentLine
   return rendered;
 }
 
-std::string writeRenderedPage(const RenderedDocument& rendered, const std::string& path,
-                              Durability durability) {
+std::optional<Failure> writeRenderedPage(const RenderedDocument& rendered, const std::string& path,
+                                         Durability durability) {
   HtmlPageWriter page(path, durability);
   for (const auto& line : rendered.pageLines) page.line(line);
   return page.commit();
 }
 
-std::string writeRenderedText(const RenderedDocument& rendered, const std::string& path,
-                              Durability durability) {
+std::optional<Failure> writeRenderedText(const RenderedDocument& rendered, const std::string& path,
+                                         Durability durability) {
   AtomicFileWriter text(path, durability);
   for (const auto& line : rendered.textLines) text.writeLine(line);
-  return text.commit() ? std::string() : text.error();
+  if (text.commit()) return std::nullopt;
+  return text.failure();
 }
 
 void CellPageRenderer(const std::string& documentFile, const std::string& textFile,

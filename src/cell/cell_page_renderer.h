@@ -19,13 +19,13 @@ struct RenderedDocument {
 /// that would need more than 26 number parts is treated as an ordinary line.
 RenderedDocument renderCellDocument(const std::vector<std::string>& documentLines);
 
-/// Writes the page of a laid-out document to `path` (see AtomicFileWriter); the failure
-/// reason, or an empty text.
-std::string writeRenderedPage(const RenderedDocument& rendered, const std::string& path,
-                              Durability durability);
-/// Writes the laid-out text of a document to `path`; the failure reason, or an empty text.
-std::string writeRenderedText(const RenderedDocument& rendered, const std::string& path,
-                              Durability durability);
+/// Writes the page of a laid-out document to `path` (see AtomicFileWriter); the failure,
+/// if any.
+std::optional<Failure> writeRenderedPage(const RenderedDocument& rendered, const std::string& path,
+                                         Durability durability);
+/// Writes the laid-out text of a document to `path`; the failure, if any.
+std::optional<Failure> writeRenderedText(const RenderedDocument& rendered, const std::string& path,
+                                         Durability durability);
 
 /// Renders the document file into its laid-out text and its page ("cell.edit.txt" into
 /// "cell.edit_indent.txt" and "cell.edit_indent.htm" unless told otherwise), removing the

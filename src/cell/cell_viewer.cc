@@ -76,10 +76,9 @@ void showDocument(Session& s, const std::string& cellText) {
 std::optional<std::string> editShownDocument(Session& s, const std::string& cellText) {
   using namespace cellfiles;
   CopyCellFile(kDocument, kDocumentCopy);
-  if (const std::string failure = copyFile(kDocument, kEditorFile, kCellFileDurability);
-      !failure.empty()) {
-    s.console.printLine("The cell document could not be prepared: " + failure + ".");
-    if (const std::string hint = writeFailureHint(failure); !hint.empty()) {
+  if (const auto failure = copyFile(kDocument, kEditorFile, kCellFileDurability)) {
+    s.console.printLine("The cell document could not be prepared: " + failure->detail + ".");
+    if (const std::string hint = writeFailureHint(*failure); !hint.empty()) {
       s.console.printLine(hint);
     }
     return std::nullopt;
@@ -130,8 +129,8 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
   }
   table.describeNextChange("cell " + std::to_string(st.cursorRow) + "," +
                            std::to_string(st.cursorColumn) + " edited");
-  const std::string failure = table.replaceRows(st.cursorRow, 1, {row});
-  if (!failure.empty()) ReportWriteFailure(s, failure, cellfiles::kEditorFile);
+  const auto failure = table.replaceRows(st.cursorRow, 1, {row});
+  if (failure) ReportWriteFailure(s, *failure, cellfiles::kEditorFile);
   return result;
 }
 
@@ -182,7 +181,7 @@ void CellViewer(Session& s, WorkTable& table) {
     }
     if (!moveOrStay(s, view.key)) break;
   }
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
 }
 
 }  // namespace vorkal

@@ -6,17 +6,13 @@
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
+#include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 
 namespace vorkal {
-
-void WaitForKey(Console& console, const std::string& prompt) {
-  console.printLine(prompt);
-  console.readKey();
-}
 
 void ReportCellUnchanged(Console& console, const std::string& reason, const std::string& hint) {
   console.printLine();
@@ -25,10 +21,15 @@ void ReportCellUnchanged(Console& console, const std::string& reason, const std:
   if (!hint.empty()) console.printLine(hint);
   console.printLine("The cell is left as it was.");
   console.printLine();
-  WaitForKey(console, "<...> any key to continue");
+  AnyKeyToContinue(console);
 }
 
 namespace {
+
+void waitForKey(Console& console, const std::string& prompt) {
+  console.printLine(prompt);
+  console.readKey();
+}
 
 void showTooLarge(Console& console, std::size_t size) {
   console.printLine("--------------------------");
@@ -39,7 +40,7 @@ void showTooLarge(Console& console, std::size_t size) {
   console.printLine();
   console.printLine("The document needs to be rearranged.");
   console.printLine();
-  WaitForKey(console, "<...> any key to continue, rearranged");
+  waitForKey(console, "<...> any key to continue, rearranged");
 }
 
 // The characters are the user's own, typed in the editor: they are shown in UTF-8.
@@ -54,7 +55,7 @@ void showMissingCharacters(Session& s, const std::vector<std::string>& missing) 
   console.printLine("They would be stored as \"?\".");
   console.printLine("The document needs to be rearranged.");
   console.printLine();
-  WaitForKey(console, "<...> any key to continue, rearranged");
+  waitForKey(console, "<...> any key to continue, rearranged");
 }
 
 std::string cleanCellText(std::string text) {
@@ -100,7 +101,7 @@ bool ConvertCellFile(Session& s, const std::string& fromCodePage, const std::str
     }
   }
   if (!ConvertFile(s, fromCodePage, toCodePage, input, output)) return false;
-  if (unconverted > 0) WaitForKey(s.console, "<...> any key to continue");
+  if (unconverted > 0) AnyKeyToContinue(s.console);
   return true;
 }
 
@@ -114,12 +115,11 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered,
   for (;;) {
     if (!runEditorOnce(s)) return std::nullopt;
     if (readCellDocument(kEditorFile) == given) return std::string(unchangedCell);
-    if (const std::string failure = copyFile(kEditorFile, kDocument, kCellFileDurability);
-        !failure.empty()) {
+    if (const auto failure = copyFile(kEditorFile, kDocument, kCellFileDurability)) {
       ReportCellUnchanged(s.console,
-                          "The edited text could not be read back: " + failure +
+                          "The edited text could not be read back: " + failure->detail +
                               ". It is still in \"" + kEditorFile + "\".",
-                          writeFailureHint(failure));
+                          writeFailureHint(*failure));
       return std::nullopt;
     }
     RenderDocumentFile();

@@ -32,9 +32,6 @@ bool ConvertCellFile(Session& session, const std::string& fromCodePage,
                      const std::string& toCodePage, const std::string& input,
                      const std::string& output);
 
-/// Prints `prompt` and waits for a key.
-void WaitForKey(Console& console, const std::string& prompt);
-
 /// Tells the user why the cell is left as it was (`hint`: what they can do about it, when
 /// anything), and waits for a key.
 void ReportCellUnchanged(Console& console, const std::string& reason, const std::string& hint = {});

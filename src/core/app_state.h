@@ -5,10 +5,17 @@
 
 namespace vorkal {
 
-/// Display width of a grid column and the width at which it is pinned (0: not pinned).
+/// The width at which a grid column is pinned (0: not pinned).
 struct ColumnWidth {
-  int width = 0;
   int maxWidthCap = 0;
+};
+
+/// What the grid is opened for.
+enum class EditMode {
+  browse,     ///< the full browser with its row commands
+  copyRow,    ///< the first copy step: Enter asks for the row to copy
+  insertRow,  ///< the second copy step: Enter asks for the row under which the copy goes
+  viewOnly,   ///< a look at the table before an operation of the edit menus
 };
 
 /// The program's state: the start-up fields, the open table and the grid's settings.
@@ -29,7 +36,7 @@ struct AppState {
   int cursorRow = 0;
   int cursorColumn = 0;
   int savedRow = 0;
-  std::string editMode;
+  EditMode editMode = EditMode::browse;
   std::string archiveName;
 
   // The grid.

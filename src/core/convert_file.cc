@@ -8,7 +8,7 @@ bool ConvertFile(Session& s, const std::string& fromCodePage, const std::string&
                  const std::string& input, const std::string& output) {
   removeFile(output);
   // A table in UTF-8 goes to the editor and the pages as it is: a copy cannot change a byte.
-  if (fromCodePage == toCodePage) return copyFile(input, output, Durability::noFlush).empty();
+  if (fromCodePage == toCodePage) return !copyFile(input, output, Durability::noFlush);
   const int status =
       s.processes.run({"convertcp", fromCodePage, toCodePage, "/i", input, "/o", output});
   return status == 0 && fileExists(output);

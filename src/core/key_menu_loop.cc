@@ -55,4 +55,9 @@ void EndOnAnyKey(Console& console) {
   throw ProgramEnd{0, {}};
 }
 
+std::string AnyKeyToContinue(Console& console) {
+  console.printLine("<...> any key to continue");
+  return console.readKey();
+}
+
 }  // namespace vorkal

@@ -30,6 +30,9 @@ int promptRoundedNumber(Console& console, const std::string& prompt);
 /// Prompts and reads a typed text (see typedText).
 std::string promptText(Console& console, const std::string& prompt);
 
+/// Prints "<...> any key to continue" and waits for a key; returns the key.
+std::string AnyKeyToContinue(Console& console);
+
 /// Prints "<1> = continue and end" and ends the program on the key "1".
 [[noreturn]] void ContinueAndEnd(Console& console);
 /// Waits for any key and ends the program.

@@ -15,6 +15,10 @@ std::string TimeStamp(const Clock& clock) {
   return text;
 }
 
+std::string archiveFileName(const std::string& stamp) {
+  return "f_" + stamp + ".csv";
+}
+
 std::string FreeTimeStamp(const Clock& clock, std::string_view prefix,
                           std::initializer_list<std::string_view> endings) {
   for (;;) {

@@ -12,6 +12,10 @@ namespace vorkal {
 /// names that keeps them apart; never fails.
 std::string TimeStamp(const Clock& clock);
 
+/// The name of a saved table or a backup made at the time `stamp` (see TimeStamp):
+/// "f_" + `stamp` + ".csv".
+std::string archiveFileName(const std::string& stamp);
+
 /// A TimeStamp for which no file `prefix` + stamp + ending exists in the working directory,
 /// for every one of `endings`: when the present second's name is taken, it waits for the
 /// next second, so that a new file never replaces one made in the same second.

@@ -1,16 +1,20 @@
 #include "core/write_failure.h"
 
-#include "platform/files.h"
+#include "core/key_menu_loop.h"
 
 namespace vorkal {
 
-std::string writeFailureHint(const std::string& reason) {
-  switch (writeFailureCause(reason)) {
-    case WriteFailureCause::noSpace:
+std::string writeFailureHint(const Failure& failure) {
+  switch (failure.cause) {
+    case FailureCause::noSpace:
       return "Check the free space of the disk.";
-    case WriteFailureCause::notWritable:
+    case FailureCause::noPermission:
       return "The working directory cannot be written: check its permissions.";
-    case WriteFailureCause::other:
+    case FailureCause::tooLong:
+    case FailureCause::exists:
+    case FailureCause::linkRefused:
+    case FailureCause::notFound:
+    case FailureCause::other:
       break;
   }
   return {};
@@ -18,27 +22,26 @@ std::string writeFailureHint(const std::string& reason) {
 
 namespace {
 
-void report(Session& s, const std::string& reason, const std::string& outcome,
+void report(Session& s, const Failure& failure, const std::string& outcome,
             const std::string& keptIn) {
-  const std::string hint = writeFailureHint(reason);
+  const std::string hint = writeFailureHint(failure);
   s.console.printLine();
   s.console.printLine("---------------------------");
-  s.console.printLine("The file could not be written: " + reason);
+  s.console.printLine("The file could not be written: " + failure.detail);
   s.console.printLine(hint.empty() ? outcome : outcome + " " + hint);
   if (!keptIn.empty()) s.console.printLine("Your text is still in \"" + keptIn + "\".");
   s.console.printLine();
-  s.console.printLine("<...> any key to continue");
-  s.console.readKey();
+  AnyKeyToContinue(s.console);
 }
 
 }  // namespace
 
-void ReportWriteFailure(Session& s, const std::string& reason, const std::string& keptIn) {
-  report(s, reason, "Nothing was changed.", keptIn);
+void ReportWriteFailure(Session& s, const Failure& failure, const std::string& keptIn) {
+  report(s, failure, "Nothing was changed.", keptIn);
 }
 
-void ReportPartialWriteFailure(Session& s, const std::string& reason, const std::string& outcome) {
-  report(s, reason, outcome, {});
+void ReportPartialWriteFailure(Session& s, const Failure& failure, const std::string& outcome) {
+  report(s, failure, outcome, {});
 }
 
 }  // namespace vorkal

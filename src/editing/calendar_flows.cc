@@ -52,26 +52,26 @@ void CreateCalendar(Session& s, WorkTable& table) {
   const int columns = table.columnCount();
   ProgressLine progress(console, s.clock, "calendar: rewriting", "MB", 1);
   table.describeNextChange("calendar " + std::to_string(year) + " added");
-  const std::string failure = table.replaceRows(
+  const auto failure = table.replaceRows(
       rowsBefore + 1, 0,
       [year, columns](WorkTableWriter& out) { writeCalendarBlock(out, year, columns); }, &progress);
   progress.finish();
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return;
   }
   // The empty row, the marker row, then the empty row that opens January.
   st.cursorRow = rowsBefore + 3;
   st.rowCount = table.rowCount();
   st.cursorColumn = 1;
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   GridBrowser(s, table);
 }
 
 void DeleteCalendarRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
   Console& console = s.console;
-  const auto range = AskDeletionRange(s, table, "delete calendar rows", false);
+  const auto range = AskDeletionRange(s, table, false);
   if (!range) return;
   const auto [start, end] = *range;
 
@@ -92,7 +92,7 @@ void DeleteCalendarRows(Session& s, WorkTable& table) {
     return;
   }
   if (!DeleteRowRange(s, table, start, end)) return;
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   GridBrowser(s, table);
 }
 

@@ -36,7 +36,7 @@ void printNumbered(Console& console, int number, const std::string& name) {
 
 void listColumns(Session& s, WorkTable& table) {
   s.console.printLine(kDashes);
-  s.state.editMode = "list columns name";
+  s.state.editMode = EditMode::viewOnly;
   s.console.printLine("column names list");
   s.console.printLine();
   const auto names = columnNames(table);
@@ -48,7 +48,7 @@ void listColumns(Session& s, WorkTable& table) {
 void renameColumns(Session& s, WorkTable& table) {
   Console& console = s.console;
   console.printLine(kDashes);
-  s.state.editMode = "edit column name";
+  s.state.editMode = EditMode::viewOnly;
   console.printLine("editing column names");
   console.printLine();
   auto names = columnNames(table);
@@ -72,8 +72,8 @@ void renameColumns(Session& s, WorkTable& table) {
   }
   if (table.rowCount() == 0) return;
   table.describeNextChange("column names edited");
-  const std::string failure = table.replaceRows(1, 1, std::vector<Row>{names});
-  if (!failure.empty()) ReportWriteFailure(s, failure);
+  const auto failure = table.replaceRows(1, 1, std::vector<Row>{names});
+  if (failure) ReportWriteFailure(s, *failure);
   s.state.columnNames = names;
 }
 
@@ -92,22 +92,22 @@ void printTableLine(Session& s) {
 // Rewrites every row into `columnCount` cells and opens the grid on the remembered row.
 bool rewriteColumns(Session& s, WorkTable& table, int columnCount, const WorkTable::RowMap& map) {
   ProgressLine progress(s.console, s.clock, "columns: rewriting", "rows");
-  const std::string failure = table.rewriteRows(columnCount, map, &progress);
+  const auto failure = table.rewriteRows(columnCount, map, &progress);
   progress.finish();
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return false;
   }
   AppState& st = s.state;
   st.columnCount = table.columnCount();
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   st.cursorRow = st.savedRow;
   GridBrowser(s, table);
   return true;
 }
 
 void insertColumn(Session& s, WorkTable& table) {
-  ViewBeforeOperation(s, table, "insert/append column",
+  ViewBeforeOperation(s, table,
                       {"Before inserting, the table is available for viewing.",
                        "You finish viewing with the <Enter> key."});
   printTableLine(s);
@@ -131,7 +131,7 @@ void insertColumn(Session& s, WorkTable& table) {
 
 // Returns true when a column was deleted.
 bool deleteColumn(Session& s, WorkTable& table) {
-  ViewBeforeOperation(s, table, "delete column",
+  ViewBeforeOperation(s, table,
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
   printTableLine(s);
@@ -159,7 +159,7 @@ bool deleteColumn(Session& s, WorkTable& table) {
 void TableStructureMenu(Session& s, WorkTable& table) {
   Console& console = s.console;
   for (;;) {
-    s.state.editMode = "table structure";
+    s.state.editMode = EditMode::viewOnly;
     for (const char* line :
          {"", "<1> column names list", "<2> editing column names", "<3> inserting/adding columns",
           "<4> deleting columns", "<8> exit", ""}) {
@@ -174,7 +174,7 @@ void TableStructureMenu(Session& s, WorkTable& table) {
     if (key == "3") insertColumn(s, table);
     if (key == "4" && deleteColumn(s, table)) return;
     if (key == "8") {
-      s.state.editMode.clear();
+      s.state.editMode = EditMode::browse;
       return;
     }
   }

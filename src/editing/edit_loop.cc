@@ -44,7 +44,7 @@ void printMenu(Session& s) {
 
 // The grid for free browsing; its last top-left cell is the one offered for editing.
 void browse(Session& s, WorkTable& table) {
-  s.state.editMode.clear();
+  s.state.editMode = EditMode::browse;
   s.state.cursorRow = s.state.savedRow;
   GridBrowser(s, table);
   s.state.savedRow = s.state.cursorRow;
@@ -91,7 +91,7 @@ void EditMenu(Session& s, WorkTable& table) {
   } else if (key == "2") {
     DeleteRows(s, table);
   } else if (key == "3") {
-    s.state.editMode.clear();
+    s.state.editMode = EditMode::browse;
     s.state.cursorRow = s.state.savedRow;
     GridBrowser(s, table);
     console.clearScreen();
@@ -112,7 +112,7 @@ void EditTable(Session& s) {
   ItemMarks marks = LoadTable(s);
   WorkTable table(s.state.columnCount, std::move(marks));
   table.markChangesOf(s.state.tableName);
-  s.state.editMode.clear();
+  s.state.editMode = EditMode::browse;
   GridBrowser(s, table);
   s.console.clearScreen();
   EditingLoop(s, table);
@@ -120,7 +120,7 @@ void EditTable(Session& s) {
 
 void EditingLoop(Session& s, WorkTable& table) {
   for (;;) {
-    s.state.editMode.clear();
+    s.state.editMode = EditMode::browse;
     s.console.clearScreen();
     raiseFromColumnNames(s.state);
     printHeader(s);

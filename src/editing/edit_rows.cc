@@ -16,13 +16,11 @@
 
 namespace vorkal {
 
-void ViewBeforeOperation(Session& s, WorkTable& table, const std::string& label,
-                         const std::vector<std::string>& notice) {
-  s.state.editMode = label;
+void ViewBeforeOperation(Session& s, WorkTable& table, const std::vector<std::string>& notice) {
+  s.state.editMode = EditMode::viewOnly;
   for (const auto& line : notice) s.console.printLine(line);
   s.console.printLine();
-  s.console.printLine("<...> any key to continue");
-  s.console.readKey();
+  AnyKeyToContinue(s.console);
   s.state.cursorRow = s.state.savedRow;
   GridBrowser(s, table);
 }
@@ -36,15 +34,14 @@ void refuseRowsBeyondTheDisk(Console& console, int rows, std::uint64_t fit) {
                     std::to_string(fit) + " rows fit.");
   console.printLine("Nothing was changed.");
   console.printLine();
-  console.printLine("<...> any key to continue");
-  console.readKey();
+  AnyKeyToContinue(console);
 }
 
 }  // namespace
 
 void InsertRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  ViewBeforeOperation(s, table, "insert rows",
+  ViewBeforeOperation(s, table,
                       {"The table is available for viewing before inserting.",
                        "You finish viewing with the <Enter> key."});
   s.console.printLine();
@@ -68,32 +65,31 @@ void InsertRows(Session& s, WorkTable& table) {
   ProgressLine progress(s.console, s.clock, "inserting: rewriting", "MB", 1);
   table.describeNextChange(std::to_string(insert) + (insert == 1 ? " row" : " rows") +
                            " inserted below row " + std::to_string(under));
-  const std::string failure = table.replaceRows(
+  const auto failure = table.replaceRows(
       under + 1, 0,
       [insert](WorkTableWriter& out) {
         for (int i = 0; i < insert && !out.failed(); ++i) out.writeEmptyRow();
       },
       &progress);
   progress.finish();
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return;
   }
   st.savedRow = under;
   st.rowCount = table.rowCount();
   st.cursorRow = st.savedRow;
   st.cursorColumn = 1;
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   GridBrowser(s, table);
 }
 
-std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std::string& label,
-                                         bool announceBackup) {
+std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, bool announceBackup) {
   AppState& st = s.state;
-  ViewBeforeOperation(s, table, label,
+  ViewBeforeOperation(s, table,
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
-  st.archiveName = "f_" + FreeTimeStamp(s.clock, "f_", {".csv"}) + ".csv";
+  st.archiveName = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
   if (!WriteBackup(s, table)) return std::nullopt;  // no deletion without its backup
   if (announceBackup)
     s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
@@ -104,7 +100,7 @@ std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, const std
 }
 
 void DeleteRows(Session& s, WorkTable& table) {
-  const auto range = AskDeletionRange(s, table, "delete rows", true);
+  const auto range = AskDeletionRange(s, table, true);
   if (!range) return;
   const auto [start, end] = *range;
   if (rangeTouchesCalendar(table, start, end)) {
@@ -112,7 +108,7 @@ void DeleteRows(Session& s, WorkTable& table) {
     return;
   }
   if (!DeleteRowRange(s, table, start, end)) return;
-  s.state.editMode.clear();
+  s.state.editMode = EditMode::browse;
   GridBrowser(s, table);
 }
 

@@ -37,18 +37,16 @@ constexpr Durability kPageDurability = Durability::noFlush;
 
 // Renders a document in memory and writes its page once, into the index program's input;
 // the page beside the table, `indexPageName(rowNumber)`, is a second name of it where the
-// file system has such names. Returns the failure reason, or an empty text.
-std::string makePage(const std::vector<std::string>& document, int rowNumber) {
+// file system has such names. Returns the failure, if any.
+std::optional<Failure> makePage(const std::vector<std::string>& document, int rowNumber) {
   const RenderedDocument rendered = renderCellDocument(documentLinesOf(joinLines(document)));
   const std::string page = indexPageName(rowNumber);
   const std::string input = std::string(kIndexInput) + "/" + page;
-  if (auto failure = writeRenderedPage(rendered, input, kPageDurability); !failure.empty()) {
-    return failure;
-  }
+  if (auto failure = writeRenderedPage(rendered, input, kPageDurability)) return failure;
   // A page of an earlier hand-off makes way first: renaming over it would make ext4 write
   // the new page out at once.
   removeFile(page);
-  if (linkFile(input, page)) return {};
+  if (linkFile(input, page)) return std::nullopt;
   return copyFile(input, page, kPageDurability);
 }
 
@@ -58,8 +56,8 @@ bool restIsBlank(const Row& row) {
 }
 
 // Makes the pages from the UTF-8 table: one per row up to a calendar marker row, then one
-// for the whole calendar. Returns the failure reason, or an empty text.
-std::string makePages(Session& s, int columnCount) {
+// for the whole calendar. Returns the failure, if any.
+std::optional<Failure> makePages(Session& s, int columnCount) {
   WorkTableReader rows(kUtf8WorkTable, kUtf8ItemLimit);
   Row row;
   std::vector<std::string>& names = s.state.columnNames;
@@ -79,7 +77,7 @@ std::string makePages(Session& s, int columnCount) {
       break;
     }
     document = rowDocument(number, row, names, true);
-    if (auto failure = makePage(document, number); !failure.empty()) return failure;
+    if (auto failure = makePage(document, number)) return failure;
   }
   if (!calendar) return LeaveDocumentFiles(document);
 
@@ -95,20 +93,22 @@ std::string makePages(Session& s, int columnCount) {
       document.insert(document.end(), lines.begin(), lines.end());
     }
   }
-  if (auto failure = makePage(document, number); !failure.empty()) return failure;
+  if (auto failure = makePage(document, number)) return failure;
   return LeaveDocumentFiles(document);
 }
 
 // Empties the index program's input directory of the pages of an earlier hand-off; the
-// failure reason, or an empty text. A directory that is a link is refused: emptying or
-// filling it would reach wherever the link leads. Other files are not the program's to remove.
-std::string prepareInput() {
+// failure, if any. A directory that is a link is refused: emptying or filling it would
+// reach wherever the link leads. Other files are not the program's to remove.
+std::optional<Failure> prepareInput() {
   for (const char* directory : {kIndexDirectory, kIndexInput}) {
     if (isSymbolicLink(directory)) {
-      return std::string("the directory ") + directory + " is a link, which is not followed";
+      return linkedDirectoryFailure(directory);
     }
   }
-  if (!makeDirectory(kIndexInput)) return std::string("cannot make the directory ") + kIndexInput;
+  if (!makeDirectory(kIndexInput)) {
+    return otherFailure(std::string("cannot make the directory ") + kIndexInput);
+  }
   const std::string directory = kIndexInput;
   // The pages of an earlier hand-off may be many: they are removed as they are listed.
   forEachFile(directory, [&directory](const std::string& name) {
@@ -118,8 +118,8 @@ std::string prepareInput() {
   forEachFile(directory, [&emptied](const std::string& name) {
     if (isIndexPageName(name)) emptied = false;
   });
-  if (!emptied) return "cannot empty the directory " + directory;
-  return {};
+  if (!emptied) return otherFailure("cannot empty the directory " + directory);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -144,8 +144,8 @@ std::string RecordIndexPrograms(std::vector<std::string> programs) {
 namespace {
 
 // Copies the program to its start name, beside it and into the index directory, and starts
-// that copy there. The failure reason, or an empty text.
-std::string startIndexProgram(Session& s, const std::string& program) {
+// that copy there. The failure, if any.
+std::optional<Failure> startIndexProgram(Session& s, const std::string& program) {
   if (program.empty()) {
     std::string unrunnable;
     forEachFile(".", [&unrunnable](const std::string& name) {
@@ -153,19 +153,20 @@ std::string startIndexProgram(Session& s, const std::string& program) {
         unrunnable = name;
       }
     });
-    if (!unrunnable.empty())
-      return unrunnable + " is not executable (it lacks the execute permission)";
-    return "no word-index program (wordmill_*) in the working directory";
+    if (!unrunnable.empty()) {
+      return otherFailure(unrunnable + " is not executable (it lacks the execute permission)");
+    }
+    return otherFailure("no word-index program (wordmill_*) in the working directory");
   }
   const std::string startName = indexStartName(s.state.siteAddress);
-  if (auto failure = copyProgram(program, startName); !failure.empty()) return failure;
+  if (auto failure = copyProgram(program, startName)) return failure;
   const std::string installed = std::string(kIndexDirectory) + "/" + startName;
-  if (auto failure = copyProgram(startName, installed); !failure.empty()) return failure;
+  if (auto failure = copyProgram(startName, installed)) return failure;
   if (!s.processes.startDetached({currentDirectory() + "/" + installed}, kIndexDirectory,
                                  kProgramLog)) {
-    return "cannot start " + installed;
+    return otherFailure("cannot start " + installed);
   }
-  return {};
+  return std::nullopt;
 }
 
 void showResults(Console& console) {
@@ -224,21 +225,20 @@ std::string indexStartName(const std::string& siteAddress) {
 
 void IndexHandOff(Session& s, int columnCount) {
   Console& console = s.console;
-  std::string failure = prepareInput();
-  if (failure.empty() &&
-      !ConvertFile(s, s.state.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable)) {
-    failure = "the table could not be converted to UTF-8 (convertcp)";
+  std::optional<Failure> failure = prepareInput();
+  if (!failure && !ConvertWorkTableToUtf8(s)) {
+    failure = otherFailure("the table could not be converted to UTF-8 (convertcp)");
   }
-  if (failure.empty()) failure = makePages(s, columnCount);
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (!failure) failure = makePages(s, columnCount);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return;
   }
 
   const std::string program = FindIndexProgram();
   console.printLine(shownText(program));
-  if (auto notStarted = startIndexProgram(s, program); !notStarted.empty()) {
-    console.printLine("The word-index program was not started: " + shownText(notStarted));
+  if (auto notStarted = startIndexProgram(s, program)) {
+    console.printLine("The word-index program was not started: " + shownText(notStarted->detail));
   }
   showResults(console);
   EndOnAnyKey(console);

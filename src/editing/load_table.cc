@@ -1,5 +1,6 @@
 #include "editing/load_table.h"
 
+#include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
@@ -22,8 +23,7 @@ void reportCutCells(Session& s, const LoadResult& loaded) {
                       std::to_string(loaded.firstCutRow) + ", column " +
                       std::to_string(loaded.firstCutColumn) + "); the table file is unchanged.");
   s.console.printLine();
-  s.console.printLine("<...> any key to continue");
-  s.console.readKey();
+  AnyKeyToContinue(s.console);
 }
 
 }  // namespace
@@ -42,8 +42,8 @@ ItemMarks LoadTable(Session& s) {
   ProgressLine progress(s.console, s.clock, "loading", "MB");
   LoadResult loaded = LoadTableFile(file, state.codePageNumber(), &progress);
   progress.finish();
-  if (!loaded.failure.empty()) {
-    ReportPartialWriteFailure(s, loaded.failure,
+  if (loaded.failure) {
+    ReportPartialWriteFailure(s, *loaded.failure,
                               "The table file is unchanged; it is opened as an empty table.");
   }
   setColumnCount(state, loaded.columnCount);

@@ -19,8 +19,7 @@ void printResult(Console& console, const std::string& what, int lines) {
   console.printNumber(lines);
   console.printLine(" ==========");
   console.printLine();
-  console.printLine("<...> any key to continue");
-  console.readKey();
+  AnyKeyToContinue(console);
 }
 
 // The exit menu; true when the user goes back to editing.
@@ -30,12 +29,8 @@ bool exitMenu(Session& s) {
   console.printLine("<1> or <Enter> continue editing");
   console.printLine("<9> end of program");
   const std::string key = console.readKey();
-  if (key == "1" || key == "\r") {
-    s.state.editMode = "edit row";
-    return true;
-  }
+  if (key == "1" || key == "\r") return true;
   if (key == "9") {
-    s.state.editMode = "end edit";
     console.printLine("The End");
     throw ProgramEnd{0, {}};
   }
@@ -47,12 +42,12 @@ bool exitMenu(Session& s) {
 void SaveTable(Session& s, WorkTable& table) {
   AppState& st = s.state;
   const std::string stamp = FreeTimeStamp(s.clock, "f_", {".csv", ".htm"});
-  st.archiveName = "f_" + stamp + ".csv";
+  st.archiveName = archiveFileName(stamp);
   ProgressLine progress(s.console, s.clock, "saving", "rows");
   const ExportResult saved = ExportCsv(table, st.archiveName, &progress);
   progress.finish();
-  if (!saved.failure.empty()) {
-    ReportWriteFailure(s, saved.failure);
+  if (saved.failure) {
+    ReportWriteFailure(s, *saved.failure);
     return;
   }
   // The saved table is the work table: what follows is a new change.
@@ -60,9 +55,10 @@ void SaveTable(Session& s, WorkTable& table) {
   // Undo goes back no further than the table saved.
   table.startNewHistory();
   st.cursorColumn = 1;
-  if (auto failure = TablePageWriter(s, table, st.archiveName); !failure.empty()) {
+  if (auto failure = TablePageWriter(s, table, st.archiveName)) {
     ReportPartialWriteFailure(
-        s, failure, "The table was saved as \"" + st.archiveName + "\"; its page is not complete.");
+        s, *failure,
+        "The table was saved as \"" + st.archiveName + "\"; its page is not complete.");
   }
   printResult(s.console, "save to (*.csv, *.htm) ========== f_" + stamp + ".*", saved.lines);
   SaveCopyMenu(s, table);
@@ -102,8 +98,8 @@ void CopyTable(Session& s, WorkTable& table) {
   ProgressLine progress(s.console, s.clock, "copying", "rows");
   const ExportResult copied = ExportCsv(table, st.archiveName, &progress);
   progress.finish();
-  if (!copied.failure.empty()) {
-    ReportWriteFailure(s, copied.failure);
+  if (copied.failure) {
+    ReportWriteFailure(s, *copied.failure);
     return;
   }
   table.markSaved(st.tableName);

@@ -18,7 +18,7 @@ void KeepUnsavedChanges(Session& s) {
     return;
   }
   const std::string tableName = "\"" + shownText(unsaved->tableName) + "\"";
-  const std::string keptAs = "f_" + FreeTimeStamp(s.clock, "f_", {".csv"}) + ".csv";
+  const std::string keptAs = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
   ExportResult kept;
   {
     WorkTable table(unsaved->columnCount);
@@ -27,11 +27,11 @@ void KeepUnsavedChanges(Session& s) {
     progress.finish();
   }
   console.printLine();
-  if (!kept.failure.empty()) {
+  if (kept.failure) {
     // A loading would replace the work table: the program ends before one can.
     console.printLine("The unsaved changes of " + tableName +
-                      " could not be kept: " + kept.failure);
-    if (const std::string hint = writeFailureHint(kept.failure); !hint.empty()) {
+                      " could not be kept: " + kept.failure->detail);
+    if (const std::string hint = writeFailureHint(*kept.failure); !hint.empty()) {
       console.printLine(hint);
     }
     console.printLine("They stay in the work files until the next start.");
@@ -39,8 +39,7 @@ void KeepUnsavedChanges(Session& s) {
   }
   forgetUnsavedChanges();
   console.printLine("The unsaved changes of " + tableName + " were kept as \"" + keptAs + "\".");
-  console.printLine("<...> any key to continue");
-  console.readKey();
+  AnyKeyToContinue(console);
 }
 
 }  // namespace vorkal

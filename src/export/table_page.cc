@@ -13,7 +13,6 @@ namespace vorkal {
 namespace {
 
 constexpr std::string_view kRightAligned = R"(<td style="text-align: right">)";
-constexpr std::size_t kFlushAt = 1 << 18;
 
 void writeHead(HtmlPageWriter& page, const std::string& pageName) {
   for (const std::string_view line : {std::string_view("<html>"), std::string_view("<head>"),
@@ -75,6 +74,7 @@ std::string tablePageName(const std::string& tableFileName) {
 
 std::vector<bool> tablePageLinkColumns(const std::vector<std::string>& columnNames) {
   std::vector<bool> links;
+  links.reserve(columnNames.size());
   for (const auto& name : columnNames) links.push_back(lowerAscii(name) == "web_link");
   return links;
 }
@@ -103,12 +103,17 @@ void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
   page.append("</tr>\r\n");
 }
 
-std::string TablePageWriter(Session& s, const WorkTable& table, const std::string& archiveName) {
+bool ConvertWorkTableToUtf8(Session& s) {
+  return ConvertFile(s, s.state.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable);
+}
+
+std::optional<Failure> TablePageWriter(Session& s, const WorkTable& table,
+                                       const std::string& archiveName) {
   AppState& st = s.state;
   st.tableName = archiveName;
-  if (!ConvertFile(s, st.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable)) {
-    return "the table could not be converted to UTF-8 (convertcp " + st.codePage + " " +
-           kUtf8CodePage + ")";
+  if (!ConvertWorkTableToUtf8(s)) {
+    return otherFailure("the table could not be converted to UTF-8 (convertcp " + st.codePage +
+                        " " + kUtf8CodePage + ")");
   }
   const int columnCount = table.columnCount();
   Row row;
@@ -145,14 +150,14 @@ std::string TablePageWriter(Session& s, const WorkTable& table, const std::strin
   page.line("</table>");
   page.line("</body>");
   page.line("</html>");
-  if (auto failure = page.commit(); !failure.empty()) return failure;
+  if (auto failure = page.commit()) return failure;
 
   // A page written into a directory that is a link would land wherever it leads.
   if (isSymbolicLink(kPageDirectory)) {
-    return std::string("the directory ") + kPageDirectory + " is a link, which is not followed";
+    return linkedDirectoryFailure(kPageDirectory);
   }
   if (!makeDirectory(kPageDirectory))
-    return std::string("cannot make the directory ") + kPageDirectory;
+    return otherFailure(std::string("cannot make the directory ") + kPageDirectory);
   return copyFile(pageName, std::string(kPageDirectory) + "/" + pageName);
 }
 

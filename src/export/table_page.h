@@ -10,6 +10,9 @@ namespace vorkal {
 
 /// The work table converted to UTF-8, from which the pages are made.
 inline constexpr const char* kUtf8WorkTable = "wrk_02.txt";
+/// Converts the work table from the table's code page into kUtf8WorkTable; false when the
+/// converter failed.
+bool ConvertWorkTableToUtf8(Session& session);
 /// The directory that keeps a copy of every table page.
 inline constexpr const char* kPageDirectory = "htm_out";
 
@@ -32,9 +35,9 @@ void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
 /// Writes the open table as an HTML page in UTF-8 beside the saved table file
 /// `archiveName` (see tablePageName), and a copy of it into kPageDirectory. The table is
 /// converted to kUtf8WorkTable first; the column names are refilled with row 1 trimmed, in
-/// the table's code page, and `tableName` becomes `archiveName`. Returns the failure reason, or an
-/// empty text; a page that cannot be made whole is not written at all.
-std::string TablePageWriter(Session& session, const WorkTable& table,
-                            const std::string& archiveName);
+/// the table's code page, and `tableName` becomes `archiveName`. Returns the failure, if any;
+/// a page that cannot be made whole is not written at all.
+std::optional<Failure> TablePageWriter(Session& session, const WorkTable& table,
+                                       const std::string& archiveName);
 
 }  // namespace vorkal

@@ -21,15 +21,6 @@
 namespace vorkal {
 namespace {
 
-enum class Mode { normal, copyRow, insertRow, viewOnly };
-
-Mode modeOf(const std::string& editMode) {
-  if (editMode.empty()) return Mode::normal;
-  if (editMode == "i copy row") return Mode::copyRow;
-  if (editMode == "i insert row") return Mode::insertRow;
-  return Mode::viewOnly;
-}
-
 // What happens after a command: the later tests go on (with the key kept or cleared), a
 // new frame is drawn, or the browser ends.
 enum class Then { proceed, proceedClearingKey, redraw, end };
@@ -81,9 +72,9 @@ class Browser {
   int rowsShown() const;
   int pageSize() const;
   void waitForAnyKey();
-  /// Takes the key that a command's wait kept: "9" then ends the browser.
-  void passOn(const std::string& kept) {
-    if (!kept.empty()) key_ = kept;
+  /// Takes what a command's wait said: a "9" pressed there ends the browser.
+  void passOn(AfterCommand after) {
+    if (after == AfterCommand::endBrowser) key_ = "9";
   }
 
   Session& s_;
@@ -104,39 +95,110 @@ struct Command {
   In modes;
   void (Browser::*action)();
   Then then;
+  std::string_view label;  ///< what the help says the command does
 };
 
 // The commands in the order their tests are made.
 constexpr std::array<Command, 28> kCommands{{
-    {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed},
-    {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw},
-    {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw},
-    {{"i"}, 0, In::normalBrowsing, &Browser::openCopy, Then::redraw},
-    {{"\r"}, 0, In::copyRowStep, &Browser::chooseRowToCopy, Then::redraw},
-    {{"\r"}, 0, In::insertRowStep, &Browser::choosePlace, Then::redraw},
-    {{"d"}, 0, In::normalBrowsing, &Browser::deleteRows, Then::redraw},
-    {{"="}, 0, In::normalBrowsing, &Browser::copyBelow, Then::redraw},
-    {{"*"}, 0, In::normalBrowsing, &Browser::copyToTop, Then::redraw},
-    {{"f"}, 0, In::normalBrowsing, &Browser::find, Then::redraw},
-    {{"1"}, keys::kRight, In::anyMode, &Browser::columnRight, Then::proceedClearingKey},
-    {{"2"}, keys::kLeft, In::anyMode, &Browser::columnLeft, Then::proceedClearingKey},
-    {{"3"}, keys::kDown, In::anyMode, &Browser::rowDown, Then::redraw},
-    {{"4"}, keys::kUp, In::anyMode, &Browser::rowUp, Then::redraw},
-    {{"5"}, 0, In::anyMode, &Browser::expandColumns, Then::redraw},
-    {{"6"}, 0, In::anyMode, &Browser::cancelExpand, Then::redraw},
-    {{"7"}, 0, In::anyMode, &Browser::lineJump, Then::redraw},
-    {{"8"}, 0, In::anyMode, &Browser::togglePin, Then::redraw},
-    {{"+"}, keys::kPageDown, In::anyMode, &Browser::pageForward, Then::redraw},
-    {{"-"}, keys::kPageUp, In::anyMode, &Browser::pageBack, Then::redraw},
-    {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw},
-    {{"b"}, 0, In::normalBrowsing, &Browser::backup, Then::redraw},
-    {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw},
-    {{}, keys::kHome, In::anyMode, &Browser::firstRow, Then::redraw},
-    {{}, keys::kEnd, In::anyMode, &Browser::lastRow, Then::redraw},
-    {{"u"}, 0, In::normalBrowsing, &Browser::undo, Then::redraw},
-    {{"r"}, 0, In::normalBrowsing, &Browser::redo, Then::redraw},
-    {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end},
+    {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed, "view the cell"},
+    {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw, "move the row up"},
+    {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw, "move the row down"},
+    {{"i"},
+     0,
+     In::normalBrowsing,
+     &Browser::openCopy,
+     Then::redraw,
+     "copy+insert (on a date row: a free row under it)"},
+    {{"\r"},
+     0,
+     In::copyRowStep,
+     &Browser::chooseRowToCopy,
+     Then::redraw,
+     "copy+insert: choose the row to copy"},
+    {{"\r"},
+     0,
+     In::insertRowStep,
+     &Browser::choosePlace,
+     Then::redraw,
+     "copy+insert: choose the row under which the copy goes"},
+    {{"d"}, 0, In::normalBrowsing, &Browser::deleteRows, Then::redraw, "delete rows"},
+    {{"="}, 0, In::normalBrowsing, &Browser::copyBelow, Then::redraw, "copy the row below it"},
+    {{"*"},
+     0,
+     In::normalBrowsing,
+     &Browser::copyToTop,
+     Then::redraw,
+     "copy the row to the top, dated"},
+    {{"f"}, 0, In::normalBrowsing, &Browser::find, Then::redraw, "find"},
+    {{"1"}, keys::kRight, In::anyMode, &Browser::columnRight, Then::proceedClearingKey, "right"},
+    {{"2"}, keys::kLeft, In::anyMode, &Browser::columnLeft, Then::proceedClearingKey, "left"},
+    {{"3"}, keys::kDown, In::anyMode, &Browser::rowDown, Then::redraw, "down"},
+    {{"4"}, keys::kUp, In::anyMode, &Browser::rowUp, Then::redraw, "up"},
+    {{"5"}, 0, In::anyMode, &Browser::expandColumns, Then::redraw, "expand the columns"},
+    {{"6"}, 0, In::anyMode, &Browser::cancelExpand, Then::redraw, "cancel the expansion"},
+    {{"7"}, 0, In::anyMode, &Browser::lineJump, Then::redraw, "jump to a line"},
+    {{"8"}, 0, In::anyMode, &Browser::togglePin, Then::redraw, "pin the column's width"},
+    {{"+"}, keys::kPageDown, In::anyMode, &Browser::pageForward, Then::redraw, "page down"},
+    {{"-"}, keys::kPageUp, In::anyMode, &Browser::pageBack, Then::redraw, "page up"},
+    {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw, "today's calendar day"},
+    {{"b"}, 0, In::normalBrowsing, &Browser::backup, Then::redraw, "backup"},
+    {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw, "help"},
+    {{}, keys::kHome, In::anyMode, &Browser::firstRow, Then::redraw, "first row"},
+    {{}, keys::kEnd, In::anyMode, &Browser::lastRow, Then::redraw, "last row"},
+    {{"u"}, 0, In::normalBrowsing, &Browser::undo, Then::redraw, "undo"},
+    {{"r"}, 0, In::normalBrowsing, &Browser::redo, Then::redraw, "redo"},
+    {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end, "end the grid (Enter: edit/menu)"},
 }};
+
+std::string_view scanCodeName(int scanCode) {
+  switch (scanCode) {
+    case keys::kRight:
+      return "Right";
+    case keys::kLeft:
+      return "Left";
+    case keys::kDown:
+      return "Down";
+    case keys::kUp:
+      return "Up";
+    case keys::kPageDown:
+      return "PageDown";
+    case keys::kPageUp:
+      return "PageUp";
+    case keys::kHome:
+      return "Home";
+    case keys::kEnd:
+      return "End";
+    default:
+      return "?";
+  }
+}
+
+// The keys of a command as the help names them: "<1/Right>", "<Enter>", "<9/Enter>".
+std::string keyNames(const Command& command) {
+  std::string names;
+  const auto add = [&names](std::string_view name) {
+    names += names.empty() ? "<" : "/";
+    names += name;
+  };
+  for (const auto text : command.keys) {
+    if (!text.empty()) add(text == "\r" ? "Enter" : text);
+  }
+  if (command.heldScanCode != 0) add(scanCodeName(command.heldScanCode));
+  return names + ">";
+}
+
+EditMode firstModeOf(In modes) {
+  switch (modes) {
+    case In::copyRowStep:
+      return EditMode::copyRow;
+    case In::insertRowStep:
+      return EditMode::insertRow;
+    case In::normalBrowsing:
+    case In::anyMode:
+      break;
+  }
+  return EditMode::browse;
+}
 
 // Letters are compared in lower case, so "F" acts as "f".
 std::string commandKey(const std::string& key) {
@@ -152,14 +214,14 @@ bool selects(const Command& command, const std::string& key, const std::string& 
   return command.heldScanCode != 0 && keys::held(event, command.heldScanCode);
 }
 
-bool allowedIn(const Command& command, Mode mode) {
+bool allowedIn(const Command& command, EditMode mode) {
   switch (command.modes) {
     case In::normalBrowsing:
-      return mode == Mode::normal;
+      return mode == EditMode::browse;
     case In::copyRowStep:
-      return mode == Mode::copyRow;
+      return mode == EditMode::copyRow;
     case In::insertRowStep:
-      return mode == Mode::insertRow;
+      return mode == EditMode::insertRow;
     case In::anyMode:
       return true;
   }
@@ -188,8 +250,8 @@ void Browser::followTable() {
 void Browser::followVersion(const WorkTable::VersionStep& step, const char* done,
                             const char* nothing) {
   AppState& st = s_.state;
-  if (!step.failure.empty()) {
-    ReportWriteFailure(s_, step.failure);
+  if (step.failure) {
+    ReportWriteFailure(s_, *step.failure);
     return;
   }
   if (!step.done) {
@@ -209,9 +271,6 @@ void Browser::followVersion(const WorkTable::VersionStep& step, const char* done
 void Browser::drawFrame() {
   AppState& st = s_.state;
   readConsoleSize(s_);  // a terminal resized since the last frame gets a frame of its size
-  for (int column = st.cursorColumn; column <= st.columnCount; ++column) {
-    st.columnWidths[static_cast<std::size_t>(column - 1)].width = displayWidth(st, column);
-  }
   std::vector<Row> window;
   table_.seekRow(std::max(st.cursorRow, 1));
   Row row;
@@ -222,7 +281,8 @@ void Browser::drawFrame() {
   // A person's terminal gets a frame that fits it; a script gets the frame unchanged.
   const bool rowMark = rows_.takeRowMark();
   const bool watched = s_.console.isWatched();
-  const auto lines = watched ? fittedFrameLines(st, window, rowMark) : frameLines(st, window, rowMark);
+  const auto lines =
+      watched ? fittedFrameLines(st, window, rowMark) : frameLines(st, window, rowMark);
   for (const auto& line : lines) s_.console.printLine(line);
   // The notice stands on the line where the cursor waits, which a fitted frame leaves free.
   if (!notice_.empty()) {
@@ -248,7 +308,7 @@ void Browser::run() {
     // A resize or a return from a stop reads as a key that no command takes: a new frame.
     event_ = commandKey(s_.console.readFrameKey());
     key_ = event_;
-    const Mode mode = modeOf(s_.state.editMode);
+    const EditMode mode = s_.state.editMode;
     Then then = Then::redraw;
     for (const Command& command : kCommands) {
       if (!allowedIn(command, mode) || !selects(command, key_, event_)) continue;
@@ -270,8 +330,7 @@ int Browser::pageSize() const {
 
 void Browser::waitForAnyKey() {
   s_.console.printLine();
-  s_.console.printLine("<...> any key to continue");
-  s_.console.readKey();
+  AnyKeyToContinue(s_.console);
 }
 
 void Browser::viewCell() {
@@ -392,11 +451,26 @@ void Browser::calendarDay() {
 }
 
 void Browser::help() {
+  s_.console.printLine();
+  for (const GridCommand& command : gridCommands()) {
+    std::string keyText = command.keys;
+    keyText.resize(std::max<std::size_t>(keyText.size() + 1, 12), ' ');
+    s_.console.printLine(keyText + command.label);
+  }
   s_.console.printLine(std::string("more info at: ") + settings::kUserManualPage);
   waitForAnyKey();
 }
 
 }  // namespace
+
+std::vector<GridCommand> gridCommands() {
+  std::vector<GridCommand> list;
+  list.reserve(kCommands.size());
+  for (const Command& command : kCommands) {
+    list.push_back({keyNames(command), std::string(command.label), firstModeOf(command.modes)});
+  }
+  return list;
+}
 
 void GridBrowser(Session& s, WorkTable& table) {
   Browser browser(s, table);

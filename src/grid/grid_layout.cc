@@ -145,7 +145,7 @@ std::vector<std::string> footerLines(const AppState& s) {
       "<i>copy+insert   <b>backup         <Enter>edit/menu   <v>view           <d>delete   "
       "<h>help",
   };
-  if (s.editMode.empty() && s.cursorRow > 1) {
+  if (s.editMode == EditMode::browse && s.cursorRow > 1) {
     for (auto& line : rowCommandLines(s.cursorRow, s.rowCount)) lines.push_back(std::move(line));
   }
   return lines;

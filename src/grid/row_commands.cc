@@ -11,8 +11,8 @@
 
 namespace vorkal {
 
-std::string keptKey(const std::string& key) {
-  return key == "9" ? key : std::string();
+AfterCommand afterWait(const std::string& key) {
+  return key == "9" ? AfterCommand::endBrowser : AfterCommand::goOn;
 }
 
 bool RowCommands::takeRowMark() {
@@ -33,15 +33,14 @@ std::string RowCommands::warn(bool copyToTopVariant) {
     CalendarDangerNotice(console);
   }
   console.printLine();
-  console.printLine("<...> any key to continue");
-  return console.readKey();
+  return AnyKeyToContinue(console);
 }
 
 bool RowCommands::insertAfter(int after, const Row& row) {
-  const std::string failure = table_.replaceRows(after + 1, 0, std::vector<Row>{row});
+  const auto failure = table_.replaceRows(after + 1, 0, std::vector<Row>{row});
   s_.state.rowCount = table_.rowCount();
-  if (failure.empty()) return true;
-  ReportWriteFailure(s_, failure);
+  if (!failure) return true;
+  ReportWriteFailure(s_, *failure);
   return false;
 }
 
@@ -49,9 +48,9 @@ bool RowCommands::exchange(int upper) {
   Row first;
   Row second;
   if (!table_.readRow(upper, first) || !table_.readRow(upper + 1, second)) return false;
-  const std::string failure = table_.replaceRows(upper, 2, std::vector<Row>{second, first});
-  if (failure.empty()) return true;
-  ReportWriteFailure(s_, failure);
+  const auto failure = table_.replaceRows(upper, 2, std::vector<Row>{second, first});
+  if (!failure) return true;
+  ReportWriteFailure(s_, *failure);
   return false;
 }
 
@@ -65,7 +64,7 @@ int firstDataRow(const AppState& st) {
 
 }  // namespace
 
-std::string RowCommands::moveUp() {
+AfterCommand RowCommands::moveUp() {
   AppState& st = s_.state;
   const int n = st.cursorRow;
   rowMark_ = true;
@@ -73,17 +72,17 @@ std::string RowCommands::moveUp() {
   // The column names never move, and nothing moves above them.
   if (n - 1 < 2) {
     st.cursorRow = firstDataRow(st);
-    return {};
+    return AfterCommand::goOn;
   }
   const CalendarStanding standing = calendarStanding(table_, n);
-  if (standing.cells.empty()) return {};
-  if (standing.isFixed()) return keptKey(warn());
+  if (standing.cells.empty()) return AfterCommand::goOn;
+  if (standing.isFixed()) return afterWait(warn());
   table_.describeNextChange("row " + std::to_string(n) + " moved up");
   if (exchange(n - 1)) st.cursorColumn = 1;
-  return {};
+  return AfterCommand::goOn;
 }
 
-std::string RowCommands::moveDown() {
+AfterCommand RowCommands::moveDown() {
   AppState& st = s_.state;
   const int n = st.cursorRow;
   rowMark_ = true;
@@ -91,56 +90,56 @@ std::string RowCommands::moveDown() {
   st.cursorRow = n + 1;
   if (n + 1 > st.rowCount) {
     st.cursorRow = st.rowCount;
-    return {};
+    return AfterCommand::goOn;
   }
   if (n == 1) {
     st.cursorRow = 1;
-    return {};
+    return AfterCommand::goOn;
   }
   const CalendarStanding standing = calendarStanding(table_, n);
-  if (standing.cells.empty()) return {};
+  if (standing.cells.empty()) return AfterCommand::goOn;
   Row below;
   table_.readRow(n + 1, below);
   // A row that starts with a year may not go below a marker row, nor past one.
   const bool intoCalendar = standing.latestMarker > 0 || (!below.empty() && isMarkerRow(below[0]));
   if (standing.isMarker || (intoCalendar && startsWithYear(standing.cells.front()))) {
-    return keptKey(warn());
+    return afterWait(warn());
   }
   table_.describeNextChange("row " + std::to_string(n) + " moved down");
   if (exchange(n)) st.cursorColumn = 1;
-  return {};
+  return AfterCommand::goOn;
 }
 
-std::string RowCommands::copyBelow() {
+AfterCommand RowCommands::copyBelow() {
   AppState& st = s_.state;
   const int n = st.cursorRow;
   if (n < 2) {
     st.cursorRow = firstDataRow(st);
-    return {};
+    return AfterCommand::goOn;
   }
-  std::string kept;
+  AfterCommand after = AfterCommand::goOn;
   const CalendarStanding standing = calendarStanding(table_, n);
-  if (standing.cells.empty()) return {};
+  if (standing.cells.empty()) return AfterCommand::goOn;
   if (standing.isFixed()) {
-    kept = keptKey(warn());
+    after = afterWait(warn());
   } else {
     table_.describeNextChange("row " + std::to_string(n) + " copied below itself");
     if (insertAfter(n, standing.cells)) st.cursorRow = n + 1;
   }
   st.cursorColumn = 1;
-  return kept;
+  return after;
 }
 
-std::string RowCommands::copyToTop() {
+AfterCommand RowCommands::copyToTop() {
   AppState& st = s_.state;
   const int n = st.cursorRow;
   if (n < 2) {
     st.cursorRow = firstDataRow(st);
-    return {};
+    return AfterCommand::goOn;
   }
   const CalendarStanding standing = calendarStanding(table_, n);
-  if (standing.cells.empty()) return {};
-  if (standing.isMarker) return keptKey(warn(true));
+  if (standing.cells.empty()) return AfterCommand::goOn;
+  if (standing.isMarker) return afterWait(warn(true));
   Row copy = standing.cells;
   if (!standing.datePrefix.empty()) {
     copy.front() = standing.datePrefix + "  " + std::string(trimSpaces(copy.front()));
@@ -150,7 +149,7 @@ std::string RowCommands::copyToTop() {
     st.savedRow = st.cursorRow = n + 1;
     st.cursorColumn = 1;
   }
-  return {};
+  return AfterCommand::goOn;
 }
 
 void RowCommands::openCopy() {
@@ -161,7 +160,7 @@ void RowCommands::openCopy() {
   const CalendarStanding standing = calendarStanding(table_, n);
   if (standing.isMarker) {
     warn();  // this wait hands no key on
-    st.editMode.clear();
+    st.editMode = EditMode::browse;
     return;
   }
   // Under a date row the command opens a row for a note at once.
@@ -175,51 +174,49 @@ void RowCommands::openCopy() {
   console.printLine("The table is available for viewing before copying and inserting.");
   console.printLine("You finish viewing with the <Enter> key.");
   console.printLine();
-  console.printLine("<...> any key to continue");
-  console.readKey();
-  st.editMode = "i copy row";
+  AnyKeyToContinue(console);
+  st.editMode = EditMode::copyRow;
 }
 
-std::string RowCommands::chooseRowToCopy() {
+AfterCommand RowCommands::chooseRowToCopy() {
   AppState& st = s_.state;
   Console& console = s_.console;
   console.printLine();
   int r = promptRoundedNumber(console, "line number to be copied (line > 1) =");
   if (r < 2) {
-    st.editMode.clear();
-    return {};
+    st.editMode = EditMode::browse;
+    return AfterCommand::goOn;
   }
   // A row beyond the table would copy nothing: the last row is meant, unless that is the
   // column names, which are never copied into the data.
   r = std::min(r, st.rowCount);
   if (r < 2) {
-    st.editMode.clear();
-    return {};
+    st.editMode = EditMode::browse;
+    return AfterCommand::goOn;
   }
   st.cursorRow = r;
-  if (calendarStanding(table_, r).isMarker) return keptKey(warn());
+  if (calendarStanding(table_, r).isMarker) return afterWait(warn());
   st.cursorColumn = 1;
   console.printLine("Row" + consoleNumber(r) + " is copied and ready to insert.");
   console.printLine("The copied row will be inserted for the (after) selected row in the table.");
   console.printLine("The table is available for viewing before inserting.");
   console.printLine("You finish viewing with <Enter>");
   console.printLine();
-  console.printLine("<...> any key to continue");
-  const std::string kept = keptKey(console.readKey());
+  const AfterCommand after = afterWait(AnyKeyToContinue(console));
   copiedRow_ = r;
-  st.editMode = "i insert row";
-  return kept;
+  st.editMode = EditMode::insertRow;
+  return after;
 }
 
-std::string RowCommands::choosePlace() {
+AfterCommand RowCommands::choosePlace() {
   AppState& st = s_.state;
   Console& console = s_.console;
   const int r = copiedRow_;
   Row copy;
   // Without a chosen row (a browser entered in this step) there is nothing to insert.
   if (!table_.readRow(r, copy)) {
-    st.editMode.clear();
-    return {};
+    st.editMode = EditMode::browse;
+    return AfterCommand::goOn;
   }
   st.cursorRow = r;
   console.printLine();
@@ -231,19 +228,19 @@ std::string RowCommands::choosePlace() {
     // Abandoned: the grid goes on where the cursor stands; a remembered row of 0 would send
     // the next look at the table (a deletion's) back to row 1.
     st.savedRow = r;
-    st.editMode.clear();
-    return {};
+    st.editMode = EditMode::browse;
+    return AfterCommand::goOn;
   }
   st.savedRow = typed;
   const int t = std::min(typed, st.rowCount);
   st.savedRow = st.cursorRow = t;
   // A date row may not be copied into the calendar.
   if (calendarStanding(table_, t).latestMarker > 0 && startsWithYear(copy.front())) {
-    return keptKey(warn());
+    return afterWait(warn());
   }
   table_.describeNextChange("row " + std::to_string(r) + " copied below row " + std::to_string(t));
-  if (insertAfter(t, copy)) st.editMode.clear();
-  return {};
+  if (insertAfter(t, copy)) st.editMode = EditMode::browse;
+  return AfterCommand::goOn;
 }
 
 }  // namespace vorkal

@@ -7,32 +7,35 @@
 
 namespace vorkal {
 
+/// How the browser goes on after a command.
+enum class AfterCommand { goOn, endBrowser };
+
 /// The grid's commands that move, copy and insert rows. Each one rewrites the work table
 /// through its rewrite forms and refuses, with the calendar warning, whatever would move,
 /// copy or disturb a calendar's marker row or date rows.
 ///
-/// The commands whose warning wait keeps its key return that key when it is "9", so that
-/// the browser ends; they return an empty text otherwise.
+/// The commands whose warning waits for a key say how the browser goes on: a "9" pressed
+/// there ends it.
 class RowCommands {
  public:
   RowCommands(Session& session, WorkTable& table) : s_(session), table_(table) {}
 
   /// "q": exchanges the cursor row with the row above it.
-  std::string moveUp();
+  AfterCommand moveUp();
   /// "a": exchanges the cursor row with the row below it.
-  std::string moveDown();
+  AfterCommand moveDown();
   /// "=": inserts a copy of the cursor row directly below it.
-  std::string copyBelow();
+  AfterCommand copyBelow();
   /// "*": inserts a copy of the cursor row as row 2, its first cell prefixed with the date
   /// and weekday of the calendar day it is filed under.
-  std::string copyToTop();
+  AfterCommand copyToTop();
   /// "i": on a date row opens a free row under it; elsewhere starts the copy+insert steps
-  /// ("i copy row" in `editMode`).
+  /// (EditMode::copyRow).
   void openCopy();
-  /// Enter in "i copy row": asks for the row to copy.
-  std::string chooseRowToCopy();
-  /// Enter in "i insert row": asks for the row under which the copy goes, and inserts it.
-  std::string choosePlace();
+  /// Enter in EditMode::copyRow: asks for the row to copy.
+  AfterCommand chooseRowToCopy();
+  /// Enter in EditMode::insertRow: asks for the row under which the copy goes, and inserts it.
+  AfterCommand choosePlace();
 
   /// True once after a move: the next frame stars the cursor row.
   bool takeRowMark();
@@ -51,7 +54,8 @@ class RowCommands {
   int copiedRow_ = 0;  ///< the row chosen in the first copy step, for the second
 };
 
-/// The key a wait keeps for the browser: "9" ends it; any other key is dropped.
-std::string keptKey(const std::string& key);
+/// What a key pressed at a command's wait means for the browser: "9" ends it; any other
+/// key is dropped.
+AfterCommand afterWait(const std::string& key);
 
 }  // namespace vorkal

@@ -25,8 +25,8 @@ bool WriteBackup(Session& s, WorkTable& table) {
   ProgressLine progress(s.console, s.clock, "backup", "rows");
   const ExportResult backup = ExportCsv(table, s.state.archiveName, &progress);
   progress.finish();
-  if (backup.failure.empty()) return true;
-  ReportWriteFailure(s, backup.failure);
+  if (!backup.failure) return true;
+  ReportWriteFailure(s, *backup.failure);
   return false;
 }
 
@@ -37,12 +37,11 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
   table.describeNextChange(start == end ? "row " + std::to_string(start) + " deleted"
                                         : "rows " + std::to_string(start) + " to " +
                                               std::to_string(end) + " deleted");
-  const std::string failure =
-      table.replaceRows(start, end - start + 1, std::vector<Row>{}, &progress);
+  const auto failure = table.replaceRows(start, end - start + 1, std::vector<Row>{}, &progress);
   progress.finish();
   st.rowCount = table.rowCount();
-  if (!failure.empty()) {
-    ReportWriteFailure(s, failure);
+  if (failure) {
+    ReportWriteFailure(s, *failure);
     return false;
   }
   st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
@@ -51,11 +50,10 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
 
 void BackupFromGrid(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  st.archiveName = "f_" + FreeTimeStamp(s.clock, "f_", {".csv"}) + ".csv";
+  st.archiveName = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
   s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   s.console.printLine();
-  s.console.printLine("<...> any key to continue");
-  s.console.readKey();
+  AnyKeyToContinue(s.console);
   WriteBackup(s, table);
   st.cursorColumn = 1;
 }
@@ -70,38 +68,37 @@ std::string ShowCalendarDeletionRefusal(Session& s) {
   return s.console.readKey();
 }
 
-std::string DeleteRowsFromGrid(Session& s, WorkTable& table) {
+AfterCommand DeleteRowsFromGrid(Session& s, WorkTable& table) {
   AppState& st = s.state;
   Console& console = s.console;
-  st.editMode = "delete rows";
+  st.editMode = EditMode::viewOnly;
   console.printLine("The table is available for viewing before deleting.");
   console.printLine("You finish viewing with the <Enter> key.");
   console.printLine();
-  console.printLine("<...> any key to continue");
-  console.readKey();
+  AnyKeyToContinue(console);
   st.cursorRow = st.savedRow;
   // A view-only grid: its letter commands, this one included, do nothing, so the nesting
   // goes no deeper.
   GridBrowser(s, table);
 
-  st.archiveName = "f_" + FreeTimeStamp(s.clock, "f_", {".csv"}) + ".csv";
+  st.archiveName = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
   // No deletion without its backup.
   if (!WriteBackup(s, table)) {
-    st.editMode.clear();
-    return {};
+    st.editMode = EditMode::browse;
+    return AfterCommand::goOn;
   }
   console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   console.printLine();
   const int start = promptRoundedNumber(console, "line number to start deletion (line > 1) = ");
   const int end = promptRoundedNumber(console, "line number to end   deletion = ");
-  st.editMode.clear();
+  st.editMode = EditMode::browse;
   const auto range = deletionRange(start, end, st.rowCount);
-  if (!range) return {};
+  if (!range) return AfterCommand::goOn;
   if (rangeTouchesCalendar(table, range->start, range->end)) {
-    return keptKey(ShowCalendarDeletionRefusal(s));
+    return afterWait(ShowCalendarDeletionRefusal(s));
   }
   DeleteRowRange(s, table, range->start, range->end);
-  return {};
+  return AfterCommand::goOn;
 }
 
 }  // namespace vorkal

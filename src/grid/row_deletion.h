@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/session.h"
+#include "grid/row_commands.h"
 #include "model/work_table.h"
 
 namespace vorkal {
@@ -26,9 +27,8 @@ void BackupFromGrid(Session& session, WorkTable& table);
 
 /// "d": lets the user look through the table in a view-only grid, writes a backup, asks for
 /// a range of rows and deletes it unless it touches a calendar's marker row or date rows.
-/// Returns "9" when the user pressed it at the refusal's wait, so that the browser ends;
-/// an empty text otherwise.
-std::string DeleteRowsFromGrid(Session& session, WorkTable& table);
+/// Ends the browser when the user pressed "9" at the refusal's wait.
+AfterCommand DeleteRowsFromGrid(Session& session, WorkTable& table);
 
 /// Writes the table to `archiveName` as the backup that every deletion makes first; false,
 /// after telling the user why, when it could not be written.

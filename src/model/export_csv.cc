@@ -4,10 +4,6 @@
 
 namespace vorkal {
 
-namespace {
-constexpr std::size_t kFlushAt = 1 << 18;
-}
-
 ExportResult ExportCsv(WorkTable& table, const std::string& target, ProgressLine* progress) {
   ExportResult result;
   AtomicFileWriter out(target);
@@ -31,7 +27,7 @@ ExportResult ExportCsv(WorkTable& table, const std::string& target, ProgressLine
     if (progress) progress->update(result.lines, table.rowCount());
   }
   out.write(lines);
-  if (!out.commit()) result = {0, out.error()};
+  if (!out.commit()) result = {0, out.failure()};
   return result;
 }
 

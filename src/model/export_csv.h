@@ -8,8 +8,8 @@ namespace vorkal {
 
 /// What ExportCsv did: the rows written, or why nothing was.
 struct ExportResult {
-  int lines = 0;        ///< rows written, row 1 included
-  std::string failure;  ///< empty on success
+  int lines = 0;  ///< rows written, row 1 included
+  std::optional<Failure> failure;
 };
 
 /// Writes the work table as a table file named `target` (replacing it): every row as its

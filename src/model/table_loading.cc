@@ -19,7 +19,6 @@ namespace {
 // Loading's work files can always be made again from the table file, so none of them waits
 // for the disk.
 constexpr Durability kLoadingFiles = Durability::noFlush;
-constexpr std::size_t kFlushAt = 1 << 18;
 
 // The work table keeps double quotes as item ends: a text's own become apostrophes.
 void apostrophize(char* text, std::size_t size) {
@@ -59,10 +58,11 @@ class FieldFilePass {
     }
   }
 
-  // The field file in place; the failure reason, or an empty text.
-  std::string commit() {
+  // The field file in place; the failure, if any.
+  std::optional<Failure> commit() {
     file_.write(lines_.view());
-    return file_.commit() ? std::string() : file_.error();
+    if (file_.commit()) return std::nullopt;
+    return file_.failure();
   }
 
  private:
@@ -117,8 +117,11 @@ class WorkTablePass {
     }
   }
 
-  // Puts the work table in place; the failure reason, or an empty text.
-  std::string commit() { return work_.commit() ? std::string() : work_.error(); }
+  // Puts the work table in place; the failure, if any.
+  std::optional<Failure> commit() {
+    if (work_.commit()) return std::nullopt;
+    return work_.failure();
+  }
 
   /// Where the work table's items start, for its row index.
   ItemMarks takeMarks() { return std::move(marks_); }
@@ -131,12 +134,12 @@ class WorkTablePass {
 // The copy of the field file is a second name of it: the field file is only ever replaced
 // whole, never written in place. The old copy goes first, so that no file is renamed over
 // it: some file systems flush a file that replaces another.
-std::string linkFieldCopy() {
+std::optional<Failure> linkFieldCopy() {
   removeFile(kFieldCopyFile);
   return linkOrCopyFile(kFieldFile, kFieldCopyFile);
 }
 
-LoadResult loadedAsEmpty(std::string failure) {
+LoadResult loadedAsEmpty(std::optional<Failure> failure) {
   WorkTable::create(0, [](WorkTableWriter&) {});
   return {0, std::move(failure), {}};
 }
@@ -197,11 +200,11 @@ LoadResult LoadTableFile(const std::string& tablePath, int codePage, ProgressLin
     ++fieldCount;
     if (progress) progress->update(megabytes(in.position()), size);
   });
-  std::string failure = fields.commit();
+  std::optional<Failure> failure = fields.commit();
   workPass.get();
-  if (failure.empty()) failure = linkFieldCopy();
-  if (failure.empty()) failure = work.commit();
-  if (!failure.empty()) return loadedAsEmpty(failure);
+  if (!failure) failure = linkFieldCopy();
+  if (!failure) failure = work.commit();
+  if (failure) return loadedAsEmpty(failure);
   LoadResult loaded{columnCount, {}, work.takeMarks()};
   loaded.cutCells = cutCells;
   // The fields are cut into rows of the last line's field count: the cell's place in the grid.

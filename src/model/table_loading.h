@@ -13,10 +13,10 @@ inline constexpr const char* kFieldCopyFile = "f_14_1.txt";
 
 /// What loading a table file gave.
 struct LoadResult {
-  int columnCount = 0;  ///< the field count of the table file's last line
-  std::string failure;  ///< why a work file could not be written; empty on success
-  ItemMarks marks;      ///< where the work table's items start (none after a failure)
-  int cutCells = 0;     ///< fields longer than kItemLimit bytes, cut to fit an item
+  int columnCount = 0;             ///< the field count of the table file's last line
+  std::optional<Failure> failure;  ///< why a work file could not be written
+  ItemMarks marks;                 ///< where the work table's items start (none after a failure)
+  int cutCells = 0;                ///< fields longer than kItemLimit bytes, cut to fit an item
   int firstCutRow = 0;  ///< where the first of them stands in the work table (0 when none)
   int firstCutColumn = 0;
 };

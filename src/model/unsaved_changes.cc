@@ -74,11 +74,9 @@ std::optional<ChangeMarks> parseChangeMarks(std::string_view text) {
 std::optional<int> unsavedColumnCount(const ChangeMarks& marks, std::uint64_t bytes) {
   const WorkTableState& current = marks.current;
   std::optional<int> columns;
-  if (!marks.next) {
-    if (current.changed) columns = current.columnCount;
-  } else if (bytes == marks.next->bytes) {
+  if (marks.next && bytes == marks.next->bytes) {
     columns = marks.next->columnCount;  // the new version took its place
-  } else if (bytes == current.bytes) {
+  } else if (!marks.next || bytes == current.bytes) {
     if (current.changed) columns = current.columnCount;
   } else {
     columns = current.changed ? current.columnCount : marks.next->columnCount;
@@ -104,7 +102,7 @@ void forgetUnsavedChanges() {
 
 ChangeMarker::ChangeMarker(std::string tableName) : tableName_(std::move(tableName)) {}
 
-std::string ChangeMarker::beforeReplacing(WorkTableState current, WorkTableState next) {
+std::optional<Failure> ChangeMarker::beforeReplacing(WorkTableState current, WorkTableState next) {
   current.changed = changed_;
   next.changed = true;
   ChangeMarks wanted{tableName_, current, next};
@@ -114,16 +112,15 @@ std::string ChangeMarker::beforeReplacing(WorkTableState current, WorkTableState
     wanted = {tableName_, next, std::nullopt};
     if (written_ && !written_->next && written_->current.changed &&
         written_->current.columnCount == next.columnCount && written_->tableName == tableName_) {
-      return {};
+      return std::nullopt;
     }
   }
-  if (written_ == wanted) return {};
-  if (auto failure = writeFileAtomically(kChangeMarksFile, formatChangeMarks(wanted));
-      !failure.empty()) {
+  if (written_ == wanted) return std::nullopt;
+  if (auto failure = writeFileAtomically(kChangeMarksFile, formatChangeMarks(wanted))) {
     return failure;
   }
   written_ = std::move(wanted);
-  return {};
+  return std::nullopt;
 }
 
 void ChangeMarker::saved(std::string tableName) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failure.h"
+
 namespace vorkal {
 
 /// The work file that says whether the work table holds changes that no table file has.
@@ -63,9 +65,9 @@ class ChangeMarker {
 
   /// Call before `next`, a changed version, takes the place of the work table, now in
   /// state `current` (whose `changed` this marker fills in). Writes the marks and waits for
-  /// the disk when they must change. Returns the failure reason, or an empty text; on a
-  /// failure the new version must not take the work table's place.
-  std::string beforeReplacing(WorkTableState current, WorkTableState next);
+  /// the disk when they must change. Returns the failure, if any; on a failure the new
+  /// version must not take the work table's place.
+  std::optional<Failure> beforeReplacing(WorkTableState current, WorkTableState next);
   /// Call when the version given to beforeReplacing() has taken the work table's place.
   void replaced() { changed_ = true; }
   /// The table as it stands is now in the table file `tableName`: the marks go.

@@ -21,11 +21,13 @@ std::uint64_t nextRevision() {
 constexpr Durability kNextFileDurability = Durability::onDisk;
 }  // namespace
 
-std::string WorkTable::create(int columnCount, const std::function<void(WorkTableWriter&)>& fill,
-                              Durability durability) {
+std::optional<Failure> WorkTable::create(int columnCount,
+                                         const std::function<void(WorkTableWriter&)>& fill,
+                                         Durability durability) {
   WorkTableWriter out(kFile, columnCount, durability);
   fill(out);
-  return out.commit() ? std::string() : out.error();
+  if (out.commit()) return std::nullopt;
+  return out.failure();
 }
 
 WorkTable::WorkTable(int columnCount)
@@ -38,15 +40,15 @@ void WorkTable::open() {
   reader_ = std::make_unique<WorkTableReader>(kFile);
 }
 
-std::string WorkTable::replaceWorkFile(int newColumnCount, VersionHistory::Side keepAs,
-                                       const ChangeNote& note, bool change) {
+std::optional<Failure> WorkTable::replaceWorkFile(int newColumnCount, VersionHistory::Side keepAs,
+                                                  const ChangeNote& note, bool change) {
   // The reader lets go of the work file first: Windows replaces no file that is open.
   reader_.reset();
   revision_ = nextRevision();
   if (changes_) {
     const WorkTableState current{false, columnCount_, fileSize(kFile).value_or(0)};
     const WorkTableState next{true, newColumnCount, fileSize(kNextFile).value_or(0)};
-    if (auto failure = changes_->beforeReplacing(current, next); !failure.empty()) {
+    if (auto failure = changes_->beforeReplacing(current, next)) {
       open();
       return failure;
     }
@@ -57,11 +59,11 @@ std::string WorkTable::replaceWorkFile(int newColumnCount, VersionHistory::Side 
   const bool kept = change ? history_.keepReplaced(kFile, columnCount_, note)
                            : history_.keep(keepAs, kFile, columnCount_, note);
   if (!kept) oldVersions_.keepAside(kFile);
-  std::string failure = linkOrCopyFile(kNextFile, kFile);
-  if (!failure.empty() && kept) history_.forgetNewest(keepAs);
+  auto failure = linkOrCopyFile(kNextFile, kFile);
+  if (failure && kept) history_.forgetNewest(keepAs);
   oldVersions_.removeAside();
   open();
-  if (failure.empty() && changes_) changes_->replaced();
+  if (!failure && changes_) changes_->replaced();
   return failure;
 }
 
@@ -80,10 +82,11 @@ ChangeNote WorkTable::takeNote(int firstRow, const char* fallback) {
   return note;
 }
 
-std::string WorkTable::withRoomForChange(const std::function<std::string()>& change) {
+std::optional<Failure> WorkTable::withRoomForChange(
+    const std::function<std::optional<Failure>()>& change) {
   for (;;) {
-    std::string failure = change();
-    if (failure.empty() || writeFailureCause(failure) != WriteFailureCause::noSpace) {
+    std::optional<Failure> failure = change();
+    if (!failure || failure->cause != FailureCause::noSpace) {
       nextDescription_.clear();
       return failure;
     }
@@ -112,7 +115,7 @@ WorkTable::VersionStep WorkTable::restore(VersionHistory::Side from) {
   oldVersions_.moveAside(kNextFile);
   oldVersions_.removeAside();
   if (!vorkal::replaceFile(version.file, kNextFile)) {
-    step.failure = "cannot rename " + version.file + " to " + kNextFile;
+    step.failure = otherFailure("cannot rename " + version.file + " to " + kNextFile);
     removeFile(version.file);
     history_.clear();
     return step;
@@ -120,7 +123,7 @@ WorkTable::VersionStep WorkTable::restore(VersionHistory::Side from) {
   const auto keepAs =
       from == VersionHistory::Side::undo ? VersionHistory::Side::redo : VersionHistory::Side::undo;
   step.failure = replaceWorkFile(std::max(version.columnCount, 0), keepAs, version.note, false);
-  if (!step.failure.empty()) {
+  if (step.failure) {
     history_.clear();
     return step;
   }
@@ -215,8 +218,8 @@ std::uint64_t WorkTable::rowOffset(int number) {
   return reader_->position();
 }
 
-std::string WorkTable::replaceRows(int first, int count, const std::vector<Row>& rows,
-                                   ProgressLine* progress) {
+std::optional<Failure> WorkTable::replaceRows(int first, int count, const std::vector<Row>& rows,
+                                              ProgressLine* progress) {
   return replaceRows(
       first, count,
       [&rows](WorkTableWriter& out) {
@@ -244,14 +247,14 @@ void copyRowsShowing(WorkTableWriter& out, std::uint64_t from, std::uint64_t to,
 
 }  // namespace
 
-std::string WorkTable::replaceRows(int first, int count, const RowWriter& write,
-                                   ProgressLine* progress) {
+std::optional<Failure> WorkTable::replaceRows(int first, int count, const RowWriter& write,
+                                              ProgressLine* progress) {
   return withRoomForChange([&] { return replaceRowsOnce(first, count, write, progress); });
 }
 
-std::string WorkTable::replaceRowsOnce(int first, int count, const RowWriter& write,
-                                       ProgressLine* progress) {
-  if (columnCount_ < 1) return "the table has no columns";
+std::optional<Failure> WorkTable::replaceRowsOnce(int first, int count, const RowWriter& write,
+                                                  ProgressLine* progress) {
+  if (columnCount_ < 1) return otherFailure("the table has no columns");
   first = std::clamp(first, 1, rowCount_ + 1);
   count = std::clamp(count, 0, rowCount_ + 1 - first);
   const int firstTouched = first;
@@ -280,10 +283,11 @@ std::string WorkTable::replaceRowsOnce(int first, int count, const RowWriter& wr
   const std::uint64_t newBytes = out.bytesWritten() - start;
   copyRowsShowing(out, end, fileEnd, copied, total, progress);
 
-  if (!out.commit()) return out.error();
-  const std::string failure =
-      replaceWorkFile(columnCount_, VersionHistory::Side::undo, takeNote(firstTouched, "rows changed"));
-  if (!failure.empty()) return failure;
+  if (!out.commit()) return out.failure();
+  if (auto failure = replaceWorkFile(columnCount_, VersionHistory::Side::undo,
+                                     takeNote(firstTouched, "rows changed"))) {
+    return failure;
+  }
 
   // Checkpoints up to the first row keep their place; those after the replaced rows move
   // with their rows; between them, the new rows get checkpoints of their own.
@@ -324,13 +328,14 @@ std::vector<RowIndex::Checkpoint> WorkTable::checkpointsAfter(RowIndex::Checkpoi
   return added;
 }
 
-std::string WorkTable::rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress) {
+std::optional<Failure> WorkTable::rewriteRows(int newColumnCount, const RowMap& map,
+                                              ProgressLine* progress) {
   return withRoomForChange([&] { return rewriteRowsOnce(newColumnCount, map, progress); });
 }
 
-std::string WorkTable::rewriteRowsOnce(int newColumnCount, const RowMap& map,
-                                       ProgressLine* progress) {
-  if (newColumnCount < 1) return "a table needs at least one column";
+std::optional<Failure> WorkTable::rewriteRowsOnce(int newColumnCount, const RowMap& map,
+                                                  ProgressLine* progress) {
+  if (newColumnCount < 1) return otherFailure("a table needs at least one column");
   WorkTableWriter out = nextVersionWriter(newColumnCount);
   RowIndex index;
   CalendarRows calendar;
@@ -358,10 +363,11 @@ std::string WorkTable::rewriteRowsOnce(int newColumnCount, const RowMap& map,
     }
   }
   const std::uint64_t bytes = out.bytesWritten();
-  if (!out.commit()) return out.error();
-  const std::string failure =
-      replaceWorkFile(newColumnCount, VersionHistory::Side::undo, takeNote(1, "table changed"));
-  if (!failure.empty()) return failure;
+  if (!out.commit()) return out.failure();
+  if (auto failure = replaceWorkFile(newColumnCount, VersionHistory::Side::undo,
+                                     takeNote(1, "table changed"))) {
+    return failure;
+  }
   columnCount_ = newColumnCount;
   rowCount_ = number;
   index_ = std::move(index);

@@ -64,9 +64,10 @@ class WorkTable {
   static const std::string kNextFile;
 
   /// Writes the rows of `fill` as a new working copy of `columnCount` columns. Returns the
-  /// failure reason, or an empty text.
-  static std::string create(int columnCount, const std::function<void(WorkTableWriter&)>& fill,
-                            Durability durability = Durability::onDisk);
+  /// failure, if any.
+  static std::optional<Failure> create(int columnCount,
+                                       const std::function<void(WorkTableWriter&)>& fill,
+                                       Durability durability = Durability::onDisk);
 
   /// Opens the working copy as rows of `columnCount` cells and indexes its rows. A missing
   /// file is an empty table.
@@ -104,21 +105,22 @@ class WorkTable {
   using RowWriter = std::function<void(WorkTableWriter&)>;
   /// Replaces rows `first` to `first` + `count` - 1 with what `write` writes (`count` 0
   /// inserts before row `first`; `first` = rowCount() + 1 appends). Only the changed rows
-  /// are parsed: the rows before and after are copied as they are. Returns the failure
-  /// reason, or an empty text. `progress`, when given, follows the copying in megabytes.
-  std::string replaceRows(int first, int count, const RowWriter& write,
-                          ProgressLine* progress = nullptr);
+  /// are parsed: the rows before and after are copied as they are. Returns the failure,
+  /// if any. `progress`, when given, follows the copying in megabytes.
+  std::optional<Failure> replaceRows(int first, int count, const RowWriter& write,
+                                     ProgressLine* progress = nullptr);
   /// The same with the new rows given as cells.
-  std::string replaceRows(int first, int count, const std::vector<Row>& rows,
-                          ProgressLine* progress = nullptr);
+  std::optional<Failure> replaceRows(int first, int count, const std::vector<Row>& rows,
+                                     ProgressLine* progress = nullptr);
 
   /// Makes the new version of one row (`number` from 1) as `out`, which has `newColumnCount`
   /// cells when called.
   using RowMap = std::function<void(int number, const Row& row, Row& out)>;
   /// Rewrites every row through `map` into rows of `newColumnCount` cells, which becomes
-  /// the table's column count. Returns the failure reason, or an empty text. `progress`,
+  /// the table's column count. Returns the failure, if any. `progress`,
   /// when given, follows the rows.
-  std::string rewriteRows(int newColumnCount, const RowMap& map, ProgressLine* progress = nullptr);
+  std::optional<Failure> rewriteRows(int newColumnCount, const RowMap& map,
+                                     ProgressLine* progress = nullptr);
 
   /// From now on, every change is marked in kChangeMarksFile as unsaved work of the table
   /// `tableName`, before it takes effect; a change whose marks cannot be written fails.
@@ -133,9 +135,10 @@ class WorkTable {
 
   /// What undo() or redo() did.
   struct VersionStep {
-    bool done = false;    ///< false: nothing to undo or redo, or `failure`
-    ChangeNote note;      ///< the change undone or redone
-    std::string failure;  ///< why the step could not be made; the table is then unchanged
+    bool done = false;  ///< false: nothing to undo or redo, or `failure`
+    ChangeNote note;    ///< the change undone or redone
+    std::optional<Failure>
+        failure;  ///< why the step could not be made; the table is then unchanged
   };
   /// Puts back the version that the last change replaced, through the same rename as a
   /// change; the version in place is kept for redo().
@@ -150,18 +153,21 @@ class WorkTable {
 
  private:
   void open();
-  /// Puts the next work file, of `newColumnCount` columns, in place of the work file and
-  /// reopens it; the version replaced is kept as the newest of `keepAs` (a change keeps it for
-  /// undo, with the versions to redo dropped). The failure, or "".
-  std::string replaceWorkFile(int newColumnCount, VersionHistory::Side keepAs,
-                              const ChangeNote& note, bool change = true);
+  /// Puts the next work file, of `newColumnCount` columns, in place of the work file (a
+  /// second name of it; a copy where the file system has no second names) and reopens it;
+  /// the version replaced is kept as the newest of `keepAs` (a change keeps it for undo, with
+  /// the versions to redo dropped). The failure, if any.
+  std::optional<Failure> replaceWorkFile(int newColumnCount, VersionHistory::Side keepAs,
+                                         const ChangeNote& note, bool change = true);
   /// The note of a change whose first touched row is `firstRow`.
   ChangeNote takeNote(int firstRow, const char* fallback);
   /// Runs `change` again, with the oldest kept versions removed, while it fails for lack of
   /// space and there are versions to remove: kept versions never cost a change its room.
-  std::string withRoomForChange(const std::function<std::string()>& change);
-  std::string replaceRowsOnce(int first, int count, const RowWriter& write, ProgressLine* progress);
-  std::string rewriteRowsOnce(int newColumnCount, const RowMap& map, ProgressLine* progress);
+  std::optional<Failure> withRoomForChange(const std::function<std::optional<Failure>()>& change);
+  std::optional<Failure> replaceRowsOnce(int first, int count, const RowWriter& write,
+                                         ProgressLine* progress);
+  std::optional<Failure> rewriteRowsOnce(int newColumnCount, const RowMap& map,
+                                         ProgressLine* progress);
   VersionStep restore(VersionHistory::Side from);
   /// A writer of the next version, under kNextFile.
   WorkTableWriter nextVersionWriter(int columnCount);
@@ -170,8 +176,6 @@ class WorkTable {
   bool indexFrom(ItemMarks& marks);
   /// Byte offset at which row `number` starts; the end of the rows past the last one.
   std::uint64_t rowOffset(int number);
-  /// Puts the new version in place and brings the index up to date.
-  std::string replaceFile(WorkTableWriter& out);
   /// Checkpoints from checkpoint `from` on, one every RowIndex::kStep rows, of the rows
   /// before `untilRow`.
   std::vector<RowIndex::Checkpoint> checkpointsAfter(RowIndex::Checkpoint from, int untilRow);

@@ -107,9 +107,9 @@ void WorkTableWriter::flush() {
 
 void WorkTableWriter::refuseLongItem(std::string_view text) {
   // The reader keeps kItemLimit bytes of an item; a longer one would come back cut.
-  if (text.size() > kItemLimit && error_.empty()) {
-    error_ = "a cell of " + std::to_string(text.size()) + " bytes, more than the " +
-             std::to_string(kItemLimit) + " a cell holds";
+  if (text.size() > kItemLimit && !failure_) {
+    failure_ = otherFailure("a cell of " + std::to_string(text.size()) + " bytes, more than the " +
+                            std::to_string(kItemLimit) + " a cell holds");
   }
 }
 
@@ -126,9 +126,9 @@ void WorkTableWriter::writeItemPair(std::string_view first, std::string_view sec
 }
 
 void WorkTableWriter::writeRow(const Row& row) {
-  if (static_cast<int>(row.size()) != columnCount_ && error_.empty()) {
-    error_ = "a row of " + std::to_string(row.size()) + " cells in a table of " +
-             std::to_string(columnCount_) + " columns";
+  if (static_cast<int>(row.size()) != columnCount_ && !failure_) {
+    failure_ = otherFailure("a row of " + std::to_string(row.size()) + " cells in a table of " +
+                            std::to_string(columnCount_) + " columns");
   }
   for (const auto& cell : row) writeItem(cell);
 }
@@ -140,17 +140,17 @@ void WorkTableWriter::writeEmptyItems(int count) {
 void WorkTableWriter::copyRows(const std::string& source, std::uint64_t from, std::uint64_t to) {
   if (to <= from) return;
   flush();
-  const std::string failure = appendFileRange(file_, source, from, to - from);
-  if (!failure.empty() && error_.empty()) error_ = failure;
+  auto failure = appendFileRange(file_, source, from, to - from);
+  if (failure && !failure_) failure_ = std::move(failure);
   bytesWritten_ += to - from;
 }
 
 bool WorkTableWriter::commit() {
-  if (error_.empty() && itemsWritten_ % columnCount_ != 0) {
-    error_ = "the last row has " + std::to_string(itemsWritten_ % columnCount_) + " of " +
-             std::to_string(columnCount_) + " cells";
+  if (!failure_ && itemsWritten_ % columnCount_ != 0) {
+    failure_ = otherFailure("the last row has " + std::to_string(itemsWritten_ % columnCount_) +
+                            " of " + std::to_string(columnCount_) + " cells");
   }
-  if (!error_.empty()) return false;  // the writer's destructor removes the temporary file
+  if (failure_) return false;  // the writer's destructor removes the temporary file
   flush();
   return file_.commit();
 }

@@ -17,6 +17,10 @@ namespace vorkal {
 
 /// The longest item the reader keeps, in bytes.
 inline constexpr std::size_t kItemLimit = 4096;
+/// Formatted output (items, table lines, page rows) goes to its file in blocks of this many
+/// bytes.
+inline constexpr std::size_t kFlushAt = 1 << 18;
+
 /// The longest item of a work table converted to UTF-8: a character of any code page the
 /// program converts takes at most three times its bytes in UTF-8, so an item of kItemLimit
 /// bytes comes out of the conversion at most this long.
@@ -118,16 +122,15 @@ class WorkTableWriter {
   std::uint64_t bytesWritten() const { return bytesWritten_ + pending_.size(); }
   int columnCount() const { return columnCount_; }
   /// True after a failure; what is written from then on is dropped.
-  bool failed() const { return !error().empty(); }
-  /// Finishes the file; false, with the reason in error(), when it could not be written.
+  bool failed() const { return failure().has_value(); }
+  /// Finishes the file; false, with the reason in failure(), when it could not be written.
   bool commit();
-  const std::string& error() const { return error_.empty() ? file_.error() : error_; }
+  const std::optional<Failure>& failure() const { return failure_ ? failure_ : file_.failure(); }
 
  private:
   /// Items are formatted into one large block, written out when it holds kFlushAt bytes.
   /// The block has room for that and one line more, of two items at most: no piece of it
   /// is checked for room.
-  static constexpr std::size_t kFlushAt = 1 << 18;
   static constexpr std::size_t kBlockCapacity = kFlushAt + 2 * kItemLimit + 16;
   /// An item of at most kItemLimit bytes, between double quotes; the end of what it wrote.
   static char* putItem(char* out, std::string_view text) {
@@ -150,7 +153,7 @@ class WorkTableWriter {
   int columnCount_;
   std::int64_t itemsWritten_ = 0;
   std::uint64_t bytesWritten_ = 0;
-  std::string error_;
+  std::optional<Failure> failure_;
   ByteBlock pending_{kBlockCapacity};  ///< formatted bytes not yet handed to file_
 };
 

@@ -48,8 +48,8 @@ class HtmlPageWriter {
   void line(std::string_view text) { file_.writeLine(text); }
   /// Writes bytes as they are (a line end inside them is kept as written).
   void raw(std::string_view bytes) { file_.write(bytes); }
-  /// Puts the page in place; the failure reason, or an empty text.
-  std::string commit() { return file_.commit() ? std::string() : file_.error(); }
+  /// Puts the page in place; the failure, if any.
+  std::optional<Failure> commit() { return file_.commit() ? std::nullopt : file_.failure(); }
 
  private:
   AtomicFileWriter file_;

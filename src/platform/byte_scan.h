@@ -35,12 +35,6 @@ inline const char* findAnyOf(const char* begin, const char* end, char a, char b,
   return findAnyOf(begin, end, a, b, c, c);
 }
 
-/// The first `wanted` byte in a short span [begin, end), or `end`: for spans of a few dozen
-/// bytes, where the call of memchr costs more than the scan.
-inline const char* findByteInShort(const char* begin, const char* end, char wanted) {
-  return findAnyOf(begin, end, wanted, wanted, wanted);
-}
-
 /// The first byte in [begin, end) with its high bit set (no ASCII character); `end` when
 /// there is none.
 inline const char* findNonAscii(const char* begin, const char* end) {

@@ -23,7 +23,8 @@ using IconvHandle = std::unique_ptr<void, IconvCloser>;
 
 IconvHandle openConverter(const std::string& to, const std::string& from) {
   iconv_t handle = iconv_open(to.c_str(), from.c_str());
-  if (handle == reinterpret_cast<iconv_t>(-1)) return nullptr;
+  // iconv_open says it failed with this very value.
+  if (handle == reinterpret_cast<iconv_t>(-1)) return nullptr;  // NOLINT(performance-no-int-to-ptr)
   return IconvHandle(handle);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/failure.h"
 
 namespace vorkal {
 
@@ -13,8 +16,8 @@ class DirectoryLock {
   /// What take() found.
   struct Result {
     bool taken = false;
-    int holder = 0;       ///< the process that holds the lock; 0 when it cannot be read
-    std::string failure;  ///< why the lock could not be tried, or empty
+    int holder = 0;                  ///< the process that holds the lock; 0 when it cannot be read
+    std::optional<Failure> failure;  ///< why the lock could not be tried, if it could not
   };
 
   DirectoryLock() = default;

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstring>
 #include <thread>
 
 #include "platform/directory_lock.h"
@@ -37,14 +36,14 @@ DirectoryLock::Result DirectoryLock::take(const std::string& path) {
   // Close-on-exec: a started program (the editor, the detached word-index program) would
   // otherwise keep the lock after this one ends.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return {false, 0, "cannot open " + path + ": " + std::strerror(errno)};
+  if (fd < 0) return {false, 0, systemFailure("cannot open " + path, errno)};
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     Result result{false, 0, {}};
     if (error == EWOULDBLOCK) {
       result.holder = readHolder(fd);
     } else {
-      result.failure = "cannot lock " + path + ": " + std::strerror(error);
+      result.failure = systemFailure("cannot lock " + path, error);
     }
     ::close(fd);
     return result;
@@ -54,7 +53,7 @@ DirectoryLock::Result DirectoryLock::take(const std::string& path) {
       ::pwrite(fd, number.data(), number.size(), 0) != static_cast<ssize_t>(number.size())) {
     const int error = errno;
     ::close(fd);
-    return {false, 0, "cannot write " + path + ": " + std::strerror(error)};
+    return {false, 0, systemFailure("cannot write " + path, error)};
   }
   handle_ = fd;
   return {true, currentProcessId(), {}};

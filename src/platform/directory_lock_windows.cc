@@ -35,9 +35,9 @@ int readHolder(HANDLE file) {
   return 0;
 }
 
-std::string failureText(const std::string& what, DWORD error) {
+Failure failureOf(const std::string& what, DWORD error) {
   setErrnoFromWindowsError(error);
-  return what + ": " + std::strerror(errno);
+  return systemFailure(what, errno);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ DirectoryLock::Result DirectoryLock::take(const std::string& path) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    return {false, 0, failureText("cannot open " + path, ::GetLastError())};
+    return {false, 0, failureOf("cannot open " + path, ::GetLastError())};
   }
   OVERLAPPED at = lockedByte();
   if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -58,7 +58,7 @@ DirectoryLock::Result DirectoryLock::take(const std::string& path) {
     if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
       result.holder = readHolder(file);
     } else {
-      result.failure = failureText("cannot lock " + path, error);
+      result.failure = failureOf("cannot lock " + path, error);
     }
     ::CloseHandle(file);
     return result;
@@ -73,7 +73,7 @@ DirectoryLock::Result DirectoryLock::take(const std::string& path) {
       !::SetEndOfFile(file)) {
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
-    return {false, 0, failureText("cannot write " + path, error)};
+    return {false, 0, failureOf("cannot write " + path, error)};
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
   return {true, currentProcessId(), {}};

@@ -71,7 +71,7 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 void AtomicFileWriter::fail(const std::string& what) {
-  if (error_.empty()) error_ = what + ": " + std::strerror(errno);
+  if (!failure_) failure_ = systemFailure(what, errno);
 }
 
 void AtomicFileWriter::writeOut(std::string_view bytes) {
@@ -81,19 +81,19 @@ void AtomicFileWriter::writeOut(std::string_view bytes) {
 }
 
 void AtomicFileWriter::drain() {
-  if (file_ && error_.empty() && !buffered_.empty()) writeOut(buffered_.view());
+  if (file_ && !failure_ && !buffered_.empty()) writeOut(buffered_.view());
   buffered_.clear();
 }
 
 void AtomicFileWriter::write(std::string_view bytes) {
   // After the first failure nothing more is written: the file will not be committed.
-  if (!file_ || bytes.empty() || !error_.empty()) return;
+  if (!file_ || bytes.empty() || failure_) return;
   if (bytes.size() <= buffered_.capacity() - buffered_.size()) {
     buffered_.put(bytes);
     return;
   }
   drain();
-  if (!error_.empty()) return;
+  if (failure_) return;
   if (bytes.size() < buffered_.capacity()) {
     buffered_.put(bytes);
   } else {
@@ -110,13 +110,14 @@ void AtomicFileWriter::writeLine(std::string_view text) {
     return;
   }
   std::memcpy(line, text.data(), text.size());
-  std::memcpy(line + text.size(), "\r\n", 2);
+  // The line is written by its length: no terminating null is wanted.
+  std::memcpy(line + text.size(), "\r\n", 2);  // NOLINT(bugprone-not-null-terminated-result)
   write(std::string_view(line, text.size() + 2));
 }
 
 bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64_t length) {
   drain();
-  if (!file_ || !error_.empty()) return true;
+  if (!file_ || failure_) return true;
   const auto copied = copyFileBytes(in, offset, length, file_);
   if (!copied) {
     // Whether the read or the write failed, the file is not whole.
@@ -127,17 +128,17 @@ bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64
 }
 
 bool AtomicFileWriter::commit() {
-  if (committed_) return error_.empty();
+  if (committed_) return !failure_;
   drain();
   if (file_) {
     if (std::fflush(file_) != 0) fail("cannot write " + target_);
-    if (error_.empty() && durability_ == Durability::onDisk && !syncFile(file_)) {
+    if (!failure_ && durability_ == Durability::onDisk && !syncFile(file_)) {
       fail("cannot write " + target_);
     }
     if (std::fclose(file_) != 0) fail("cannot write " + target_);
     file_ = nullptr;
   }
-  if (!error_.empty()) return false;
+  if (failure_) return false;
   // A directory in the way stays, so that the rename fails and says so.
   if (durability_ == Durability::noFlush && !isDirectory(target_)) removeFile(target_);
   if (!replaceFile(temporary_, target_)) {
@@ -148,32 +149,36 @@ bool AtomicFileWriter::commit() {
   return true;
 }
 
-std::string writeFileAtomically(const std::string& path, std::string_view content,
-                                Durability durability) {
+std::optional<Failure> writeFileAtomically(const std::string& path, std::string_view content,
+                                           Durability durability) {
   AtomicFileWriter writer(path, durability);
   writer.write(content);
-  return writer.commit() ? std::string() : writer.error();
+  if (writer.commit()) return std::nullopt;
+  return writer.failure();
 }
 
-std::string appendFileRange(AtomicFileWriter& out, const std::string& source, std::uint64_t offset,
-                            std::uint64_t length) {
-  if (length == 0) return {};
+std::optional<Failure> appendFileRange(AtomicFileWriter& out, const std::string& source,
+                                       std::uint64_t offset, std::uint64_t length) {
+  if (length == 0) return std::nullopt;
   std::FILE* in = openFile(source, "rb");
-  if (!in) return "cannot open " + source + ": " + std::strerror(errno);
+  if (!in) return systemFailure("cannot open " + source, errno);
   const bool whole = out.copyFrom(in, offset, length);
   std::fclose(in);
   // A failed write is the writer's own failure, reported when it commits.
-  return whole || !out.error().empty() ? std::string() : "cannot read " + source;
+  if (whole || out.failure()) return std::nullopt;
+  return otherFailure("cannot read " + source);
 }
 
-std::string copyFile(const std::string& source, const std::string& target, Durability durability) {
+std::optional<Failure> copyFile(const std::string& source, const std::string& target,
+                                Durability durability) {
   std::FILE* in = openFile(source, "rb");
-  if (!in) return "cannot open " + source + ": " + std::strerror(errno);
+  if (!in) return systemFailure("cannot open " + source, errno);
   AtomicFileWriter writer(target, durability);
   const bool whole = writer.copyFrom(in, 0, kToEnd);
   std::fclose(in);
-  if (!whole && writer.error().empty()) return "cannot read " + source;
-  return writer.commit() ? std::string() : writer.error();
+  if (!whole && !writer.failure()) return otherFailure("cannot read " + source);
+  if (writer.commit()) return std::nullopt;
+  return writer.failure();
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
@@ -200,11 +205,12 @@ bool isDirectory(const std::string& path) {
   return fs::is_directory(path, ignored);
 }
 
-std::string copyProgram(const std::string& source, const std::string& target) {
-  if (auto failure = copyFile(source, target); !failure.empty()) return failure;
+std::optional<Failure> copyProgram(const std::string& source, const std::string& target) {
+  if (auto failure = copyFile(source, target)) return failure;
   std::error_code error;
   fs::permissions(target, fs::status(source, error).permissions(), error);
-  return error ? "cannot make " + target + " a program: " + error.message() : std::string();
+  if (!error) return std::nullopt;
+  return systemFailure("cannot make " + target + " a program", error);
 }
 
 bool isExecutableFile(const std::string& path) {
@@ -265,25 +271,6 @@ std::optional<std::uintmax_t> freeDiskSpace(const std::string& path) {
   const fs::space_info space = fs::space(path, error);
   if (error || space.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
   return space.available;
-}
-
-WriteFailureCause writeFailureCause(std::string_view reason) {
-  const auto endsWithErrorOf = [reason](int code) {
-    const std::string text = std::string(": ") + std::strerror(code);
-    return reason.size() >= text.size() && reason.substr(reason.size() - text.size()) == text;
-  };
-  int noSpace[] = {ENOSPC, EFBIG,
-#ifdef EDQUOT
-                   EDQUOT
-#endif
-  };
-  for (int code : noSpace) {
-    if (endsWithErrorOf(code)) return WriteFailureCause::noSpace;
-  }
-  for (int code : {EACCES, EPERM, EROFS}) {
-    if (endsWithErrorOf(code)) return WriteFailureCause::notWritable;
-  }
-  return WriteFailureCause::other;
 }
 
 }  // namespace vorkal

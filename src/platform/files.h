@@ -12,6 +12,7 @@
 #include "platform/byte_block.h"
 #include "platform/byte_reader.h"
 #include "platform/clock.h"
+#include "platform/failure.h"
 
 namespace vorkal {
 
@@ -88,11 +89,11 @@ class AtomicFileWriter {
   /// a failed write fails the writer.
   bool copyFrom(std::FILE* in, std::uint64_t offset, std::uint64_t length);
   /// Finishes the file and puts it in place of the target. Returns false (with the reason
-  /// in error()) when anything failed since the writer was opened; the target is then
+  /// in failure()) when anything failed since the writer was opened; the target is then
   /// unchanged.
   bool commit();
-  /// The reason of the first failure, empty when there was none.
-  const std::string& error() const { return error_; }
+  /// The first failure, if there was one.
+  const std::optional<Failure>& failure() const { return failure_; }
 
  private:
   void fail(const std::string& what);
@@ -106,50 +107,38 @@ class AtomicFileWriter {
   Durability durability_;
   std::FILE* file_ = nullptr;
   ByteBlock buffered_;  ///< small writes, gathered into blocks
-  std::string error_;
+  std::optional<Failure> failure_;
   bool committed_ = false;
   int pendingEntry_ = -1;  ///< see rememberPendingTemporary
 };
 
-/// Writes `content` to `path` through an AtomicFileWriter. Returns the failure reason, or
-/// an empty text on success.
-std::string writeFileAtomically(const std::string& path, std::string_view content,
+/// Writes `content` to `path` through an AtomicFileWriter; the failure, if any.
+std::optional<Failure> writeFileAtomically(const std::string& path, std::string_view content,
+                                           Durability durability = Durability::onDisk);
+
+/// Appends `length` bytes of `source` from byte `offset` to `out`; the failure, if any (a
+/// source shorter than asked is a failure).
+std::optional<Failure> appendFileRange(AtomicFileWriter& out, const std::string& source,
+                                       std::uint64_t offset, std::uint64_t length);
+
+/// Copies a file over `target` (atomically, in the kernel); the failure, if any.
+std::optional<Failure> copyFile(const std::string& source, const std::string& target,
                                 Durability durability = Durability::onDisk);
-
-/// Appends `length` bytes of `source` from byte `offset` to `out`; the failure reason, or an
-/// empty text (a source shorter than asked is a failure).
-std::string appendFileRange(AtomicFileWriter& out, const std::string& source, std::uint64_t offset,
-                            std::uint64_t length);
-
-/// Why a file could not be written, as told by the reason that the writers above give
-/// (AtomicFileWriter::error(), writeFileAtomically, appendFileRange, copyFile): they end it
-/// with the system's text for the error.
-enum class WriteFailureCause {
-  noSpace,      ///< the disk or the user's quota is full
-  notWritable,  ///< no permission, or a read-only file system
-  other,
-};
-WriteFailureCause writeFailureCause(std::string_view reason);
-
-/// Copies a file over `target` (atomically, in the kernel). Returns the failure reason, or an
-/// empty text.
-std::string copyFile(const std::string& source, const std::string& target,
-                     Durability durability = Durability::onDisk);
 
 /// Puts the file `source` in place of `target` (atomically) under a second name, so that both
 /// names give the same bytes without a copy of them; where the file system has no such names,
 /// copies it (see copyFile). Only for files that are always replaced whole, never written in
 /// place: a change through one name would show through the other. The disk holds `target`
-/// as surely as it holds `source`. Returns the failure reason, or an empty text.
-std::string linkOrCopyFile(const std::string& source, const std::string& target);
+/// as surely as it holds `source`. Returns the failure, if any.
+std::optional<Failure> linkOrCopyFile(const std::string& source, const std::string& target);
 
 /// Gives the file `source` the second name `target`, which must not exist; false when the
 /// file system has no such names or the link cannot be made.
 bool linkFile(const std::string& source, const std::string& target);
 
 /// Copies a program over `target` (atomically) with the permissions of `source`, so that
-/// the copy can be run. Returns the failure reason, or an empty text.
-std::string copyProgram(const std::string& source, const std::string& target);
+/// the copy can be run. Returns the failure, if any.
+std::optional<Failure> copyProgram(const std::string& source, const std::string& target);
 
 /// The whole content of a file; nullopt when it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);

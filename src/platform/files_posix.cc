@@ -124,14 +124,14 @@ bool linkFile(const std::string& source, const std::string& target) {
   return ::link(source.c_str(), target.c_str()) == 0;
 }
 
-std::string linkOrCopyFile(const std::string& source, const std::string& target) {
+std::optional<Failure> linkOrCopyFile(const std::string& source, const std::string& target) {
   const std::string temporary = temporaryNameFor(target);
   const int entry = rememberPendingTemporary(temporary);
-  std::string failure;
+  std::optional<Failure> failure;
   if (!linkFile(source, temporary)) {
     failure = copyFile(source, target);
   } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    failure = "cannot replace " + target + ": " + std::strerror(errno);
+    failure = systemFailure("cannot replace " + target, errno);
     ::unlink(temporary.c_str());
   }
   forgetPendingTemporary(entry);

@@ -162,14 +162,14 @@ bool linkFile(const std::string& source, const std::string& target) {
   return ::CreateHardLinkW(wideText(target).c_str(), wideText(source).c_str(), nullptr) != 0;
 }
 
-std::string linkOrCopyFile(const std::string& source, const std::string& target) {
+std::optional<Failure> linkOrCopyFile(const std::string& source, const std::string& target) {
   const std::string temporary = temporaryNameFor(target);
   const int entry = rememberPendingTemporary(temporary);
-  std::string failure;
+  std::optional<Failure> failure;
   if (!linkFile(source, temporary)) {
     failure = copyFile(source, target);
   } else if (!replaceFile(temporary, target)) {
-    failure = "cannot replace " + target + ": " + std::strerror(errno);
+    failure = systemFailure("cannot replace " + target, errno);
     ::DeleteFileW(wideText(temporary).c_str());
   }
   forgetPendingTemporary(entry);

@@ -26,7 +26,7 @@ constexpr int kCannotStart = 127;
 // A bare program name is looked up in the working directory first, then on PATH.
 std::string resolveProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
-  const std::string local = "./" + name;
+  std::string local = "./" + name;
   if (::access(local.c_str(), X_OK) == 0) return local;
   return name;
 }
@@ -38,6 +38,7 @@ std::string currentDirectoryPath() {
 
 std::vector<char*> argumentPointers(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
+  pointers.reserve(argv.size() + 1);
   for (const auto& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
   return pointers;

@@ -15,14 +15,14 @@ constexpr const char* kMergeResult = "sort_output.txt";
 constexpr Durability kSortFiles = Durability::noFlush;
 constexpr std::size_t kMergeBuffer = 1 << 14;
 
-[[noreturn]] void sortFailed(Console& console, const std::string& reason) {
-  if (!reason.empty()) console.printLine(reason);
+[[noreturn]] void sortFailed(Console& console, const std::optional<Failure>& failure) {
+  if (failure) console.printLine(failure->detail);
   console.printLine("sort error");
   throw ProgramEnd{0, {}};
 }
 
-void failOnError(Console& console, const std::string& error) {
-  if (!error.empty()) sortFailed(console, error);
+void failOnError(Console& console, const std::optional<Failure>& failure) {
+  if (failure) sortFailed(console, failure);
 }
 
 // Chunks of an earlier sort would be merged into this one if they were left in place.
@@ -82,7 +82,7 @@ void writeChunk(Console& console, int chunk, ChunkLines& lines) {
   lines.sort();
   AtomicFileWriter out(chunkFileName(chunk), kSortFiles);
   lines.forEach([&out](std::string_view line) { out.writeLine(line); });
-  if (!out.commit()) sortFailed(console, out.error());
+  if (!out.commit()) sortFailed(console, out.failure());
   lines.clear();
 }
 
@@ -165,8 +165,8 @@ void mergeChunks(Console& console, int width) {
     inOrder = inOrder && !listingLess(*line, previous);
     previous.assign(*line);
   }
-  if (!out.commit()) sortFailed(console, out.error());
-  if (!inOrder) sortFailed(console, {});
+  if (!out.commit()) sortFailed(console, out.failure());
+  if (!inOrder) sortFailed(console, std::nullopt);
 }
 
 // The merged result becomes chunk 1 and the chunks not yet merged follow it, so that the
@@ -186,7 +186,7 @@ bool listingLess(std::string_view a, std::string_view b) {
   return a.compare(b) < 0;
 }
 
-std::vector<std::string> sortedChunk(std::vector<std::string> lines) {
+std::vector<std::string> sortedChunk(const std::vector<std::string>& lines) {
   ChunkLines chunk;
   for (const auto& line : lines) chunk.add(line);
   chunk.sort();

@@ -70,9 +70,8 @@ Outcome createOnce(Console& console) {
     console.printLine("number of columns is wrong");
     return Outcome::closingMenu;
   }
-  const std::string error =
-      writeFileAtomically(fileName, newTableText(askColumnNames(console, count)));
-  if (!error.empty()) console.printLine("table could not be written: " + error);
+  const auto failure = writeFileAtomically(fileName, newTableText(askColumnNames(console, count)));
+  if (failure) console.printLine("table could not be written: " + failure->detail);
   return Outcome::closingMenu;
 }
 

@@ -23,9 +23,9 @@ constexpr const char* kAnyKeyToEnd = "any key to continue and end";
 }
 
 // Without its work files the chooser cannot go on; an old listing must not stand in.
-void endOnWriteFailure(Console& console, const std::string& error) {
-  if (error.empty()) return;
-  console.printLine("table list could not be written: " + error);
+void endOnWriteFailure(Console& console, const std::optional<Failure>& failure) {
+  if (!failure) return;
+  console.printLine("table list could not be written: " + failure->detail);
   endOnAnyKey(console);
 }
 
@@ -34,7 +34,7 @@ void endOnWriteFailure(Console& console, const std::string& error) {
 
 // Takes the place of "dir /b *.<extension> > f_03.txt": the bare names, one a line. The same
 // reading of the directory finds the chunk files of an earlier sort, which are removed.
-std::string writeRawListing(const std::string& extension) {
+std::optional<Failure> writeRawListing(const std::string& extension) {
   AtomicFileWriter out(kRawListing, Durability::noFlush);
   std::vector<std::string> oldChunks;
   forEachFile(".", [&](const std::string& name) {
@@ -45,10 +45,10 @@ std::string writeRawListing(const std::string& extension) {
     if (isChunkFileName(name)) oldChunks.push_back(name);
   });
   for (const auto& name : oldChunks) removeFile(name);
-  return out.commit() ? std::string() : out.error();
+  return out.commit() ? std::nullopt : out.failure();
 }
 
-std::string writeEntryList(const std::string& extension) {
+std::optional<Failure> writeEntryList(const std::string& extension) {
   LineReader sorted(kSortedListing);
   AtomicFileWriter out(kEntries, Durability::noFlush);
   std::string line;
@@ -56,7 +56,7 @@ std::string writeEntryList(const std::string& extension) {
     std::transform(line.begin(), line.end(), line.begin(), lowerLetter);
     if (contains(line, extension)) out.writeLine(line);
   }
-  return out.commit() ? std::string() : out.error();
+  return out.commit() ? std::nullopt : out.failure();
 }
 
 // Returns the number of entries.

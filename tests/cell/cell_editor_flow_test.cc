@@ -181,7 +181,7 @@ TEST_F(CellEditorTest, TheLimitHoldsForTheBytesStoredInTheTablesCodePage) {
   fixture.state.codePage = "54936";
   const std::string stored = edit(2, 2, {fits + "EN\r\n"});
   EXPECT_EQ(stored.size(), 4000u);
-  ASSERT_EQ(fixture.workTable().replaceRows(3, 0, {Row{"new", "row"}}), "");
+  ASSERT_EQ(fixture.workTable().replaceRows(3, 0, {Row{"new", "row"}}), std::nullopt);
   EXPECT_EQ(readWorkTable(2)[1][1], stored);
 }
 

@@ -35,7 +35,7 @@ class CellViewerTest : public ::testing::Test {
     s.state.columnNames = {"Date", "Note", "More"};
     s.state.cursorRow = row;
     s.state.cursorColumn = column;
-    s.state.editMode = "anything";
+    s.state.editMode = EditMode::viewOnly;
     CellViewer(s, fixture.workTable());
     return s;
   }
@@ -108,7 +108,7 @@ TEST_F(CellViewerTest, MovesStayWithinTheTableAndAnyOtherKeyEnds) {
     Session& s = view(c.row, c.column, c.keys);
     EXPECT_EQ(s.state.cursorRow, c.endRow);
     EXPECT_EQ(s.state.cursorColumn, c.endColumn);
-    EXPECT_EQ(s.state.editMode, "");
+    EXPECT_EQ(s.state.editMode, EditMode::browse);
   }
 }
 

@@ -167,11 +167,11 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
 
   struct Outcome {
     std::string newTable;
-    std::string savedTable;  ///< a table file the operation writes (backup, save, copy)
-    std::string page;        ///< the table page a save writes
-    microseconds length;     ///< how long the operation runs after its awaited output
-    std::string keptTable;   ///< what the next start keeps of the new table ("": nothing)
-    std::string changed;     ///< the table after the change stepped over, if any
+    std::string savedTable;   ///< a table file the operation writes (backup, save, copy)
+    std::string page;         ///< the table page a save writes
+    microseconds length;      ///< how long the operation runs after its awaited output
+    std::string keptTable;    ///< what the next start keeps of the new table ("": nothing)
+    std::string changed;      ///< the table after the change stepped over, if any
     std::string changedKept;  ///< what the next start keeps of `changed`
   };
   std::vector<Outcome> outcomes;
@@ -256,8 +256,8 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
       ASSERT_LE(kept.size(), outcome.changed.empty() ? 0u : 1u) << "a table was kept of no change";
     } else {
       ASSERT_EQ(kept.size(), 1u) << "the changes were not kept";
-      ASSERT_EQ(fileText(kept.front()), table == outcome.newTable ? outcome.keptTable
-                                                                  : outcome.changedKept)
+      ASSERT_EQ(fileText(kept.front()),
+                table == outcome.newTable ? outcome.keptTable : outcome.changedKept)
           << kept.front();
     }
   }

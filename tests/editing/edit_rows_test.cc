@@ -55,7 +55,7 @@ TEST(InsertRows, InsertsEmptyRowsUnderTheNamedRow) {
             (std::vector<std::string>{"Name", "", "", "", "r2", "r3", "r4", "r5"}));
   EXPECT_EQ(s.state.rowCount, 8);
   EXPECT_EQ(s.state.cursorRow, 1);
-  EXPECT_EQ(s.state.editMode, "");
+  EXPECT_EQ(s.state.editMode, EditMode::browse);
 }
 
 TEST(InsertRows, BeyondTheTableAppendsAndOpensOnTheFormerLastRow) {

@@ -42,7 +42,7 @@ TEST_F(SaveTableTest, WritesTheStampedTableAndPageAndCountsTheLines) {
   EXPECT_TRUE(fileExists(std::string("htm_out/f_") + kStamp + ".htm"));
   EXPECT_EQ(s.state.archiveName, std::string("f_") + kStamp + ".csv");
   EXPECT_EQ(s.state.tableName, s.state.archiveName);
-  EXPECT_EQ(s.state.editMode, "edit row");
+  EXPECT_EQ(s.state.editMode, EditMode::browse);
   EXPECT_NE(fixture.console->transcript().find(
                 std::string("\nsave to (*.csv, *.htm) ========== f_") + kStamp +
                 ".*   lines =  3 ==========\n\n"
@@ -58,7 +58,7 @@ TEST_F(SaveTableTest, SavedTableDiffersFromTheOpenedOneOnlyInTheEditedCell) {
     EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), original);
   }
   Session& s = load(original, kSaveAndContinue);
-  ASSERT_EQ(table().replaceRows(3, 1, {Row{"b", "new text", "2,5"}}), "");
+  ASSERT_EQ(table().replaceRows(3, 1, {Row{"b", "new text", "2,5"}}), std::nullopt);
   fixture.clock.set({2024, 3, 15, 9, 5, 8});
   SaveTable(s, table());
   EXPECT_EQ(fileText("f_2024_03_15_09_05_08.csv"),
@@ -124,7 +124,7 @@ TEST_F(SaveTableTest, ExitMenuEndsOnNineAndLeavesTheMenuWorkingOnOtherKeys) {
   const auto end = programEndOf([&] { SaveTable(s, table()); });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->exitCode, 0);
-  EXPECT_EQ(s.state.editMode, "end edit");
+  EXPECT_EQ(s.state.editMode, EditMode::browse);
   const std::string& out = fixture.console->transcript();
   EXPECT_TRUE(fileExists(std::string("noname_") + kStamp + ".csv"));
   EXPECT_NE(out.find("<1> or <Enter> continue editing\n<9> end of program\n"

@@ -35,7 +35,7 @@ TEST(TablePage, WritesTheWholePageInUtf8BesideTheTableAndInItsDirectory) {
                      {"", "  ", "1/2"}});
   Session& s = fixture.start("");
   s.state.codePage = "1250";
-  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_2024_01_05_09_30_00.csv"), "");
+  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_2024_01_05_09_30_00.csv"), std::nullopt);
 
   const std::string page = fileText("f_2024_01_05_09_30_00.htm");
   const std::string head =
@@ -161,7 +161,7 @@ TEST(TablePage, ColumnNamesStayInTheTablesCodePage) {
   FlowFixture fixture;
   fixture.openTable({{" Jm\xE9no ", "web_link"}, {"a", "b"}});  // 1250: 0xE9 is "é"
   Session& s = fixture.start("");
-  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_1.csv"), "");
+  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_1.csv"), std::nullopt);
   EXPECT_EQ(s.state.columnNames, (std::vector<std::string>{"Jm\xE9no", "web_link"}));
   EXPECT_TRUE(contains(fileText("f_1.htm"), "<td>\r\nJm\xC3\xA9no\r\n</td>"));
   EXPECT_TRUE(contains(fileText("f_1.htm"), R"(<a href="b"> web_link_2</a>)"));
@@ -172,7 +172,7 @@ TEST(TablePage, ALongCellReachesThePageWholeThoughUtf8MakesItLonger) {
   // 3,000 bytes in code page 1250, 6,000 in UTF-8: more than a stored item may hold.
   fixture.openTable({{"N", "M"}, {std::string(3000, '\xC6'), "next"}});
   Session& s = fixture.start("");
-  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_1.csv"), "");
+  ASSERT_EQ(TablePageWriter(s, fixture.workTable(), "f_1.csv"), std::nullopt);
   std::string wholeCell;
   for (int i = 0; i < 3000; ++i) wholeCell += "\xC4\x86";
   EXPECT_NE(fileText("f_1.htm").find(crlf({"<td>", wholeCell, "</td>", "<td>", "next"})),
@@ -185,8 +185,9 @@ TEST(TablePage, AFailingConverterWritesNoPageAndSaysWhy) {
   testing::writeFile("wrk_02.txt", "\"stale\"\r\n");
   Session& s = fixture.start("");
   s.state.codePage = "9999";  // the converter refuses it
-  EXPECT_NE(TablePageWriter(s, fixture.workTable(), "f_1.csv").find("convertcp"),
-            std::string::npos);
+  const auto failure = TablePageWriter(s, fixture.workTable(), "f_1.csv");
+  ASSERT_NE(failure, std::nullopt);
+  EXPECT_NE(failure->detail.find("convertcp"), std::string::npos);
   EXPECT_FALSE(fileExists("f_1.htm"));
   EXPECT_FALSE(fileExists("wrk_02.txt"));  // the old conversion is never taken for a new one
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
 #include "grid/grid_layout.h"
 #include "platform/program_end.h"
 #include "support/flow_fixture.h"
@@ -75,7 +78,7 @@ TEST_F(GridBrowserTest, HomeAndEndGoToTheFirstAndTheLastRow) {
     EXPECT_EQ(s.state.cursorRow, c.row);
   }
   // They move in a view-only look too, where Enter ends the browser.
-  fixture.state.editMode = "delete rows";
+  fixture.state.editMode = EditMode::viewOnly;
   EXPECT_EQ(browse("<end> <enter>").state.cursorRow, 31);
 }
 
@@ -142,9 +145,9 @@ TEST_F(GridBrowserTest, RightArrowMovesTheColumnOnlyAndRedrawsOnce) {
 
 TEST_F(GridBrowserTest, NineAndEnterEndTheBrowserInEveryViewingMode) {
   fixture.openTable(numberedTable(2));
-  for (const std::string mode : {"", "insert rows", "delete column"}) {
+  for (const EditMode mode : {EditMode::browse, EditMode::viewOnly}) {
     for (const std::string key : {"9", "<enter>"}) {
-      SCOPED_TRACE("mode '" + mode + "' key " + key);
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + " key " + key);
       fixture.state.editMode = mode;
       Session& s = browse(key);
       EXPECT_EQ(s.state.editMode, mode);
@@ -154,8 +157,8 @@ TEST_F(GridBrowserTest, NineAndEnterEndTheBrowserInEveryViewingMode) {
 
 TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
   fixture.openTable(numberedTable(2));
-  for (const std::string mode : {"i copy row", "i insert row"}) {
-    SCOPED_TRACE(mode);
+  for (const EditMode mode : {EditMode::copyRow, EditMode::insertRow}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     fixture.state.editMode = mode;
     Session& s = browse("3 9");
     EXPECT_EQ(s.state.editMode, mode);            // left set for the caller
@@ -187,7 +190,7 @@ TEST_F(GridBrowserTest, AKeyThatEndsTheViewerDoesNotMoveTheGrid) {
 
 TEST_F(GridBrowserTest, LetterCommandsOnlyRedrawInViewOnlyModes) {
   fixture.openTable(numberedTable(2));
-  fixture.state.editMode = "delete rows";
+  fixture.state.editMode = EditMode::viewOnly;
   Session& s = browse("f F c C h H v V 9");
   EXPECT_FALSE(fixture.transcript().contains("enter the word"));
   EXPECT_FALSE(fixture.transcript().contains("more info at"));
@@ -198,6 +201,22 @@ TEST_F(GridBrowserTest, UpperCaseLettersActLikeLowerCase) {
   fixture.openTable(numberedTable(2));
   browse("H <enter> 9");
   EXPECT_TRUE(fixture.transcript().contains("more info at: "));
+}
+
+TEST_F(GridBrowserTest, HelpListsTheKeysOfTheCommandTableThenTheManual) {
+  fixture.openTable(numberedTable(2));
+  browse("h x 9");
+  const std::string out = fixture.transcript().text();
+  const std::size_t manual = out.find("more info at: ");
+  ASSERT_NE(manual, std::string::npos);
+  for (const char* line : {"<u>         undo\n", "<r>         redo\n", "<Home>      first row\n",
+                           "<End>       last row\n", "<1/Right>   right\n",
+                           "<9/Enter>   end the grid (Enter: edit/menu)\n"}) {
+    SCOPED_TRACE(line);
+    const std::size_t at = out.find(line);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(at, manual);
+  }
 }
 
 TEST_F(GridBrowserTest, PagingAndLineJumpStayWithinTheTable) {
@@ -394,6 +413,65 @@ TEST_F(GridBrowserTest, FrameShowsAsManyRowsAsTheConsoleAllows) {
     EXPECT_NE(screen.find("     10|"), std::string::npos);
     EXPECT_NE(screen.find(std::to_string(10 + c.rows - 1) + "|day"), std::string::npos);
     EXPECT_EQ(screen.find(std::to_string(10 + c.rows) + "|day"), std::string::npos);
+  }
+}
+
+// Every entry of the grid's command table, once each, from the mode it works in: each
+// leaves a browser that ends on its "9" and a work table that reads back whole.
+TEST_F(GridBrowserTest, EveryCommandRunsOnceAndTheWorkTableStillParses) {
+  const std::vector<Row> table{{"Date", "Note"}, {"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}};
+  struct Run {
+    EditMode mode;
+    std::string script;
+  };
+  // By the help's key names; the mode tells which of the two Enter steps is meant.
+  const std::map<std::pair<std::string, EditMode>, Run> runs{
+      {{"<v>", EditMode::browse}, {EditMode::browse, "v x x 9"}},
+      {{"<q>", EditMode::browse}, {EditMode::browse, "q 9"}},
+      {{"<a>", EditMode::browse}, {EditMode::browse, "a 9"}},
+      {{"<i>", EditMode::browse}, {EditMode::browse, "i x 9"}},
+      {{"<Enter>", EditMode::copyRow}, {EditMode::copyRow, "<enter> 2<enter> x 9"}},
+      // The second step needs the row that the first one chose.
+      {{"<Enter>", EditMode::insertRow},
+       {EditMode::browse, "i x <enter> 2<enter> x <enter> 4<enter> 9"}},
+      {{"<d>", EditMode::browse}, {EditMode::browse, "d x <enter> 3<enter> 3<enter> 9"}},
+      {{"<=>", EditMode::browse}, {EditMode::browse, "= 9"}},
+      {{"<*>", EditMode::browse}, {EditMode::browse, "* 9"}},
+      {{"<f>", EditMode::browse}, {EditMode::browse, "f b<enter> x 9"}},
+      {{"<1/Right>", EditMode::browse}, {EditMode::browse, "1 9"}},
+      {{"<2/Left>", EditMode::browse}, {EditMode::browse, "2 9"}},
+      {{"<3/Down>", EditMode::browse}, {EditMode::browse, "3 9"}},
+      {{"<4/Up>", EditMode::browse}, {EditMode::browse, "4 9"}},
+      {{"<5>", EditMode::browse}, {EditMode::browse, "5 9"}},
+      {{"<6>", EditMode::browse}, {EditMode::browse, "6 9"}},
+      {{"<7>", EditMode::browse}, {EditMode::browse, "7 2<enter> 9"}},
+      {{"<8>", EditMode::browse}, {EditMode::browse, "8 9"}},
+      {{"<+/PageDown>", EditMode::browse}, {EditMode::browse, "+ 9"}},
+      {{"<-/PageUp>", EditMode::browse}, {EditMode::browse, "- 9"}},
+      {{"<c>", EditMode::browse}, {EditMode::browse, "c x 9"}},
+      {{"<b>", EditMode::browse}, {EditMode::browse, "b x 9"}},
+      {{"<h>", EditMode::browse}, {EditMode::browse, "h x 9"}},
+      {{"<Home>", EditMode::browse}, {EditMode::browse, "<home> 9"}},
+      {{"<End>", EditMode::browse}, {EditMode::browse, "<end> 9"}},
+      {{"<u>", EditMode::browse}, {EditMode::browse, "u 9"}},
+      {{"<r>", EditMode::browse}, {EditMode::browse, "r 9"}},
+      {{"<9/Enter>", EditMode::browse}, {EditMode::browse, "9"}},
+  };
+  const std::vector<GridCommand> commands = gridCommands();
+  EXPECT_EQ(commands.size(), runs.size());  // no entry without its run here, nor the reverse
+  for (const GridCommand& command : commands) {
+    SCOPED_TRACE(command.keys + " " + command.label);
+    const auto run = runs.find({command.keys, command.mode});
+    ASSERT_NE(run, runs.end());
+    fixture.openTable(table);
+    fixture.state.editMode = run->second.mode;
+    fixture.state.cursorRow = 3;
+    fixture.state.savedRow = 3;
+    EXPECT_NO_THROW(browse(run->second.script));
+    const std::vector<Row> rows = testing::readWorkTable(2);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), table.front());
+    EXPECT_EQ(static_cast<int>(rows.size()), WorkTable(2).rowCount());
   }
 }
 

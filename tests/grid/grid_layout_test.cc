@@ -395,7 +395,7 @@ TEST(GridLayout, RowCommandLines) {
 TEST(GridLayout, FooterHasNoRowCommandsWhileServingAnotherOperation) {
   AppState s = diaryState();
   s.cursorRow = 3;
-  s.editMode = "i copy row";
+  s.editMode = EditMode::copyRow;
   const Lines expected = {
       kDashes79, "table = diary   rows =  4  columns =  3", kRightLeftHelp, kDownUpHelp, kRowHelp,
   };

@@ -60,49 +60,59 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
     int cursorRow;
     int savedRow;
     int cursorColumn;
-    const char* editMode;
+    EditMode editMode;
+    bool warned;  ///< the calendar warning was shown
   } cases[] = {
-      {"q done", 3, "1 q 9", "1,3,2,4,5,6,7,8,9,10", 2, 2, 1, ""},
-      {"q on row 2", 2, "1 q 9", kUnchanged, 2, 1, 2, ""},
-      {"q on row 1", 1, "1 q 9", kUnchanged, 2, 0, 2, ""},
-      {"q refused on a date row", 8, "1 q x 9", kUnchanged, 7, 7, 2, ""},
-      {"q refused on the marker", 6, "1 q x 9", kUnchanged, 5, 5, 2, ""},
-      {"q of a year row before the calendar", 5, "1 q 9", "1,2,3,5,4,6,7,8,9,10", 4, 4, 1, ""},
-      {"q of a note row in the calendar", 9, "1 q 9", "1,2,3,4,5,6,7,9,8,10", 8, 8, 1, ""},
-      {"a done", 2, "1 a 9", "1,3,2,4,5,6,7,8,9,10", 3, 2, 1, ""},
-      {"a on the last row", 10, "1 a 9", kUnchanged, 10, 10, 2, ""},
-      {"a on row 1", 1, "1 a 9", kUnchanged, 1, 1, 2, ""},
-      {"a refused on a date row", 8, "1 a x 9", kUnchanged, 9, 8, 2, ""},
-      {"a refused above the marker", 5, "1 a x 9", kUnchanged, 6, 5, 2, ""},
-      {"a of an empty row into the calendar", 7, "1 a 9", "1,2,3,4,5,6,8,7,9,10", 8, 7, 1, ""},
-      {"= done", 3, "1 = 9", "1,2,3,3,4,5,6,7,8,9,10", 4, 99, 1, ""},
-      {"= of a note row", 9, "1 = 9", "1,2,3,4,5,6,7,8,9,9,10", 10, 99, 1, ""},
-      {"= refused on a date row", 8, "1 = x 9", kUnchanged, 8, 99, 1, ""},
-      {"= on row 1", 1, "1 = 9", kUnchanged, 2, 99, 2, ""},
-      {"* done", 3, "1 * 9", "1,3,2,3,4,5,6,7,8,9,10", 4, 4, 1, ""},
-      {"* refused on the marker", 6, "1 * x 9", kUnchanged, 6, 99, 2, ""},
-      {"* on row 1", 1, "1 * 9", kUnchanged, 2, 99, 2, ""},
-      {"i free row under a date", 8, "1 i 9", "1,2,3,4,5,6,7,8, ,9,10", 8, 8, 2, ""},
-      {"i on the marker", 6, "1 i x 9", kUnchanged, 6, 6, 2, ""},
-      {"i elsewhere", 3, "1 i x 9", kUnchanged, 3, 3, 2, "i copy row"},
-      {"Enter, R below 2", 3, "1 i x <enter> 1<enter> 9", kUnchanged, 3, 3, 2, ""},
-      {"Enter, R empty", 3, "1 i x <enter> <enter> 9", kUnchanged, 3, 3, 2, ""},
-      {"Enter, R a marker row", 3, "1 i x <enter> 6<enter> x 9", kUnchanged, 6, 3, 2, "i copy row"},
-      {"Enter, row R chosen", 3, "1 i x <enter> 2<enter> x 9", kUnchanged, 2, 3, 1, "i insert row"},
+      {"q done", 3, "1 q 9", "1,3,2,4,5,6,7,8,9,10", 2, 2, 1, EditMode::browse, false},
+      {"q on row 2", 2, "1 q 9", kUnchanged, 2, 1, 2, EditMode::browse, false},
+      {"q on row 1", 1, "1 q 9", kUnchanged, 2, 0, 2, EditMode::browse, false},
+      {"q refused on a date row", 8, "1 q x 9", kUnchanged, 7, 7, 2, EditMode::browse, true},
+      {"q refused on the marker", 6, "1 q x 9", kUnchanged, 5, 5, 2, EditMode::browse, true},
+      {"q of a year row before the calendar", 5, "1 q 9", "1,2,3,5,4,6,7,8,9,10", 4, 4, 1,
+       EditMode::browse, false},
+      {"q of a note row in the calendar", 9, "1 q 9", "1,2,3,4,5,6,7,9,8,10", 8, 8, 1,
+       EditMode::browse, false},
+      {"a done", 2, "1 a 9", "1,3,2,4,5,6,7,8,9,10", 3, 2, 1, EditMode::browse, false},
+      {"a on the last row", 10, "1 a 9", kUnchanged, 10, 10, 2, EditMode::browse, false},
+      {"a on row 1", 1, "1 a 9", kUnchanged, 1, 1, 2, EditMode::browse, false},
+      {"a refused on a date row", 8, "1 a x 9", kUnchanged, 9, 8, 2, EditMode::browse, true},
+      {"a refused above the marker", 5, "1 a x 9", kUnchanged, 6, 5, 2, EditMode::browse, true},
+      {"a of an empty row into the calendar", 7, "1 a 9", "1,2,3,4,5,6,8,7,9,10", 8, 7, 1,
+       EditMode::browse, false},
+      {"= done", 3, "1 = 9", "1,2,3,3,4,5,6,7,8,9,10", 4, 99, 1, EditMode::browse, false},
+      {"= of a note row", 9, "1 = 9", "1,2,3,4,5,6,7,8,9,9,10", 10, 99, 1, EditMode::browse, false},
+      {"= refused on a date row", 8, "1 = x 9", kUnchanged, 8, 99, 1, EditMode::browse, true},
+      {"= on row 1", 1, "1 = 9", kUnchanged, 2, 99, 2, EditMode::browse, false},
+      {"* done", 3, "1 * 9", "1,3,2,3,4,5,6,7,8,9,10", 4, 4, 1, EditMode::browse, false},
+      {"* refused on the marker", 6, "1 * x 9", kUnchanged, 6, 99, 2, EditMode::browse, true},
+      {"* on row 1", 1, "1 * 9", kUnchanged, 2, 99, 2, EditMode::browse, false},
+      {"i free row under a date", 8, "1 i 9", "1,2,3,4,5,6,7,8, ,9,10", 8, 8, 2, EditMode::browse,
+       false},
+      {"i on the marker", 6, "1 i x 9", kUnchanged, 6, 6, 2, EditMode::browse, true},
+      {"i elsewhere", 3, "1 i x 9", kUnchanged, 3, 3, 2, EditMode::copyRow, false},
+      {"Enter, R below 2", 3, "1 i x <enter> 1<enter> 9", kUnchanged, 3, 3, 2, EditMode::browse,
+       false},
+      {"Enter, R empty", 3, "1 i x <enter> <enter> 9", kUnchanged, 3, 3, 2, EditMode::browse,
+       false},
+      {"Enter, R a marker row", 3, "1 i x <enter> 6<enter> x 9", kUnchanged, 6, 3, 2,
+       EditMode::copyRow, true},
+      {"Enter, row R chosen", 3, "1 i x <enter> 2<enter> x 9", kUnchanged, 2, 3, 1,
+       EditMode::insertRow, false},
       {"Enter, R beyond the table", 3, "i x <enter> 99<enter> x 1 9", kUnchanged, 10, 3, 2,
-       "i insert row"},
+       EditMode::insertRow, false},
       // The remembered row stays where the cursor is: the next "d" looks at the table from there.
-      {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 2, 2, ""},
+      {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 2, 2,
+       EditMode::browse, false},
       {"Enter, insertion refused", 3, "i x <enter> 8<enter> x 1 <enter> 9<enter> x 9", kUnchanged,
-       9, 9, 2, "i insert row"},
+       9, 9, 2, EditMode::insertRow, true},
       {"Enter, insertion after T", 4, "i x <enter> 2<enter> x 1 <enter> 3<enter> 9",
-       "1,2,3,2,4,5,6,7,8,9,10", 3, 3, 2, ""},
+       "1,2,3,2,4,5,6,7,8,9,10", 3, 3, 2, EditMode::browse, false},
       {"Enter, a date row above the calendar", 4, "i x <enter> 8<enter> x <enter> 1<enter> 9",
-       "1,8,2,3,4,5,6,7,8,9,10", 1, 1, 1, ""},
+       "1,8,2,3,4,5,6,7,8,9,10", 1, 1, 1, EditMode::browse, false},
       {"Enter, T beyond the table", 4, "i x <enter> 3<enter> x <enter> 99<enter> 9",
-       "1,2,3,4,5,6,7,8,9,10,3", 10, 10, 1, ""},
+       "1,2,3,4,5,6,7,8,9,10,3", 10, 10, 1, EditMode::browse, false},
       {"Enter, T rounded", 4, "i x <enter> 2.6<enter> x <enter> 1.5<enter> 9",
-       "1,2,3,3,4,5,6,7,8,9,10", 2, 2, 1, ""},
+       "1,2,3,3,4,5,6,7,8,9,10", 2, 2, 1, EditMode::browse, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,8 +125,7 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
     EXPECT_EQ(s.state.cursorColumn, c.cursorColumn);
     EXPECT_EQ(s.state.editMode, c.editMode);
     const bool warned = fixture.transcript().contains("Danger of duplication of dates.");
-    EXPECT_EQ(warned, std::string(c.name).find("refused") != std::string::npos ||
-                          std::string(c.name).find("marker") != std::string::npos);
+    EXPECT_EQ(warned, c.warned);
   }
 }
 
@@ -128,7 +137,7 @@ TEST_F(RowCommandsTest, CopyAndInsertNeverCopiesTheColumnNames) {
     Session& s = browse(1, std::string("i x <enter> ") + row + " <enter> 1<enter> 9",
                         {{"Name", "Note", "1"}});
     EXPECT_EQ(rowIds(), "1");
-    EXPECT_EQ(s.state.editMode, "");
+    EXPECT_EQ(s.state.editMode, EditMode::browse);
   }
 }
 
@@ -152,15 +161,15 @@ TEST_F(RowCommandsTest, NineAtAWarningEndsTheBrowser) {
   const struct {
     int from;
     const char* script;
-    const char* editMode;
+    EditMode editMode;
   } cases[] = {
-      {8, "q 9", ""},
-      {8, "a 9", ""},
-      {8, "= 9", ""},
-      {6, "* 9", ""},
-      {3, "i x <enter> 6<enter> 9", "i copy row"},
-      {3, "i x <enter> 2<enter> 9", "i insert row"},  // the wait after the row is chosen
-      {3, "i x <enter> 8<enter> x <enter> 9<enter> 9", "i insert row"},
+      {8, "q 9", EditMode::browse},
+      {8, "a 9", EditMode::browse},
+      {8, "= 9", EditMode::browse},
+      {6, "* 9", EditMode::browse},
+      {3, "i x <enter> 6<enter> 9", EditMode::copyRow},
+      {3, "i x <enter> 2<enter> 9", EditMode::insertRow},  // the wait after the row is chosen
+      {3, "i x <enter> 8<enter> x <enter> 9<enter> 9", EditMode::insertRow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -172,7 +181,7 @@ TEST_F(RowCommandsTest, NineAtAWarningEndsTheBrowser) {
   // The warning of "i" on the marker row takes every key back to the grid.
   Session& s = browse(6, "i 9 9");
   EXPECT_EQ(fixture.transcript().count("Danger of duplication of dates."), 1);
-  EXPECT_EQ(s.state.editMode, "");
+  EXPECT_EQ(s.state.editMode, EditMode::browse);
 }
 
 TEST_F(RowCommandsTest, MovesStarTheMovedRowInTheNextFrameOnly) {

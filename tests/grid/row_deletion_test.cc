@@ -108,7 +108,7 @@ TEST_F(RowDeletionTest, DeletesTheRangeAndPlacesTheCursor) {
     EXPECT_EQ(rowIds(), c.rows);
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
     EXPECT_EQ(s.state.rowCount, static_cast<int>(readWorkTable(3).size()));
-    EXPECT_EQ(s.state.editMode, "");
+    EXPECT_EQ(s.state.editMode, EditMode::browse);
     EXPECT_TRUE(fileExists(kBackup));
     EXPECT_TRUE(fixture.transcript().containsInOrder(
         {"The table is available for viewing before deleting.", "<...> any key to continue",
@@ -145,7 +145,7 @@ TEST_F(RowDeletionTest, BadRangesCancelAfterTheBackup) {
     SCOPED_TRACE(range);
     Session& s = browse(3, 3, std::string("d x <enter> ") + range + " 9");
     EXPECT_EQ(rowIds(), "1,2,3,4,5,6,7,8,9,10");
-    EXPECT_EQ(s.state.editMode, "");
+    EXPECT_EQ(s.state.editMode, EditMode::browse);
     EXPECT_TRUE(fileExists(kBackup));
     EXPECT_EQ(fixture.transcript().count("inside the calendar"), 0);
   }
@@ -156,7 +156,7 @@ TEST_F(RowDeletionTest, RefusalInsideTheCalendarKeepsTheTableAndNineEndsTheBrows
     SCOPED_TRACE(range);
     Session& s = browse(3, 3, std::string("d x <enter> ") + range + " 9");
     EXPECT_EQ(rowIds(), "1,2,3,4,5,6,7,8,9,10");
-    EXPECT_EQ(s.state.editMode, "");
+    EXPECT_EQ(s.state.editMode, EditMode::browse);
     EXPECT_TRUE(fixture.transcript().endsWith(
         "\n---------------------------------------------------\n"
         "The area of deleted records is inside the calendar!\n"

@@ -48,7 +48,7 @@ class UndoTest : public ::testing::Test {
     fixture.state.cursorRow = row;
     fixture.state.savedRow = row;
     fixture.state.cursorColumn = column;
-    fixture.state.editMode.clear();
+    fixture.state.editMode = EditMode::browse;
     Session& s = fixture.start(keys(script));
     operation(s, fixture.workTable());
     fixture.carry();
@@ -289,8 +289,8 @@ TEST_F(UndoTest, UndoAndRedoDoNothingOutsideNormalBrowsing) {
   fixture.openTable(kPlain);
   browse("q 9", 3);
   const std::string moved = fileText(WorkTable::kFile);
-  for (const std::string mode : {"delete rows", "insert rows", "i copy row", "i insert row"}) {
-    SCOPED_TRACE(mode);
+  for (const EditMode mode : {EditMode::viewOnly, EditMode::copyRow, EditMode::insertRow}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     fixture.state.editMode = mode;
     Session& s = fixture.start(keys("u U r 9"));
     GridBrowser(s, fixture.workTable());
@@ -299,7 +299,7 @@ TEST_F(UndoTest, UndoAndRedoDoNothingOutsideNormalBrowsing) {
     EXPECT_FALSE(fixture.transcript().contains("nothing to"));
   }
   // Nor in the view-only grid that the deletion opens.
-  fixture.state.editMode.clear();
+  fixture.state.editMode = EditMode::browse;
   browse("d x u <enter> 0<enter> 0<enter> 9", 2);
   EXPECT_EQ(fileText(WorkTable::kFile), moved);
   EXPECT_FALSE(fixture.transcript().contains("undone"));

@@ -175,7 +175,7 @@ class CalendarScan : public ::testing::Test {
                                 [&](WorkTableWriter& out) {
                                   for (const auto& row : rows) out.writeRow(row);
                                 }),
-              "");
+              std::nullopt);
   }
   testing::ScopedWorkDir dir_;
 };
@@ -238,7 +238,7 @@ TEST_F(CalendarScan, StandingFollowsEveryChangeOfTheTable) {
   EXPECT_EQ(calendarStanding(table, 3).latestMarker, 0);
 
   // A marker above the row "2024 is only a text" makes it a date row.
-  ASSERT_EQ(table.replaceRows(2, 0, std::vector<Row>{{"Calendar 2024", ""}}), "");
+  ASSERT_EQ(table.replaceRows(2, 0, std::vector<Row>{{"Calendar 2024", ""}}), std::nullopt);
   CalendarStanding standing = calendarStanding(table, 3);
   EXPECT_EQ(standing.firstMarker, 2);
   EXPECT_EQ(standing.lastMarker, 5);
@@ -251,7 +251,7 @@ TEST_F(CalendarScan, StandingFollowsEveryChangeOfTheTable) {
                                 out = row;
                                 if (isMarkerRow(out[0])) out[0] = "plain";
                               }),
-            "");
+            std::nullopt);
   standing = calendarStanding(table, 6);
   EXPECT_EQ(standing.firstMarker, 0);
   EXPECT_EQ(standing.datePrefix, "");
@@ -263,7 +263,7 @@ TEST_F(CalendarScan, StandingFollowsEveryChangeOfTheTable) {
                                 out.writeRow({"Calendar 2026", ""});
                                 out.writeRow({"2026.01.01", "Th"});
                               }),
-            "");
+            std::nullopt);
   WorkTable reopened(2);
   EXPECT_TRUE(calendarStanding(reopened, 1).isMarker);
   EXPECT_EQ(calendarStanding(reopened, 2).datePrefix, "2026.01.01Th");
@@ -291,7 +291,7 @@ TEST_F(CalendarScan, KeptStandingEqualsAFreshReadingAfterEveryChange) {
   };
   for (const auto& change : changes) {
     SCOPED_TRACE(change.name);
-    ASSERT_EQ(table.replaceRows(change.first, change.count, change.rows), "");
+    ASSERT_EQ(table.replaceRows(change.first, change.count, change.rows), std::nullopt);
     WorkTable fresh(2);
     ASSERT_EQ(table.rowCount(), fresh.rowCount());
     for (int row = 1; row <= fresh.rowCount() + 1; ++row) {

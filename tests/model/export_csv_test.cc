@@ -51,7 +51,7 @@ TEST(ExportCsv, TargetThatIsADirectoryIsLeftWhole) {
   fixture.loadTable("a;b\r\n");
   makeDirectory("out.csv");
   writeFile("out.csv/keep.txt", "kept");
-  EXPECT_NE(ExportCsv(fixture.workTable(), "out.csv").failure, "");
+  EXPECT_NE(ExportCsv(fixture.workTable(), "out.csv").failure, std::nullopt);
   EXPECT_EQ(fileText("out.csv/keep.txt"), "kept");
 }
 
@@ -59,7 +59,7 @@ TEST(ExportCsv, TargetInAMissingDirectoryIsNotWritten) {
   FlowFixture fixture;
   fixture.start("x");
   fixture.loadTable("a;b\r\n");
-  EXPECT_NE(ExportCsv(fixture.workTable(), "missing/out.csv").failure, "");
+  EXPECT_NE(ExportCsv(fixture.workTable(), "missing/out.csv").failure, std::nullopt);
   EXPECT_FALSE(fileExists("missing/out.csv"));
 }
 
@@ -77,7 +77,7 @@ TEST(ExportCsv, FullDiskLeavesTheOldTargetWhole) {
     FileSizeLimit limit(64 * 1024);
     result = ExportCsv(fixture.workTable(), "out.csv");
   }
-  EXPECT_NE(result.failure, "");
+  EXPECT_NE(result.failure, std::nullopt);
   EXPECT_EQ(fileText("out.csv"), "old\r\n");
   for (const auto& name : listFiles(".")) {
     EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";

@@ -105,7 +105,7 @@ TEST(LoadTable, SetsTheOpenTablesState) {
   writeFile("Plan.CSV", "a;b\r\n");
   s.state.chosenTable = "Plan.CSV";
   s.state.columnNames = {"old", "names", "of", "another", "table"};
-  s.state.columnWidths = {{9, 9}};
+  s.state.columnWidths = {{9}};
   LoadTable(s);
   EXPECT_EQ(s.state.tableName, "plan.csv");
   EXPECT_EQ(s.state.consoleColumns, 100);
@@ -113,7 +113,6 @@ TEST(LoadTable, SetsTheOpenTablesState) {
   EXPECT_EQ(s.state.rowNumberWidth, 7);
   EXPECT_EQ(s.state.columnNames, std::vector<std::string>(2));
   ASSERT_EQ(s.state.columnWidths.size(), 2u);
-  EXPECT_EQ(s.state.columnWidths[0].width, 0);
   EXPECT_EQ(s.state.columnWidths[0].maxWidthCap, 0);
 }
 

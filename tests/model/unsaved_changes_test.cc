@@ -73,7 +73,7 @@ TEST(ChangeMarks, FollowTheChangesOfTheOpenTableUntilItIsSaved) {
   EXPECT_FALSE(findUnsavedChanges());
   EXPECT_FALSE(fileExists(kChangeMarksFile));
 
-  ASSERT_EQ(table.replaceRows(2, 1, {Row{"a", "changed"}}), "");
+  ASSERT_EQ(table.replaceRows(2, 1, {Row{"a", "changed"}}), std::nullopt);
   auto unsaved = findUnsavedChanges();
   ASSERT_TRUE(unsaved);
   EXPECT_EQ(unsaved->tableName, "plan.csv");
@@ -85,17 +85,17 @@ TEST(ChangeMarks, FollowTheChangesOfTheOpenTableUntilItIsSaved) {
                                 out[0] = row[0];
                                 out[2] = row[1];
                               }),
-            "");
+            std::nullopt);
   EXPECT_EQ(findUnsavedChanges()->columnCount, 3);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_EQ(table.replaceRows(2, 0, {Row{"new", "", std::string(i + 1, 'z')}}), "");
+    ASSERT_EQ(table.replaceRows(2, 0, {Row{"new", "", std::string(i + 1, 'z')}}), std::nullopt);
     EXPECT_EQ(findUnsavedChanges()->columnCount, 3);
   }
 
   table.markSaved("f_2024_03_15_09_05_07.csv");
   EXPECT_FALSE(findUnsavedChanges());
   EXPECT_FALSE(fileExists(kChangeMarksFile));
-  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{}), "");
+  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{}), std::nullopt);
   unsaved = findUnsavedChanges();
   ASSERT_TRUE(unsaved);
   EXPECT_EQ(unsaved->tableName, "f_2024_03_15_09_05_07.csv");
@@ -109,7 +109,7 @@ TEST(ChangeMarks, AChangeWhoseMarksCannotBeWrittenIsNotMade) {
   std::filesystem::create_directory(kChangeMarksFile);  // in the way of the marks
   WorkTable table(2);
   table.markChangesOf("plan.csv");
-  EXPECT_NE(table.replaceRows(2, 1, {Row{"a", "changed"}}), "");
+  EXPECT_NE(table.replaceRows(2, 1, {Row{"a", "changed"}}), std::nullopt);
   EXPECT_EQ(fileText(WorkTable::kFile), before);
   EXPECT_EQ(readWorkTable(2), smallTable());
   // The table still reads as it was.

@@ -62,7 +62,7 @@ TEST(VersionHistory, UndoAndRedoWalkEveryVersionBothWays) {
   WorkTable table(2);
   // Every form of change: rows replaced, inserted, deleted, appended, and every row
   // rewritten into another column count.
-  const std::vector<std::function<std::string()>> changes{
+  const std::vector<std::function<std::optional<Failure>()>> changes{
       [&] {
         return table.replaceRows(3, 1, std::vector<Row>{{"edited", "x"}});
       },
@@ -82,7 +82,7 @@ TEST(VersionHistory, UndoAndRedoWalkEveryVersionBothWays) {
   std::vector<std::string> versions{fileText(WorkTable::kFile)};
   std::vector<int> columns{2};
   for (const auto& change : changes) {
-    ASSERT_EQ(change(), "");
+    ASSERT_EQ(change(), std::nullopt);
     versions.push_back(fileText(WorkTable::kFile));
     columns.push_back(table.columnCount());
   }
@@ -97,7 +97,7 @@ TEST(VersionHistory, UndoAndRedoWalkEveryVersionBothWays) {
   }
   const WorkTable::VersionStep none = table.undo();
   EXPECT_FALSE(none.done);
-  EXPECT_EQ(none.failure, "");
+  EXPECT_EQ(none.failure, std::nullopt);
   EXPECT_EQ(fileText(WorkTable::kFile), versions.front());
 
   for (int level = 1; level <= 5; ++level) {
@@ -111,7 +111,7 @@ TEST(VersionHistory, UndoAndRedoWalkEveryVersionBothWays) {
   EXPECT_EQ(keptFiles().size(), 5u);
 
   // The table keeps working after the steps: a change goes through the restored index.
-  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"a", "b", "c"}}), "");
+  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"a", "b", "c"}}), std::nullopt);
   expectIndexMatchesFile(table);
 }
 
@@ -119,11 +119,11 @@ TEST(VersionHistory, ANewChangeDropsWhatCouldBeRedone) {
   testing::ScopedWorkDir dir;
   writeWorkTable(lettered(5));
   WorkTable table(2);
-  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"one", ""}}), "");
-  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"two", ""}}), "");
+  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"one", ""}}), std::nullopt);
+  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"two", ""}}), std::nullopt);
   ASSERT_TRUE(table.undo().done);
   ASSERT_EQ(table.history().count(Side::redo), 1);
-  ASSERT_EQ(table.replaceRows(3, 1, std::vector<Row>{{"three", ""}}), "");
+  ASSERT_EQ(table.replaceRows(3, 1, std::vector<Row>{{"three", ""}}), std::nullopt);
   EXPECT_EQ(table.history().count(Side::redo), 0);
   EXPECT_FALSE(table.redo().done);
   EXPECT_EQ(readWorkTable(2)[1], (Row{"one", ""}));
@@ -135,13 +135,13 @@ TEST(VersionHistory, EachStepTellsItsChangeAndItsFirstRow) {
   writeWorkTable(lettered(6));
   WorkTable table(2);
   table.describeNextChange("row 4 moved up");
-  ASSERT_EQ(table.replaceRows(3, 2, std::vector<Row>{{"c", "n"}, {"b", "n"}}), "");
+  ASSERT_EQ(table.replaceRows(3, 2, std::vector<Row>{{"c", "n"}, {"b", "n"}}), std::nullopt);
   // A change without a description still gets one; a description left by a change that
   // failed is not taken by the next one.
   table.describeNextChange("never written");
-  ASSERT_NE(table.rewriteRows(0, [](int, const Row&, Row&) {}), "");
-  ASSERT_EQ(table.rewriteRows(2, [](int, const Row& row, Row& out) { out = row; }), "");
-  ASSERT_EQ(table.replaceRows(table.rowCount() + 1, 0, std::vector<Row>{{"z", ""}}), "");
+  ASSERT_NE(table.rewriteRows(0, [](int, const Row&, Row&) {}), std::nullopt);
+  ASSERT_EQ(table.rewriteRows(2, [](int, const Row& row, Row& out) { out = row; }), std::nullopt);
+  ASSERT_EQ(table.replaceRows(table.rowCount() + 1, 0, std::vector<Row>{{"z", ""}}), std::nullopt);
 
   const struct {
     const char* description;
@@ -165,7 +165,8 @@ TEST(VersionHistory, AtMostTheVersionLimitIsKeptTheOldestGoFirst) {
   table.history().setLimits({3, 4, 1 << 20});
   std::vector<std::string> versions{fileText(WorkTable::kFile)};
   for (int i = 0; i < 6; ++i) {
-    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"v" + std::to_string(i), ""}}), "");
+    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"v" + std::to_string(i), ""}}),
+              std::nullopt);
     versions.push_back(fileText(WorkTable::kFile));
   }
   EXPECT_EQ(keptFiles().size(), 3u);
@@ -185,7 +186,8 @@ TEST(VersionHistory, KeptBytesStayWithinTablesOfTodaysSize) {
   WorkTable table(2);
   table.history().setLimits({20, 2, 0});  // two tables of today's size, no floor
   for (int i = 0; i < 5; ++i) {
-    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"v" + std::to_string(i), ""}}), "");
+    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"v" + std::to_string(i), ""}}),
+              std::nullopt);
     EXPECT_LE(table.history().keptBytes(), 2 * fileText(WorkTable::kFile).size());
   }
   EXPECT_EQ(table.history().count(Side::undo), 2);
@@ -194,7 +196,7 @@ TEST(VersionHistory, KeptBytesStayWithinTablesOfTodaysSize) {
   // A change that leaves the table much smaller keeps the version before it whatever its
   // size: the last change can always be undone.
   const std::string before = fileText(WorkTable::kFile);
-  ASSERT_EQ(table.replaceRows(2, table.rowCount() - 1, std::vector<Row>{}), "");
+  ASSERT_EQ(table.replaceRows(2, table.rowCount() - 1, std::vector<Row>{}), std::nullopt);
   EXPECT_EQ(table.history().count(Side::undo), 1);
   ASSERT_TRUE(table.undo().done);
   EXPECT_EQ(fileText(WorkTable::kFile), before);
@@ -205,7 +207,8 @@ TEST(VersionHistory, TheFloorKeepsSmallTablesManyLevels) {
   writeWorkTable(lettered(3));
   WorkTable table(2);  // the default limits
   for (int i = 0; i < 25; ++i) {
-    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"v" + std::to_string(i), ""}}), "");
+    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"v" + std::to_string(i), ""}}),
+              std::nullopt);
   }
   EXPECT_EQ(table.history().count(Side::undo), 20);
 }
@@ -216,17 +219,18 @@ TEST(VersionHistory, AChangeShortOfSpaceDropsTheKeptVersionsFirst) {
   writeWorkTable(lettered(20));
   WorkTable table(2);
   for (int i = 0; i < 3; ++i) {
-    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"v" + std::to_string(i), ""}}), "");
+    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"v" + std::to_string(i), ""}}),
+              std::nullopt);
   }
   ASSERT_EQ(keptFiles().size(), 3u);
   const std::string before = fileText(WorkTable::kFile);
-  std::string failure;
+  std::optional<Failure> failure;
   {
     const testing::FileSizeLimit fullDisk(before.size());  // the doubled table does not fit
     failure = table.replaceRows(2, 0, readWorkTable(2));
   }
-  EXPECT_NE(failure, "");
-  EXPECT_EQ(writeFailureCause(failure), WriteFailureCause::noSpace);
+  ASSERT_NE(failure, std::nullopt);
+  EXPECT_EQ(failure->cause, FailureCause::noSpace);
   EXPECT_EQ(fileText(WorkTable::kFile), before);
   EXPECT_TRUE(keptFiles().empty());
   EXPECT_FALSE(table.undo().done);
@@ -237,15 +241,15 @@ TEST(VersionHistory, ANewHistoryRemovesTheKeptFiles) {
   writeWorkTable(lettered(5));
   {
     WorkTable table(2);
-    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"x", ""}}), "");
-    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"y", ""}}), "");
+    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"x", ""}}), std::nullopt);
+    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"y", ""}}), std::nullopt);
     ASSERT_TRUE(table.undo().done);
     ASSERT_EQ(keptFiles().size(), 2u);
     table.startNewHistory();
     EXPECT_TRUE(keptFiles().empty());
     EXPECT_FALSE(table.undo().done);
     EXPECT_FALSE(table.redo().done);
-    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"z", ""}}), "");
+    ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"z", ""}}), std::nullopt);
     EXPECT_EQ(keptFiles().size(), 1u);
   }
   // The table's end removes them too.

@@ -61,7 +61,7 @@ TEST(WorkTable, ReplacedRowsTakeTheirPlaceAndTheIndexStaysValid) {
     WorkTable table(2);
     std::vector<Row> rows;
     for (int i = 0; i < c.newRows; ++i) rows.push_back({"new" + std::to_string(i), ""});
-    ASSERT_EQ(table.replaceRows(c.first, c.count, rows), "");
+    ASSERT_EQ(table.replaceRows(c.first, c.count, rows), std::nullopt);
 
     expected.erase(expected.begin() + (c.first - 1), expected.begin() + (c.first - 1 + c.count));
     expected.insert(expected.begin() + (c.first - 1), rows.begin(), rows.end());
@@ -71,7 +71,7 @@ TEST(WorkTable, ReplacedRowsTakeTheirPlaceAndTheIndexStaysValid) {
 
     // A second change on top of the first goes through the index kept by the first.
     const int middle = table.rowCount() / 2;
-    ASSERT_EQ(table.replaceRows(middle, 1, std::vector<Row>{}), "");
+    ASSERT_EQ(table.replaceRows(middle, 1, std::vector<Row>{}), std::nullopt);
     expected.erase(expected.begin() + (middle - 1));
     EXPECT_EQ(table.rowCount(), static_cast<int>(expected.size()));
     expectIndexMatchesFile(table);
@@ -93,7 +93,7 @@ TEST(WorkTable, ItsIndexHoldsThroughChangeAfterChange) {
   for (const Change& c : changes) {
     std::vector<Row> rows;
     for (int i = 0; i < c.newRows; ++i) rows.push_back({"new" + std::to_string(++label), ""});
-    ASSERT_EQ(table.replaceRows(c.first, c.count, rows), "");
+    ASSERT_EQ(table.replaceRows(c.first, c.count, rows), std::nullopt);
     const std::vector<Row> file = readWorkTable(2);
     ASSERT_EQ(table.rowCount(), static_cast<int>(file.size()));
     Row row;
@@ -109,7 +109,7 @@ TEST(WorkTable, RowsAppendedAfterARowCutShortCompleteIt) {
   writeFile(WorkTable::kFile, "\"a\"\r\n\"b\"\r\n\"c\"");  // three items, two columns, no line end
   WorkTable table(2);
   ASSERT_EQ(table.rowCount(), 2);
-  ASSERT_EQ(table.replaceRows(3, 0, {blankRow()}), "");
+  ASSERT_EQ(table.replaceRows(3, 0, {blankRow()}), std::nullopt);
   EXPECT_EQ(readWorkTable(2), (std::vector<Row>{{"a", "b"}, {"c", ""}, {"", ""}}));
   expectIndexMatchesFile(table);
 }
@@ -122,7 +122,7 @@ TEST(WorkTable, EveryRowRewrittenIntoANewColumnCount) {
                               [](int number, const Row& row, Row& out) {
                                 out = {row[0], number == 1 ? "Added" : " ", row[1]};
                               }),
-            "");
+            std::nullopt);
   EXPECT_EQ(table.columnCount(), 3);
   const auto rows = readWorkTable(3);
   ASSERT_EQ(rows.size(), 600u);
@@ -136,14 +136,16 @@ TEST(WorkTable, ARowOfTheWrongSizeOrACellTooLongIsAnErrorAndChangesNothing) {
   writeWorkTable(numbered(5));
   const std::string before = fileText(WorkTable::kFile);
   WorkTable table(2);
-  EXPECT_NE(table.replaceRows(2, 1, {Row{"only one cell"}}), "");
-  EXPECT_NE(table.replaceRows(2, 0, [](WorkTableWriter& out) { out.writeItem("half a row"); }), "");
-  EXPECT_NE(table.rewriteRows(2, [](int, const Row&, Row& out) { out.push_back("extra"); }), "");
+  EXPECT_NE(table.replaceRows(2, 1, {Row{"only one cell"}}), std::nullopt);
+  EXPECT_NE(table.replaceRows(2, 0, [](WorkTableWriter& out) { out.writeItem("half a row"); }),
+            std::nullopt);
+  EXPECT_NE(table.rewriteRows(2, [](int, const Row&, Row& out) { out.push_back("extra"); }),
+            std::nullopt);
   // A cell the reader would cut is refused rather than stored cut.
   const std::string tooLong(kItemLimit + 1, 'x');
-  EXPECT_NE(table.replaceRows(2, 1, {Row{tooLong, "n"}}), "");
+  EXPECT_NE(table.replaceRows(2, 1, {Row{tooLong, "n"}}), std::nullopt);
   EXPECT_NE(table.replaceRows(2, 0, [&](WorkTableWriter& out) { out.writeItemPair(tooLong, ""); }),
-            "");
+            std::nullopt);
   EXPECT_EQ(fileText(WorkTable::kFile), before);
   EXPECT_EQ(table.rowCount(), 5);
 }
@@ -155,12 +157,12 @@ TEST(WorkTable, AFullDiskLeavesTheWorkTableWhole) {
   writeWorkTable(rows);
   const std::string before = fileText(WorkTable::kFile);
   WorkTable table(2);
-  std::string failure;
+  std::optional<Failure> failure;
   {
     const FileSizeLimit fullDisk(before.size());  // the doubled table does not fit
     failure = table.replaceRows(2, 0, rows);
   }
-  EXPECT_NE(failure, "");
+  EXPECT_NE(failure, std::nullopt);
   EXPECT_EQ(fileText(WorkTable::kFile), before);
   EXPECT_EQ(table.rowCount(), 50);
   for (const auto& name : listFiles(".")) {

@@ -51,7 +51,7 @@ TEST(DirectoryLockPosix, AKilledHoldersLockIsTakenOverWhileItsChildRuns) {
   DirectoryLock second;
   const DirectoryLock::Result refused = second.take("f_lock.txt");
   EXPECT_FALSE(refused.taken);
-  EXPECT_EQ(refused.failure, "");
+  EXPECT_EQ(refused.failure, std::nullopt);
   EXPECT_EQ(refused.holder, holder);
   EXPECT_EQ(fileText("f_lock.txt"), std::to_string(holder) + "\r\n");
 

@@ -69,7 +69,7 @@ TEST(AtomicFileWriter, ReplacesTheTargetOnlyOnCommit) {
     writer.writeLine("new");
     writer.write("tail");
     EXPECT_EQ(fileText("table.csv"), "old\r\n");
-    ASSERT_TRUE(writer.commit()) << writer.error();
+    ASSERT_TRUE(writer.commit()) << writer.failure();
   }
   EXPECT_EQ(fileText("table.csv"), "new\r\ntail");
   {
@@ -97,7 +97,7 @@ TEST(AtomicFileWriter, WritesLargeAndSmallPiecesInOrder) {
         expected += "|";
       }
     }
-    ASSERT_TRUE(writer.commit()) << writer.error();
+    ASSERT_TRUE(writer.commit()) << writer.failure();
   }
   EXPECT_EQ(fileText("big.txt"), expected);
 
@@ -108,7 +108,8 @@ TEST(AtomicFileWriter, WritesLargeAndSmallPiecesInOrder) {
     AtomicFileWriter writer("table.csv");
     for (int number = 0; number < 10; ++number) writer.write(std::string(300'000, 'x'));
     EXPECT_FALSE(writer.commit());
-    EXPECT_EQ(writeFailureCause(writer.error()), WriteFailureCause::noSpace) << writer.error();
+    ASSERT_NE(writer.failure(), std::nullopt);
+    EXPECT_EQ(writer.failure()->cause, FailureCause::noSpace) << writer.failure();
   }
   EXPECT_EQ(fileText("table.csv"), "old");
   EXPECT_EQ(namesInWorkDir(), (std::vector<std::string>{"big.txt", "table.csv"}));
@@ -123,7 +124,7 @@ TEST(FileDisposal, SetsFilesAsideAndRemovesThemLater) {
   {
     FileDisposal disposal;
     disposal.keepAside("kept.txt");
-    ASSERT_EQ(writeFileAtomically("kept.txt", "new"), "");
+    ASSERT_EQ(writeFileAtomically("kept.txt", "new"), std::nullopt);
     for (const auto& name : namesInWorkDir()) {
       if (name != "kept.txt" && name != "old.txt") {
         EXPECT_EQ(fileText(name), "kept") << name;
@@ -142,41 +143,48 @@ TEST(AtomicFileWriter, ReportsFailures) {
   ScopedWorkDir workDir;
   fs::create_directory("sub dir");
   writeFile("sub dir/a.txt", "old");
-  EXPECT_EQ(writeFileAtomically("sub dir/a.txt", "new"), "");
+  EXPECT_EQ(writeFileAtomically("sub dir/a.txt", "new"), std::nullopt);
   EXPECT_EQ(fileText("sub dir/a.txt"), "new");
-  EXPECT_NE(writeFileAtomically("missing/a.txt", "x"), "");
+  EXPECT_NE(writeFileAtomically("missing/a.txt", "x"), std::nullopt);
   fs::create_directory("a directory");
-  EXPECT_NE(writeFileAtomically("a directory", "x"), "");
+  EXPECT_NE(writeFileAtomically("a directory", "x"), std::nullopt);
   EXPECT_TRUE(isDirectory("a directory"));
   EXPECT_EQ(namesInWorkDir(), (std::vector<std::string>{"a directory", "sub dir"}));
 }
 
 // Regression: every write failure was reported with the free-space hint, "Permission
-// denied" included; the cause now comes from the reason the writer gave.
+// denied" included; the cause now comes from the system's error where the call failed.
 TEST(AtomicFileWriter, FailuresTellTheirCause) {
   SKIP_WITHOUT_FILE_SIZE_LIMIT();
   struct Case {
     int error;
-    WriteFailureCause cause;
+    FailureCause cause;
   };
   const Case cases[] = {
-      {ENOSPC, WriteFailureCause::noSpace},     {EFBIG, WriteFailureCause::noSpace},
-      {EACCES, WriteFailureCause::notWritable}, {EPERM, WriteFailureCause::notWritable},
-      {EROFS, WriteFailureCause::notWritable},  {EISDIR, WriteFailureCause::other},
+      {ENOSPC, FailureCause::noSpace},      {EFBIG, FailureCause::noSpace},
+      {EACCES, FailureCause::noPermission}, {EPERM, FailureCause::noPermission},
+      {EROFS, FailureCause::noPermission},  {ENAMETOOLONG, FailureCause::tooLong},
+      {EEXIST, FailureCause::exists},       {EXDEV, FailureCause::linkRefused},
+      {ENOENT, FailureCause::notFound},     {EISDIR, FailureCause::other},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
-    const std::string reason = std::string("cannot create t.txt: ") + std::strerror(c.error);
-    EXPECT_EQ(writeFailureCause(reason), c.cause);
+    const Failure failure = systemFailure("cannot create t.txt", c.error);
+    EXPECT_EQ(failure.cause, c.cause);
+    EXPECT_EQ(failure.detail, std::string("cannot create t.txt: ") + std::strerror(c.error));
   }
-  EXPECT_EQ(writeFailureCause(""), WriteFailureCause::other);
+  EXPECT_EQ(otherFailure("cannot read t.txt").cause, FailureCause::other);
 
   ScopedWorkDir workDir;
   fs::create_directory("a directory");
-  EXPECT_EQ(writeFailureCause(writeFileAtomically("a directory", "x")), WriteFailureCause::other);
+  const auto intoADirectory = writeFileAtomically("a directory", "x");
+  ASSERT_NE(intoADirectory, std::nullopt);
+  EXPECT_EQ(intoADirectory->cause, FailureCause::other) << intoADirectory;
+  EXPECT_EQ(writeFileAtomically("missing/a.txt", "x")->cause, FailureCause::notFound);
   const testing::FileSizeLimit fullDisk(4);
-  EXPECT_EQ(writeFailureCause(writeFileAtomically("big.txt", "more than four bytes")),
-            WriteFailureCause::noSpace);
+  const auto tooBig = writeFileAtomically("big.txt", "more than four bytes");
+  ASSERT_NE(tooBig, std::nullopt);
+  EXPECT_EQ(tooBig->cause, FailureCause::noSpace) << tooBig;
 }
 
 TEST(Files, CopyAndRead) {
@@ -184,12 +192,12 @@ TEST(Files, CopyAndRead) {
   const std::string bytes("a\r\n\0\xff", 5);
   writeFile("source.txt", bytes);
   writeFile("target.txt", "old");
-  EXPECT_EQ(copyFile("source.txt", "target.txt"), "");
+  EXPECT_EQ(copyFile("source.txt", "target.txt"), std::nullopt);
   EXPECT_EQ(fileText("target.txt"), bytes);
   EXPECT_EQ(readWholeFile("target.txt"), bytes);
   EXPECT_EQ(fileSize("target.txt"), 5u);
-  EXPECT_NE(copyFile("missing.txt", "target.txt"), "");
-  EXPECT_NE(copyFile(".", "target.txt"), "");
+  EXPECT_NE(copyFile("missing.txt", "target.txt"), std::nullopt);
+  EXPECT_NE(copyFile(".", "target.txt"), std::nullopt);
   EXPECT_EQ(fileText("target.txt"), bytes);
   EXPECT_FALSE(readWholeFile("missing.txt").has_value());
   EXPECT_FALSE(readWholeFile(".").has_value());
@@ -248,15 +256,16 @@ TEST(Files, CopiesRangesOfLargeFiles) {
   for (int i = 0; bytes.size() < (5u << 20); ++i) bytes += std::to_string(i) + ",";
   writeFile("source.txt", bytes);
   for (const Durability durability : {Durability::onDisk, Durability::noFlush}) {
-    EXPECT_EQ(copyFile("source.txt", "copy.txt", durability), "");
+    EXPECT_EQ(copyFile("source.txt", "copy.txt", durability), std::nullopt);
     EXPECT_EQ(fileText("copy.txt"), bytes);
   }
   AtomicFileWriter out("parts.txt", Durability::noFlush);
   out.write("head;");
-  EXPECT_EQ(appendFileRange(out, "source.txt", 3, 2u << 20), "");
+  EXPECT_EQ(appendFileRange(out, "source.txt", 3, 2u << 20), std::nullopt);
   out.write(";middle;");
-  EXPECT_EQ(appendFileRange(out, "source.txt", bytes.size() - 10, 10), "");
-  EXPECT_NE(appendFileRange(out, "source.txt", bytes.size() - 10, 11), "");  // past the end
+  EXPECT_EQ(appendFileRange(out, "source.txt", bytes.size() - 10, 10), std::nullopt);
+  EXPECT_NE(appendFileRange(out, "source.txt", bytes.size() - 10, 11),
+            std::nullopt);  // past the end
   ASSERT_TRUE(out.commit());
   EXPECT_EQ(fileText("parts.txt"), "head;" + bytes.substr(3, 2u << 20) + ";middle;" +
                                        bytes.substr(bytes.size() - 10) +

@@ -55,7 +55,7 @@ TEST(TemporaryFiles, NamesStayShortAndWholeCharactersForLongTargets) {
   // Names up to the system's limit can be written.
   ScopedWorkDir workDir;
   const std::string longest(255, 'n');
-  EXPECT_EQ(writeFileAtomically(longest, "text"), "");
+  EXPECT_EQ(writeFileAtomically(longest, "text"), std::nullopt);
   EXPECT_TRUE(fileExists(longest));
 }
 

@@ -23,7 +23,7 @@ int convertFile(int from, int to, const std::string& input, const std::string& o
   if (!content) return 1;
   const auto converted = convertText(*content, from, to);
   if (!converted) return 1;
-  return writeFileAtomically(output, converted->text).empty() ? 0 : 1;
+  return writeFileAtomically(output, converted->text) ? 1 : 0;
 }
 
 int RecordingProcesses::run(const std::vector<std::string>& argv) {

@@ -111,7 +111,7 @@ int runConversion(const ConvertCommand& command, std::string& errors) {
               " character(s) could not be converted and became '?'\n";
   }
   if (!out.commit()) {
-    errors += "convertcp: " + out.error() + "\n";
+    errors += "convertcp: " + out.failure()->detail + "\n";
     return 1;
   }
   return 0;

@@ -10,7 +10,7 @@ namespace vorkal::wordmill {
 
 namespace fs = std::filesystem;
 
-OutputFolder::OutputFolder(std::string directory)
+OutputFolder::OutputFolder(const std::string& directory)
     : final_((fs::path(directory) / "htm_out").string()),
       staging_((fs::path(directory) / "htm_out.new").string()),
       previous_((fs::path(directory) / "htm_out.old").string()) {

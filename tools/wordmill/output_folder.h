@@ -15,7 +15,7 @@ class OutputFolder : public OutputSink {
  public:
   /// Begins an empty new folder. A previous "htm_out" that a run interrupted between its
   /// last two steps is first put back.
-  explicit OutputFolder(std::string directory);
+  explicit OutputFolder(const std::string& directory);
   /// Removes the new folder unless it was committed.
   ~OutputFolder() override;
   OutputFolder(const OutputFolder&) = delete;

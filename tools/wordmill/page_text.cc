@@ -234,32 +234,40 @@ void PageTextReader::take(char c) {
       }
       return;
     case State::kRaw:
-      if (lowerAscii(c) == rawEnd_[matched_]) {
-        if (++matched_ == rawEnd_.size()) {
-          state_ = State::kTag;
-          name_.clear();
-        }
-      } else {
-        matched_ = c == '<' ? 1 : 0;
-      }
+      takeRaw(c);
       return;
     case State::kReference:
-      if (c == ';') {
-        if (auto decoded = referenceText(reference_)) {
-          for (const char d : *decoded) text(d);
-          reference_.clear();
-          state_ = State::kText;
-        } else {
-          flushReference();
-          text(';');
-        }
-      } else if ((isAsciiAlphanumeric(c) || c == '#') && reference_.size() < kLongestReference) {
-        reference_.push_back(c);
-      } else {
-        flushReference();
-        take(c);
-      }
+      takeReference(c);
       return;
+  }
+}
+
+void PageTextReader::takeRaw(char c) {
+  if (lowerAscii(c) == rawEnd_[matched_]) {
+    if (++matched_ == rawEnd_.size()) {
+      state_ = State::kTag;
+      name_.clear();
+    }
+  } else {
+    matched_ = c == '<' ? 1 : 0;
+  }
+}
+
+void PageTextReader::takeReference(char c) {
+  if (c == ';') {
+    if (auto decoded = referenceText(reference_)) {
+      for (const char d : *decoded) text(d);
+      reference_.clear();
+      state_ = State::kText;
+    } else {
+      flushReference();
+      text(';');
+    }
+  } else if ((isAsciiAlphanumeric(c) || c == '#') && reference_.size() < kLongestReference) {
+    reference_.push_back(c);
+  } else {
+    flushReference();
+    take(c);
   }
 }
 

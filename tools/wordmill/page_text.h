@@ -45,6 +45,10 @@ class PageTextReader {
  private:
   enum class State { kBefore, kText, kTagName, kTag, kComment, kRaw, kReference, kAfter };
   void take(char c);
+  /// Inside a script or style element, looking for its end tag.
+  void takeRaw(char c);
+  /// Inside a character reference ("&amp;"), which ends at ";" or at a character it cannot hold.
+  void takeReference(char c);
   void text(char c);
   void endLine();
   void tagNameEnded(char c);

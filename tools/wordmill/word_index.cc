@@ -187,9 +187,8 @@ void WordIndex::endPage(std::string title, unsigned long row) {
   pageHits_.clear();
 }
 
-bool WordIndex::writeGroup(std::size_t group) {
+bool WordIndex::readGroup(std::size_t group, std::string& bytes) {
   std::FILE* file = groups_[group];
-  std::string bytes;
   if (std::fflush(file) != 0) {
     fail("cannot write the spill files in " + spillDirectory_);
     return false;
@@ -203,14 +202,10 @@ bool WordIndex::writeGroup(std::size_t group) {
   }
   std::fclose(file);
   groups_[group] = nullptr;
+  return true;
+}
 
-  struct Posting {
-    std::uint32_t key;
-    std::uint32_t page;
-    std::uint32_t count;
-    std::uint32_t score;
-    std::string_view hits;  // the rest of the record
-  };
+std::vector<WordIndex::Posting> WordIndex::postingsOf(std::string_view bytes) const {
   std::vector<Posting> postings;
   for (std::string_view in = bytes; in.size() >= 8;) {
     Posting posting{};
@@ -229,70 +224,80 @@ bool WordIndex::writeGroup(std::size_t group) {
     if (a.score != b.score) return a.score > b.score;
     return a.page < b.page;
   });
+  return postings;
+}
 
+WordPageEntry WordIndex::entryOf(const Posting& posting) {
+  const PageInfo& page = pages_[posting.page];
+  WordPageEntry entry{page.copyName, page.title, page.row, posting.count, {}};
+  std::string_view in = posting.hits;
+  for (std::uint32_t hits = takeNumber(in); hits > 0; --hits) {
+    HitLine hit;
+    hit.line = takeNumber(in);
+    const std::uint32_t span = takeNumber(in);
+    hit.word = {span & 0xFFFF, span >> 16};
+    const std::uint32_t length = takeNumber(in);
+    hit.window = in.substr(0, length);
+    in.remove_prefix(length);
+    entry.hits.push_back(hit);
+  }
+  // The search box needs the page, its rank and one line to show.
+  script_ += '[';
+  script_ += std::to_string(posting.page) + "," + std::to_string(posting.score);
+  if (!entry.hits.empty()) {
+    const HitLine& hit = entry.hits.front();
+    script_ += "," + std::to_string(hit.line) + ",";
+    appendScriptString(script_, hit.window);
+  }
+  script_ += "],";
+  return entry;
+}
+
+void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin, std::size_t end) {
+  Key& key = keys_[postings[begin].key];
+  const std::size_t count = end - begin;
+  const std::size_t parts = (count + kEntriesPerWordPage - 1) / kEntriesPerWordPage;
+  if (script_.size() > kScriptFileSize) {
+    if (!sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
+      fail("cannot write the search files");
+    }
+    script_.clear();
+    ++scriptFiles_;
+  }
+  key.scriptFile = "p" + std::to_string(scriptFiles_);
+  script_ += "wordmill.postings(";
+  appendScriptString(script_, key.key);
+  script_ += ",[";
+  std::vector<WordPageEntry> entries;
+  for (std::size_t part = 0; part < parts && healthy_; ++part) {
+    entries.clear();
+    const std::size_t from = begin + part * kEntriesPerWordPage;
+    const std::size_t to = std::min(end, from + kEntriesPerWordPage);
+    for (std::size_t i = from; i < to; ++i) entries.push_back(entryOf(postings[i]));
+    if (!sink_.write(
+            wordPageFileName(key.name, part),
+            wordPageHtml(key.display, key.name, adverts_, part, parts,
+                         part * kEntriesPerWordPage + 1, key.pages, key.occurrences, entries))) {
+      fail("cannot write the word pages");
+    }
+  }
+  script_ += "]);\n";
+}
+
+bool WordIndex::writeGroup(std::size_t group) {
+  std::string bytes;
+  if (!readGroup(group, bytes)) return false;
+  const std::vector<Posting> postings = postingsOf(bytes);
   for (std::size_t begin = 0; begin < postings.size() && healthy_;) {
     std::size_t end = begin;
     while (end < postings.size() && postings[end].key == postings[begin].key) ++end;
-    Key& key = keys_[postings[begin].key];
-    const std::size_t count = end - begin;
-    const std::size_t parts = (count + kEntriesPerWordPage - 1) / kEntriesPerWordPage;
-    if (script_.size() > kScriptFileSize) {
-      if (!sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
-        fail("cannot write the search files");
-      }
-      script_.clear();
-      ++scriptFiles_;
-    }
-    key.scriptFile = "p" + std::to_string(scriptFiles_);
-    script_ += "wordmill.postings(";
-    appendScriptString(script_, key.key);
-    script_ += ",[";
-    std::vector<WordPageEntry> entries;
-    for (std::size_t part = 0; part < parts && healthy_; ++part) {
-      entries.clear();
-      const std::size_t from = begin + part * kEntriesPerWordPage;
-      const std::size_t to = std::min(end, from + kEntriesPerWordPage);
-      for (std::size_t i = from; i < to; ++i) {
-        const Posting& posting = postings[i];
-        const PageInfo& page = pages_[posting.page];
-        WordPageEntry entry{page.copyName, page.title, page.row, posting.count, {}};
-        std::string_view in = posting.hits;
-        for (std::uint32_t hits = takeNumber(in); hits > 0; --hits) {
-          HitLine hit;
-          hit.line = takeNumber(in);
-          const std::uint32_t span = takeNumber(in);
-          hit.word = {span & 0xFFFF, span >> 16};
-          const std::uint32_t length = takeNumber(in);
-          hit.window = in.substr(0, length);
-          in.remove_prefix(length);
-          entry.hits.push_back(hit);
-        }
-        // The search box needs the page, its rank and one line to show.
-        script_ += '[';
-        script_ += std::to_string(posting.page) + "," + std::to_string(posting.score);
-        if (!entry.hits.empty()) {
-          const HitLine& hit = entry.hits.front();
-          script_ += "," + std::to_string(hit.line) + ",";
-          appendScriptString(script_, hit.window);
-        }
-        script_ += "],";
-        entries.push_back(std::move(entry));
-      }
-      if (!sink_.write(
-              wordPageFileName(key.name, part),
-              wordPageHtml(key.display, key.name, adverts_, part, parts,
-                           part * kEntriesPerWordPage + 1, key.pages, key.occurrences, entries))) {
-        fail("cannot write the word pages");
-      }
-    }
-    script_ += "]);\n";
+    writeKey(postings, begin, end);
     begin = end;
   }
   return healthy_;
 }
 
-std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std::string>& site) {
-  if (!healthy_) return std::nullopt;
+void WordIndex::chooseDisplayForms() {
   // Each word is shown as it is written most often; of equally frequent forms, the last in
   // byte order (lower case before capitals), so that every run shows the same.
   std::vector<std::uint64_t> best(keys_.size(), 0);
@@ -304,6 +309,28 @@ std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std
     }
   }
   decltype(forms_)().swap(forms_);
+}
+
+void WordIndex::writePageLists() {
+  for (std::size_t first = 0; first < pages_.size() && healthy_; first += kPagesPerScript) {
+    std::string list = "wordmill.pages(" + std::to_string(first) + ",[";
+    for (std::size_t i = first; i < std::min(pages_.size(), first + kPagesPerScript); ++i) {
+      list += '[';
+      appendScriptString(list, percentEncoded(pages_[i].copyName));
+      list += ',';
+      appendScriptString(list, pages_[i].title);
+      list += "," + std::to_string(pages_[i].row) + "],\n";
+    }
+    list += "]);\n";
+    if (!sink_.write("search/g" + std::to_string(first / kPagesPerScript) + ".js", list)) {
+      fail("cannot write the search files");
+    }
+  }
+}
+
+std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std::string>& site) {
+  if (!healthy_) return std::nullopt;
+  chooseDisplayForms();
   for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);
   if (healthy_ && !script_.empty() &&
       !sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
@@ -349,20 +376,7 @@ std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std
       words.clear();
     }
   }
-  for (std::size_t first = 0; first < pages_.size() && healthy_; first += kPagesPerScript) {
-    std::string list = "wordmill.pages(" + std::to_string(first) + ",[";
-    for (std::size_t i = first; i < std::min(pages_.size(), first + kPagesPerScript); ++i) {
-      list += '[';
-      appendScriptString(list, percentEncoded(pages_[i].copyName));
-      list += ',';
-      appendScriptString(list, pages_[i].title);
-      list += "," + std::to_string(pages_[i].row) + "],\n";
-    }
-    list += "]);\n";
-    if (!sink_.write("search/g" + std::to_string(first / kPagesPerScript) + ".js", list)) {
-      fail("cannot write the search files");
-    }
-  }
+  writePageLists();
   if (!healthy_) return std::nullopt;
   return entries;
 }

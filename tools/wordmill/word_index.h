@@ -17,6 +17,8 @@
 
 namespace vorkal::wordmill {
 
+struct WordPageEntry;
+
 /// A page read: the name of its copy, its title (the row's first cell) and its row number
 /// (0 when it has none).
 struct PageInfo {
@@ -97,9 +99,30 @@ class WordIndex {
     std::vector<Hit> hits;
   };
 
+  /// A word's page and its hits there, as a spill file holds them.
+  struct Posting {
+    std::uint32_t key;
+    std::uint32_t page;
+    std::uint32_t count;
+    std::uint32_t score;
+    std::string_view hits;  // the rest of the record
+  };
+
   std::uint32_t keyOf(std::string_view written);
   void spill(const PageHits& hits);
+  /// Writes the word pages and the search postings of the words of one spill file.
   bool writeGroup(std::size_t group);
+  /// The bytes of a spill file, which is closed; false, after fail(), when it cannot be read.
+  bool readGroup(std::size_t group, std::string& bytes);
+  /// The postings of a spill file's bytes, by word, then by rank, then by page.
+  std::vector<Posting> postingsOf(std::string_view bytes) const;
+  /// The word page entry of a posting; adds it to the search postings too.
+  WordPageEntry entryOf(const Posting& posting);
+  /// The word pages and search postings of one word: postings `begin` to `end` - 1.
+  void writeKey(const std::vector<Posting>& postings, std::size_t begin, std::size_t end);
+  void chooseDisplayForms();
+  /// The search box's list of pages, in files of kPagesPerScript pages.
+  void writePageLists();
   void fail(const std::string& what);
 
   OutputSink& sink_;
