@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fixture.openTable(rows);
   Session& s = fixture.start("");
   s.state.codePage = std::to_string(codePage);
-  if (!TablePageWriter(s, fixture.workTable(), "f_1.csv").empty()) std::abort();
+  if (TablePageWriter(s, fixture.workTable(), "f_1.csv")) std::abort();
 
   const std::string page = support::fileText("f_1.htm");
   if (support::fileText("htm_out/f_1.htm") != page) std::abort();
