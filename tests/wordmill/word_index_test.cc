@@ -140,7 +140,7 @@ TEST(WordIndex, SplitsLongWordPagesIntoLinkedParts) {
   EXPECT_EQ(entryLinks(sink.files["i_word_p3.htm"]),
             (std::vector<std::string>{"page_p1200.htm#L1"}));
   const std::string& middle = sink.files["i_word_p2.htm"];
-  EXPECT_NE(middle.find("<a rel=\"prev\" href=\"i_word.htm\">previous</a> part 2 of 3 "
+  EXPECT_NE(middle.find("<a rel=\"prev\" href=\"i_word.htm\">previous</a> page 2 of 3 "
                         "<a rel=\"next\" href=\"i_word_p3.htm\">next</a>"),
             std::string::npos);
   EXPECT_NE(middle.find("<ol start=\"101\">"), std::string::npos);

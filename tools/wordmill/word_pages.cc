@@ -61,7 +61,7 @@ void appendPartLinks(std::string& out, std::string_view name, std::size_t part, 
   if (part > 0) {
     out += "<a rel=\"prev\" href=\"" + wordPageFileName(name, part - 1) + "\">previous</a> ";
   }
-  out += "part " + std::to_string(part + 1) + " of " + std::to_string(parts);
+  out += "page " + std::to_string(part + 1) + " of " + std::to_string(parts);
   if (part + 1 < parts) {
     out += " <a rel=\"next\" href=\"" + wordPageFileName(name, part + 1) + "\">next</a>";
   }
