@@ -8,8 +8,8 @@
 
 namespace vorkal {
 
-TableFileReader::TableFileReader(const std::string& path, int codePage)
-    : bytes_(path), codePage_(codePage) {
+TableFileReader::TableFileReader(const std::string& path, int codePage, std::size_t bufferSize)
+    : bytes_(path, bufferSize), codePage_(codePage) {
   // Editors on Windows put a UTF-8 byte-order mark before the text; it is no part of the
   // first column's name.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

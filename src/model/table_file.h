@@ -42,7 +42,10 @@ struct TableField {
 class TableFileReader {
  public:
   /// `codePage`: the code page of the file's text, 0 when its characters are single bytes.
-  explicit TableFileReader(const std::string& path, int codePage = 0);
+  /// `bufferSize`: the bytes read from the file at a time (at least 3, the byte-order
+  /// mark's); tests make it small to cut fields and line ends across the blocks.
+  explicit TableFileReader(const std::string& path, int codePage = 0,
+                           std::size_t bufferSize = ByteReader::kDefaultBuffer);
   /// True when the file was opened; a file that cannot be opened reads as empty.
   bool isOpen() const { return bytes_.isOpen(); }
   /// Reads the next field into `field`; false, with `field` unchanged, at the end of the

@@ -55,111 +55,97 @@ Lines frame(const AppState& s, bool rowMark = false) {
   return frameLines(s, window, rowMark);
 }
 
-const std::string kDashes79(79, '-');
-
-TEST(GridLayout, FrameOnRowOneShowsColumnNamesRowAndNoRowCommands) {
-  const Lines expected = {
-      "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
-      "      1|Date        |Task        |Amount      |",
-      "      2|2024.01.05  |Buy milk    |      -12,50|",
-      "      3|            |Cut 1/2 cake|1/2         |",
-      "      4|2024.01.06  |Write the l-|           7|",
-      kDashes79,
-      "table = diary   rows =  4  columns =  3",
-      kRightLeftHelp,
-      kDownUpHelp,
-      kRowHelp,
+TEST(GridLayout, FramesOfTheDiary) {
+  const std::string rowCommands2 =
+      "<q>insert-up(2>2)  <a>insert-down(2>3)  <=>copy+insert(2>3)  <*>copy+insert(2>2)";
+  const struct {
+    const char* name;
+    int rowCount, cursorRow, cursorColumn, consoleColumns, consoleRows;
+    Lines rows;          ///< the lines above the footer's dashes
+    std::size_t dashes;  ///< the footer's dash line
+    Lines rowCommands;   ///< the lines below the footer's keys
+  } cases[] = {
+      {"row 1: the column names' row, no row commands",
+       4,
+       1,
+       1,
+       80,
+       25,
+       {"       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
+        "      1|Date        |Task        |Amount      |",
+        "      2|2024.01.05  |Buy milk    |      -12,50|",
+        "      3|            |Cut 1/2 cake|1/2         |",
+        "      4|2024.01.06  |Write the l-|           7|"},
+       79,
+       {}},
+      {"row 2 of a two-row table: both row command forms",
+       2,
+       2,
+       1,
+       80,
+       25,
+       {"       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
+        "      2|2024.01.05  |Buy milk    |      -12,50|"},
+       79,
+       {rowCommands2, "<q>insert-up(2>1)  <a>insert-down(2>2)  <*>copy+insert(2>2)"}},
+      {"a middle row: rows to the end, no filler",
+       4,
+       3,
+       1,
+       80,
+       25,
+       {"       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
+        "      3|            |Cut 1/2 cake|1/2         |",
+        "      4|2024.01.06  |Write the l-|           7|"},
+       79,
+       {"<q>insert-up(3>2)  <a>insert-down(3>4)  <=>copy+insert(3>4)  <*>copy+insert(3>2)"}},
+      {"a short console: its rows less nine",
+       4,
+       2,
+       1,
+       80,
+       11,
+       {"       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
+        "      2|2024.01.05  |Buy milk    |      -12,50|",
+        "      3|            |Cut 1/2 cake|1/2         |"},
+       79,
+       {rowCommands2}},
+      {"the last column: that column only",
+       4,
+       2,
+       3,
+       80,
+       25,
+       {"       |C3(C) Amount|", "      2|      -12,50|", "      3|1/2         |",
+        "      4|           7|"},
+       79,
+       {rowCommands2}},
+      {"a narrow console: grid lines cut before the last column",
+       4,
+       1,
+       1,
+       30,
+       25,
+       {"       |C1(A) Date  |C2(B) Ta", "      1|Date        |Task    ",
+        "      2|2024.01.05  |Buy milk", "      3|            |Cut 1/2 ",
+        "      4|2024.01.06  |Write th"},
+       29,
+       {}},
   };
-  EXPECT_EQ(frame(diaryState()), expected);
-}
-
-TEST(GridLayout, FrameOnRowTwoOfTwoRowTableShowsBothRowCommandForms) {
-  AppState s = diaryState(2);
-  s.cursorRow = 2;
-  const Lines expected = {
-      "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
-      "      2|2024.01.05  |Buy milk    |      -12,50|",
-      kDashes79,
-      "table = diary   rows =  2  columns =  3",
-      kRightLeftHelp,
-      kDownUpHelp,
-      kRowHelp,
-      "<q>insert-up(2>2)  <a>insert-down(2>3)  <=>copy+insert(2>3)  <*>copy+insert(2>2)",
-      "<q>insert-up(2>1)  <a>insert-down(2>2)  <*>copy+insert(2>2)",
-  };
-  EXPECT_EQ(frame(s), expected);
-}
-
-TEST(GridLayout, FrameOnMiddleRowShowsRowsToTheEndWithoutFiller) {
-  AppState s = diaryState();
-  s.cursorRow = 3;
-  const Lines expected = {
-      "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
-      "      3|            |Cut 1/2 cake|1/2         |",
-      "      4|2024.01.06  |Write the l-|           7|",
-      kDashes79,
-      "table = diary   rows =  4  columns =  3",
-      kRightLeftHelp,
-      kDownUpHelp,
-      kRowHelp,
-      "<q>insert-up(3>2)  <a>insert-down(3>4)  <=>copy+insert(3>4)  <*>copy+insert(3>2)",
-  };
-  EXPECT_EQ(frame(s), expected);
-}
-
-TEST(GridLayout, FrameOnShortConsoleShowsConsoleRowsLessNine) {
-  AppState s = diaryState();
-  s.cursorRow = 2;
-  s.consoleRows = 11;
-  const Lines expected = {
-      "       |C1(A) Date  |C2(B) Task  |C3(C) Amount|",
-      "      2|2024.01.05  |Buy milk    |      -12,50|",
-      "      3|            |Cut 1/2 cake|1/2         |",
-      kDashes79,
-      "table = diary   rows =  4  columns =  3",
-      kRightLeftHelp,
-      kDownUpHelp,
-      kRowHelp,
-      "<q>insert-up(2>2)  <a>insert-down(2>3)  <=>copy+insert(2>3)  <*>copy+insert(2>2)",
-  };
-  EXPECT_EQ(frame(s), expected);
-}
-
-TEST(GridLayout, FrameInLastColumnShowsThatColumnOnly) {
-  AppState s = diaryState();
-  s.cursorRow = 2;
-  s.cursorColumn = 3;
-  const Lines expected = {
-      "       |C3(C) Amount|",
-      "      2|      -12,50|",
-      "      3|1/2         |",
-      "      4|           7|",
-      kDashes79,
-      "table = diary   rows =  4  columns =  3",
-      kRightLeftHelp,
-      kDownUpHelp,
-      kRowHelp,
-      "<q>insert-up(2>2)  <a>insert-down(2>3)  <=>copy+insert(2>3)  <*>copy+insert(2>2)",
-  };
-  EXPECT_EQ(frame(s), expected);
-}
-
-TEST(GridLayout, FrameOnNarrowConsoleCutsGridLinesBeforeLastColumn) {
-  AppState s = diaryState();
-  s.consoleColumns = 30;
-  const Lines expected = {
-      "       |C1(A) Date  |C2(B) Ta",
-      "      1|Date        |Task    ",
-      "      2|2024.01.05  |Buy milk",
-      "      3|            |Cut 1/2 ",
-      "      4|2024.01.06  |Write th",
-      std::string(29, '-'),
-      "table = diary   rows =  4  columns =  3",
-      kRightLeftHelp,
-      kDownUpHelp,
-      kRowHelp,
-  };
-  EXPECT_EQ(frame(s), expected);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppState s = diaryState(c.rowCount);
+    s.cursorRow = c.cursorRow;
+    s.cursorColumn = c.cursorColumn;
+    s.consoleColumns = c.consoleColumns;
+    s.consoleRows = c.consoleRows;
+    Lines expected = c.rows;
+    expected.push_back(std::string(c.dashes, '-'));
+    expected.push_back("table = diary   rows =  " + std::to_string(c.rowCount) + "  columns =  3");
+    for (const char* help : {kRightLeftHelp, kDownUpHelp, kRowHelp}) expected.push_back(help);
+    expected.insert(expected.end(), c.rowCommands.begin(), c.rowCommands.end());
+    EXPECT_EQ(frame(s), expected);
+  }
 }
 
 TEST(GridLayout, ConsoleNarrowerThanRowNumbersStillCutsEveryLine) {
@@ -397,7 +383,11 @@ TEST(GridLayout, FooterHasNoRowCommandsWhileServingAnotherOperation) {
   s.cursorRow = 3;
   s.editMode = EditMode::copyRow;
   const Lines expected = {
-      kDashes79, "table = diary   rows =  4  columns =  3", kRightLeftHelp, kDownUpHelp, kRowHelp,
+      std::string(79, '-'),
+      "table = diary   rows =  4  columns =  3",
+      kRightLeftHelp,
+      kDownUpHelp,
+      kRowHelp,
   };
   EXPECT_EQ(footerLines(s), expected);
 }

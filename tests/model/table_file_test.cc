@@ -17,14 +17,15 @@ using testing::writeFile;
 using Lines = std::vector<std::vector<std::string>>;
 
 // Every field the reader gives, with all it says of it.
-std::vector<std::string> describeFields(const std::string& path, bool wholeBlocks) {
+std::vector<std::string> describeFields(const std::string& path, bool wholeBlocks,
+                                        std::size_t bufferSize) {
   std::vector<std::string> fields;
   const auto describe = [&](const TableField& field) {
     EXPECT_EQ(field.quoted, field.text.find('"') != std::string_view::npos) << field.text;
     fields.push_back(std::to_string(field.line) + ":" + std::to_string(field.field) +
                      (field.endsLine ? " end " : " ") + std::string(field.text));
   };
-  TableFileReader in(path);
+  TableFileReader in(path, 0, bufferSize);
   if (wholeBlocks) {
     in.forEachField(describe);
   } else {
@@ -35,9 +36,9 @@ std::vector<std::string> describeFields(const std::string& path, bool wholeBlock
 
 // Reads the file back as lines of fields, checking the numbering on the way, and that the
 // field by field reading and the whole-block one agree.
-Lines readFields(const std::string& path) {
-  EXPECT_EQ(describeFields(path, true), describeFields(path, false));
-  TableFileReader in(path);
+Lines readFields(const std::string& path, std::size_t bufferSize = ByteReader::kDefaultBuffer) {
+  EXPECT_EQ(describeFields(path, true, bufferSize), describeFields(path, false, bufferSize));
+  TableFileReader in(path, 0, bufferSize);
   Lines lines;
   TableField field;
   bool lineEnded = true;
@@ -125,35 +126,35 @@ TEST(TableFileReader, CutsBetweenTheCharactersOfTheCodePage) {
   }
 }
 
-// Lines and fields that fall across the reader's buffer blocks in every way, checked
-// against the same file split naively.
+// Lines and fields that fall across the reader's buffer blocks in every way: each case is
+// read through buffers of 3 to 9 bytes, so every field, separator and CR LF pair lies across
+// two blocks in some reading.
 TEST(TableFileReader, SplitsFieldsAcrossBufferBlocks) {
   ScopedWorkDir dir;
-  std::string bytes;
-  std::uint32_t random = 777;
-  const char alphabet[] = {';', '\r', '\n', 'a', 'b', '"', ' '};
-  while (bytes.size() < (2u << 20)) {
-    random = random * 1103515245u + 12345u;
-    bytes.push_back(alphabet[(random >> 16) % sizeof alphabet]);
-  }
-  writeFile("t.csv", bytes);
-  Lines expected;
-  std::vector<std::string> line{""};
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == ';') {
-      line.emplace_back();
-    } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      expected.push_back(line);
-      line.assign(1, "");
-    } else {
-      line.back().push_back(c);
+  const struct {
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"ab;cd\r\nef;gh\r\n", {{"ab", "cd"}, {"ef", "gh"}}},
+      {"a;b;c;d;e;f;g;h;i\r\n", {{"a", "b", "c", "d", "e", "f", "g", "h", "i"}}},
+      {"longer than a block;x\r\n", {{"longer than a block", "x"}}},
+      {"\"q\" a\";\"\r\n\"\";", {{"\"q\" a\"", "\""}, {"\"\"", ""}}},
+      {";;\r\n;\n\r;", {{"", "", ""}, {"", ""}, {""}, {"", ""}}},
+      {"a\rb\nc\r\nd\r\r\ne", {{"a"}, {"b"}, {"c"}, {"d"}, {""}, {"e"}}},
+      {"\r\n\r\n\r\n", {{""}, {""}, {""}}},
+      {"no line end;at all", {{"no line end", "at all"}}},
+      {"ends in a separator;", {{"ends in a separator", ""}}},
+      {"\xEF\xBB\xBF"
+       "Date;Day\r\n",
+       {{"Date", "Day"}}},
+  };
+  for (const auto& c : cases) {
+    writeFile("t.csv", c.bytes);
+    for (std::size_t buffer = 3; buffer <= 9; ++buffer) {
+      SCOPED_TRACE(::testing::PrintToString(c.bytes) + " in blocks of " + std::to_string(buffer));
+      EXPECT_EQ(readFields("t.csv", buffer), c.lines);
     }
   }
-  const char last = bytes.back();
-  if (last != '\r' && last != '\n') expected.push_back(line);
-  EXPECT_EQ(readFields("t.csv"), expected);
 }
 
 TEST(TableFileReader, MissingFileHasNoFields) {
