@@ -62,7 +62,7 @@ void CellEditor(Session& s, WorkTable& table) {
                           writeFailureHint(*unprepared));
     } else if (const auto edited = EditorLoop(s, true, cell); edited && *edited != cell) {
       if (standing.lastMarker > 0 && st.cursorRow >= standing.lastMarker &&
-          startsWithYear(*edited)) {
+          leadsWithCalendarYear(*edited)) {
         s.console.printLine();
         CalendarDangerNotice(s.console);
         s.console.printLine();

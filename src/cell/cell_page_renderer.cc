@@ -32,7 +32,8 @@ struct HeadingRecord {
   std::size_t level = 0;
 };
 
-bool startsWithYear(std::string_view digits) {
+// True when `digits` read as a number of 2000 or more: a year.
+bool isYearNumber(std::string_view digits) {
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
   if (digits.size() != kFirstYear.size()) return digits.size() > kFirstYear.size();
   return digits >= kFirstYear;
@@ -47,7 +48,7 @@ std::optional<std::string_view> headingWord(std::string_view line) {
   const auto dots = static_cast<std::size_t>(std::count(word.begin(), word.end(), '.'));
   if (dots == 0 || dots >= kNumberParts) return std::nullopt;
   if (word.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
-  if (startsWithYear(word.substr(0, word.find('.')))) return std::nullopt;
+  if (isYearNumber(word.substr(0, word.find('.')))) return std::nullopt;
   return word;
 }
 

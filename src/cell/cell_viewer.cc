@@ -123,7 +123,7 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
   if (!edited || *edited == cell) return result;
   cell = *edited;
   if (standing.latestMarker > 0 && st.cursorRow > standing.latestMarker &&
-      startsWithYear(trimSpaces(row.front()))) {
+      leadsWithCalendarYear(trimSpaces(row.front()))) {
     result.state = ViewState::refusedEdit;
     return result;
   }

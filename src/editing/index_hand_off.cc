@@ -84,7 +84,7 @@ std::optional<Failure> makePages(Session& s, int columnCount) {
   document = rowDocument(number, row, names, true);
   while (rows.readRow(row, columnCount)) {
     ++number;
-    if (startsWithYear(row.front())) {
+    if (leadsWithCalendarYear(row.front())) {
       document.emplace_back(28, '-');
       document.push_back(row.front() + " " + (row.size() > 1 ? row[1] : std::string()));
       document.emplace_back("  ");

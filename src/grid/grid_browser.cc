@@ -14,6 +14,7 @@
 #include "grid/grid_layout.h"
 #include "grid/row_commands.h"
 #include "grid/row_deletion.h"
+#include "model/calendar_scan.h"
 #include "model/work_table.h"
 #include "platform/display_text.h"
 #include "platform/keys.h"
@@ -434,20 +435,8 @@ void Browser::calendarDay() {
   AppState& st = s_.state;
   st.savedRow = st.cursorRow;
   const LocalTime today = s_.clock.now();
-  const std::string marker = lowerAscii("Calendar " + std::to_string(today.year));
-  char date[16];
-  std::snprintf(date, sizeof date, "%04d.%02d.%02d", today.year, today.month, today.day);
-  table_.seekRow(1);
-  Row row;
-  bool inCalendar = false;
-  for (int number = 1; table_.readNext(row); ++number) {
-    const std::string firstCell = lowerAscii(row.empty() ? std::string() : row[0]);
-    if (!inCalendar) inCalendar = contains(firstCell, marker);
-    if (inCalendar && contains(firstCell, date)) {
-      st.cursorRow = number;
-      return;
-    }
-  }
+  if (const int row = calendarDayRow(table_, today.year, today.month, today.day))
+    st.cursorRow = row;
 }
 
 void Browser::help() {

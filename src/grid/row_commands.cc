@@ -102,7 +102,7 @@ AfterCommand RowCommands::moveDown() {
   table_.readRow(n + 1, below);
   // A row that starts with a year may not go below a marker row, nor past one.
   const bool intoCalendar = standing.latestMarker > 0 || (!below.empty() && isMarkerRow(below[0]));
-  if (standing.isMarker || (intoCalendar && startsWithYear(standing.cells.front()))) {
+  if (standing.isMarker || (intoCalendar && leadsWithCalendarYear(standing.cells.front()))) {
     return afterWait(warn());
   }
   table_.describeNextChange("row " + std::to_string(n) + " moved down");
@@ -165,7 +165,7 @@ void RowCommands::openCopy() {
   }
   // Under a date row the command opens a row for a note at once.
   if (standing.firstMarker > 0 && n > standing.firstMarker && !standing.cells.empty() &&
-      startsWithYear(standing.cells.front())) {
+      leadsWithCalendarYear(standing.cells.front())) {
     table_.describeNextChange("empty row inserted below row " + std::to_string(n));
     insertAfter(n, Row(static_cast<std::size_t>(table_.columnCount()), " "));
     return;
@@ -235,7 +235,7 @@ AfterCommand RowCommands::choosePlace() {
   const int t = std::min(typed, st.rowCount);
   st.savedRow = st.cursorRow = t;
   // A date row may not be copied into the calendar.
-  if (calendarStanding(table_, t).latestMarker > 0 && startsWithYear(copy.front())) {
+  if (calendarStanding(table_, t).latestMarker > 0 && leadsWithCalendarYear(copy.front())) {
     return afterWait(warn());
   }
   table_.describeNextChange("row " + std::to_string(r) + " copied below row " + std::to_string(t));

@@ -44,14 +44,22 @@ const char* weekdayName(int index) {
   return kWeekdayNames[index];
 }
 
+std::string calendarMarkerStart(int year) {
+  return "Calendar " + std::to_string(year);
+}
+
 std::string calendarMarkerText(int year) {
-  return "Calendar " + std::to_string(year) + " (do not delete, do not copy, do not modify)";
+  return calendarMarkerStart(year) + " (do not delete, do not copy, do not modify)";
+}
+
+std::string dateText(int year, int month, int day) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d", year, month, day);
+  return text;
 }
 
 std::string dateCellText(int year, int month, int day) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%d.%02d.%02d  ", year, month, day);
-  return text;
+  return dateText(year, month, day) + "  ";
 }
 
 bool isMarkerRow(std::string_view firstCell) {
@@ -61,7 +69,7 @@ bool isMarkerRow(std::string_view firstCell) {
   return numericValue(rest) >= kFirstYear;
 }
 
-bool startsWithYear(std::string_view firstCell) {
+bool leadsWithCalendarYear(std::string_view firstCell) {
   return numericValue(trimSpaces(firstCell)) >= kFirstYear;
 }
 

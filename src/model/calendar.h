@@ -17,15 +17,20 @@ int newYearWeekdayIndex(int year);
 /// Name of weekday index 0 to 6 ("Saturday", "Sunday", "Mon" ... "Fri"); "" out of range.
 const char* weekdayName(int index);
 
+/// The start of cell 1 of the calendar's marker row, which names its year: "Calendar 2024".
+std::string calendarMarkerStart(int year);
 /// Cell 1 of the calendar's marker row.
 std::string calendarMarkerText(int year);
-/// Cell 1 of a date row: "2024.01.05" and two spaces.
+/// The date as date rows write it: "2024.01.05".
+std::string dateText(int year, int month, int day);
+/// Cell 1 of a date row: dateText and two spaces.
 std::string dateCellText(int year, int month, int day);
 
 /// True when a row with this first cell marks the start of a calendar.
 bool isMarkerRow(std::string_view firstCell);
-/// True when a row with this first cell starts with a year (2000 or later), as date rows do.
-bool startsWithYear(std::string_view firstCell);
+/// True when this first cell, blanks aside, begins with a number of 2000 or more, as the
+/// first cells of date rows do ("2024.01.05  "): the calendar's test of a date row.
+bool leadsWithCalendarYear(std::string_view firstCell);
 
 /// Rows of the block that writeCalendarBlock writes for `year` (379, or 380 in a leap year).
 int calendarBlockRows(int year);

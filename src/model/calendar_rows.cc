@@ -7,7 +7,7 @@
 namespace vorkal {
 
 void CalendarRows::add(std::string_view firstCell) {
-  startsWithYear_.push_back(startsWithYear(firstCell));
+  startsWithYear_.push_back(leadsWithCalendarYear(firstCell));
   if (isMarkerRow(firstCell)) markers_.push_back(rowCount());
 }
 

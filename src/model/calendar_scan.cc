@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "model/calendar.h"
 
 namespace vorkal {
@@ -45,9 +46,23 @@ bool rangeTouchesCalendar(WorkTable& table, int start, int end) {
   const int from = std::max(start, firstMarker);
   table.seekRow(from);
   for (int number = from; number <= end && table.readNextFirstCell(first); ++number) {
-    if (isMarkerRow(first) || startsWithYear(first)) return true;
+    if (isMarkerRow(first) || leadsWithCalendarYear(first)) return true;
   }
   return false;
+}
+
+int calendarDayRow(WorkTable& table, int year, int month, int day) {
+  const std::string marker = lowerAscii(calendarMarkerStart(year));
+  const std::string date = dateText(year, month, day);
+  table.seekRow(1);
+  Row row;
+  bool inCalendar = false;
+  for (int number = 1; table.readNext(row); ++number) {
+    const std::string firstCell = lowerAscii(row.empty() ? std::string() : row[0]);
+    if (!inCalendar) inCalendar = contains(firstCell, marker);
+    if (inCalendar && contains(firstCell, date)) return number;
+  }
+  return 0;
 }
 
 }  // namespace vorkal

@@ -29,4 +29,9 @@ CalendarStanding calendarStanding(WorkTable& table, int number);
 /// or starts with a year: the range touches a calendar's fixed rows.
 bool rangeTouchesCalendar(WorkTable& table, int start, int end);
 
+/// The row of the date `year`.`month`.`day` in the calendar of its year: the first row,
+/// from the first row whose first cell holds calendarMarkerStart(year) on, whose first cell
+/// holds its dateText (both in any case of A to Z). 0 when there is none.
+int calendarDayRow(WorkTable& table, int year, int month, int day);
+
 }  // namespace vorkal

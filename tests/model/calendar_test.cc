@@ -92,7 +92,7 @@ TEST(Calendar, EveryYearHasItsDaysAndARunningWeekday) {
     int weekday = newYearWeekdayIndex(year);
     for (std::size_t i = 2; i < rows.size(); ++i) {
       if (rows[i] == Row{"", ""}) continue;
-      ASSERT_TRUE(startsWithYear(rows[i][0])) << rows[i][0];
+      ASSERT_TRUE(leadsWithCalendarYear(rows[i][0])) << rows[i][0];
       EXPECT_EQ(weekdayIndex(rows[i][1]), weekday) << rows[i][0];
       weekday = (weekday + 1) % 7;
       ++dateRows;
@@ -146,7 +146,7 @@ TEST(Calendar, StartsWithYearTest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cell);
-    EXPECT_EQ(startsWithYear(c.cell), c.year);
+    EXPECT_EQ(leadsWithCalendarYear(c.cell), c.year);
   }
 }
 
@@ -229,6 +229,24 @@ TEST_F(CalendarScan, RangesThatTouchTheCalendarsFixedRows) {
       EXPECT_EQ(rangeTouchesCalendar(table, c.start, c.end), c.touches);
     }
   }
+}
+
+TEST_F(CalendarScan, TheRowOfADayIsFoundInTheCalendarOfItsYear) {
+  WorkTable table(2);
+  const struct {
+    int year, month, day;
+    int row;
+  } cases[] = {
+      {2025, 1, 1, 5}, {2025, 1, 2, 7}, {2025, 1, 3, 0},  // no such date row
+      {2024, 1, 1, 0},  // no calendar of 2024: "2024 is only a text" stands above
+      {2026, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(dateText(c.year, c.month, c.day));
+    EXPECT_EQ(calendarDayRow(table, c.year, c.month, c.day), c.row);
+  }
+  EXPECT_EQ(calendarMarkerStart(2025), "Calendar 2025");
+  EXPECT_EQ(dateCellText(2025, 3, 9), "2025.03.09  ");
 }
 
 // The standing is read once for each state of a table: every change, and every table opened
