@@ -9,6 +9,7 @@
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "core/write_failure.h"
+#include "model/cell_text.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 
@@ -56,16 +57,6 @@ void showMissingCharacters(Session& s, const std::vector<std::string>& missing) 
   console.printLine("The document needs to be rearranged.");
   console.printLine();
   waitForKey(console, "<...> any key to continue, rearranged");
-}
-
-std::string cleanCellText(std::string text) {
-  for (char& c : text) {
-    if (c == ';') c = ',';
-  }
-  for (char& c : text) {
-    if (c == '"') c = '\'';
-  }
-  return text;
 }
 
 // Runs the editor once; false, after telling the user, when it could not run or failed.
@@ -145,7 +136,7 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered,
       // A letter can take more bytes in the table's code page than in UTF-8: the limit
       // holds for the stored text too, so that no cell outgrows what a work table item keeps.
       std::string stored = readCellDocument(kEditedInCodePage);
-      if (stored.size() <= kCellDocumentLimit) return cleanCellText(std::move(stored));
+      if (stored.size() <= kCellDocumentLimit) return cellText(stored);
       size = stored.size();
     }
     showTooLarge(s.console, size);

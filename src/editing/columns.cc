@@ -6,6 +6,7 @@
 #include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
+#include "model/cell_text.h"
 #include "editing/edit_rows.h"
 #include "grid/grid_browser.h"
 
@@ -13,13 +14,6 @@ namespace vorkal {
 namespace {
 
 constexpr const char* kDashes = "---------------------------";
-
-// A typed name kept to what a cell may hold: no ";" and no double quote.
-std::string cleanName(std::string name) {
-  std::replace(name.begin(), name.end(), ';', ',');
-  std::replace(name.begin(), name.end(), '"', '\'');
-  return name;
-}
 
 std::vector<std::string> columnNames(WorkTable& table) {
   Row names;
@@ -63,7 +57,7 @@ void renameColumns(Session& s, WorkTable& table) {
     if (key == "8") break;
     if (key == "3") {
       console.print(consoleNumber(number) + " ");
-      names[i] = cleanName(promptText(console, "column name = "));
+      names[i] = cellText(promptText(console, "column name = "));
     }
     if (++i == names.size()) {
       console.printLine(kDashes);
@@ -117,8 +111,9 @@ void insertColumn(Session& s, WorkTable& table) {
   const int count = table.columnCount();
   const int at = std::max(
       promptNumber(s.console, "column number in front of which we insert new column = "), 1);
-  std::string name = cleanName(promptText(s.console, "name for newly inserted column = "));
-  if (name.empty()) name = " ";
+  // A new column's name is never empty.
+  const std::string name = cellText(promptText(s.console, "name for newly inserted column = "),
+                                    {.semicolons = true, .quotes = true, .emptyAsBlank = true});
   const auto place = static_cast<std::size_t>(std::min(at, count + 1) - 1);
   table.describeNextChange("column " + std::to_string(place + 1) + " inserted");
   rewriteColumns(s, table, count + 1, [&](int number, const Row& row, Row& out) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "model/cell_text.h"
 #include "model/table_file.h"
 #include "model/work_table.h"
 #include "platform/file_disposal.h"
@@ -19,11 +20,6 @@ namespace {
 // Loading's work files can always be made again from the table file, so none of them waits
 // for the disk.
 constexpr Durability kLoadingFiles = Durability::noFlush;
-
-// The work table keeps double quotes as item ends: a text's own become apostrophes.
-void apostrophize(char* text, std::size_t size) {
-  std::replace(text, text + size, '"', '\'');
-}
 
 // Loading reads the table file twice, side by side on two cores: one pass writes the field
 // file, the other the work table, which holds the same texts, one item a line. Each pass
@@ -51,7 +47,7 @@ class FieldFilePass {
     out[1] = '\r';
     out[2] = '\n';
     lines_.endAt(out + 3);
-    if (field.quoted) apostrophize(text, field.text.size());
+    if (field.quoted) cleanCellTextInPlace(text, field.text.size());
     if (lines_.size() >= kFlushAt) {
       file_.write(lines_.view());
       lines_.clear();
@@ -101,7 +97,7 @@ class WorkTablePass {
     char text[kItemLimit];
     if (field.quoted) {
       std::memcpy(text, field.text.data(), field.text.size());
-      apostrophize(text, field.text.size());
+      cleanCellTextInPlace(text, field.text.size());
       item = {text, field.text.size()};
     }
     work_.writeItem(item);

@@ -7,6 +7,7 @@
 
 #include "core/key_menu_loop.h"
 #include "core/text.h"
+#include "model/cell_text.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -97,10 +98,7 @@ std::string newTableFileName(std::string_view typedName) {
 }
 
 std::string headerColumnName(std::string_view typed) {
-  if (typed.empty()) return " ";
-  std::string name(typed);
-  std::replace(name.begin(), name.end(), ';', ',');
-  return name;
+  return cellText(typed, {.semicolons = true, .quotes = false, .emptyAsBlank = true});
 }
 
 std::string newTableText(const std::vector<std::string>& columnNames) {
