@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/index_program.h"
 #include "core/text.h"
 #include "platform/files.h"
 
@@ -25,7 +26,7 @@ bool readsAsMarked(std::string_view line) {
 }  // namespace
 
 bool DirectoryListing::mattersByName(std::string_view name) {
-  return name.starts_with("wordmill_") || containsInAnyCase(name, "convertcp") ||
+  return name.starts_with(kIndexProgramPrefix) || containsInAnyCase(name, "convertcp") ||
          readsAsMarked(name) || trimSpaces(name).empty();
 }
 

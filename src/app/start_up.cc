@@ -172,7 +172,6 @@ void ProgramStart(Session& s) {
 
   s.state.defaultColumnWidth = 12;
   s.state.columnWidth = 12;
-  s.state.rowNumberWidth = 11;
 
   showInformation(s);
   continueOrEnd(console, "<1> yes, continue", "<2> no, end");

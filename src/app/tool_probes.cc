@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/directory_listing.h"
+#include "core/index_program.h"
 #include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "editing/index_hand_off.h"
 #include "model/version_history.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
@@ -75,7 +75,7 @@ bool converterPresent(const DirectoryListing& listing) {
 }
 
 bool indexProgramPresent(const DirectoryListing& listing) {
-  return !RecordIndexPrograms(listing.programsStartingWith("wordmill_")).empty();
+  return !RecordIndexPrograms(listing.programsStartingWith(kIndexProgramPrefix)).empty();
 }
 
 struct Probe {

@@ -14,6 +14,8 @@ inline char lowerLetter(char c) {
 std::string lowerAscii(std::string_view text);
 /// `text` without space characters at both ends (tabs and other blanks stay).
 std::string_view trimSpaces(std::string_view text);
+/// `lines`, each ended by CR LF, the line end of the files the program writes.
+std::string joinLines(const std::vector<std::string>& lines);
 /// True when `text` contains `part`.
 inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;

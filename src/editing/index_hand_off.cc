@@ -7,6 +7,7 @@
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
+#include "core/index_program.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/settings.h"
@@ -22,14 +23,7 @@
 namespace vorkal {
 namespace {
 
-constexpr const char* kProgramListing = "exe_files.txt";
 constexpr const char* kProgramLog = "wordmill.log";
-
-std::string joinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& line : lines) text += line + "\r\n";
-  return text;
-}
 
 // The row pages are made again from the table by every hand-off: none of them waits for the
 // disk (a flush per page made a hand-off of many rows take hours).
@@ -122,34 +116,13 @@ std::optional<Failure> prepareInput() {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::string FindIndexProgram() {
-  std::vector<std::string> programs;
-  forEachFile(".", [&programs](const std::string& name) {
-    if (name.starts_with("wordmill_") && isExecutableFile(name)) programs.push_back(name);
-  });
-  return RecordIndexPrograms(std::move(programs));
-}
-
-std::string RecordIndexPrograms(std::vector<std::string> programs) {
-  std::sort(programs.begin(), programs.end());
-  // Made again by every search, so it does not wait for the disk.
-  writeFileAtomically(kProgramListing, joinLines(programs), Durability::noFlush);
-  std::string program;
-  for (const auto& line : readLines(kProgramListing)) program = std::string(trimSpaces(line));
-  return program;
-}
-
-namespace {
-
 // Copies the program to its start name, beside it and into the index directory, and starts
 // that copy there. The failure, if any.
 std::optional<Failure> startIndexProgram(Session& s, const std::string& program) {
   if (program.empty()) {
     std::string unrunnable;
     forEachFile(".", [&unrunnable](const std::string& name) {
-      if (name.starts_with("wordmill_") && (unrunnable.empty() || name < unrunnable)) {
+      if (name.starts_with(kIndexProgramPrefix) && (unrunnable.empty() || name < unrunnable)) {
         unrunnable = name;
       }
     });

@@ -30,14 +30,6 @@ bool isIndexPageName(std::string_view name);
 /// form (see siteNameForm) + the system's program ending.
 std::string indexStartName(const std::string& siteAddress);
 
-/// Lists the working directory's word-index programs (files named "wordmill_*" that can be
-/// run), sorted by name, into "exe_files.txt" and returns the last one read back from it;
-/// empty when there is none.
-std::string FindIndexProgram();
-/// FindIndexProgram for a caller that has listed the working directory's word-index programs
-/// already (in any order).
-std::string RecordIndexPrograms(std::vector<std::string> programs);
-
 /// Hands the open table to the word-index program: the table converted to UTF-8, one page
 /// per row and one for the calendar into kIndexInput (emptied first), then the program
 /// (the last of the working directory's "wordmill_*" programs, listed in "exe_files.txt")

@@ -48,7 +48,8 @@ TEST(StartUp, ShowsIdentitySiteAndInformation) {
   EXPECT_EQ(state.siteAddress, "www.shop");
   EXPECT_EQ(state.defaultColumnWidth, 12);
   EXPECT_EQ(state.columnWidth, 12);
-  EXPECT_EQ(state.rowNumberWidth, 11);
+  // The grid's row-number width is the one loading sets (7): start-up leaves it alone.
+  EXPECT_EQ(state.rowNumberWidth, 0);
   EXPECT_EQ(state.codePage, "1250");
 }
 

@@ -1,0 +1,32 @@
+#include "core/index_program.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "platform/files.h"
+
+namespace vorkal {
+namespace {
+
+constexpr const char* kProgramListing = "exe_files.txt";
+
+}  // namespace
+
+std::string FindIndexProgram() {
+  std::vector<std::string> programs;
+  forEachFile(".", [&programs](const std::string& name) {
+    if (name.starts_with(kIndexProgramPrefix) && isExecutableFile(name)) programs.push_back(name);
+  });
+  return RecordIndexPrograms(std::move(programs));
+}
+
+std::string RecordIndexPrograms(std::vector<std::string> programs) {
+  std::sort(programs.begin(), programs.end());
+  // Made again by every search, so it does not wait for the disk.
+  writeFileAtomically(kProgramListing, joinLines(programs), Durability::noFlush);
+  std::string program;
+  for (const auto& line : readLines(kProgramListing)) program = std::string(trimSpaces(line));
+  return program;
+}
+
+}  // namespace vorkal

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorkal {
+
+/// The start of the names of word-index programs in the working directory.
+inline constexpr std::string_view kIndexProgramPrefix = "wordmill_";
+
+/// Lists the working directory's word-index programs (files named "wordmill_*" that can be
+/// run), sorted by name, into "exe_files.txt" and returns the last one read back from it;
+/// empty when there is none. The start-up checks and the index hand-off both search so.
+std::string FindIndexProgram();
+/// FindIndexProgram for a caller that has listed the working directory's word-index programs
+/// already (in any order).
+std::string RecordIndexPrograms(std::vector<std::string> programs);
+
+}  // namespace vorkal
