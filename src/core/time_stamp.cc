@@ -16,7 +16,7 @@ std::string TimeStamp(const Clock& clock) {
 }
 
 std::string archiveFileName(const std::string& stamp) {
-  return "f_" + stamp + ".csv";
+  return std::string(kArchivePrefix) + stamp + ".csv";
 }
 
 std::string FreeTimeStamp(const Clock& clock, std::string_view prefix,
@@ -31,6 +31,15 @@ std::string FreeTimeStamp(const Clock& clock, std::string_view prefix,
     }
     clock.waitForNextSecond();
   }
+}
+
+std::string freeArchiveStamp(const Clock& clock, bool withPage) {
+  return withPage ? FreeTimeStamp(clock, kArchivePrefix, {".csv", ".htm"})
+                  : FreeTimeStamp(clock, kArchivePrefix, {".csv"});
+}
+
+std::string freeArchiveName(const Clock& clock) {
+  return archiveFileName(freeArchiveStamp(clock, false));
 }
 
 }  // namespace vorkal

@@ -68,31 +68,34 @@ void CreateCalendar(Session& s, WorkTable& table) {
   GridBrowser(s, table);
 }
 
-void DeleteCalendarRows(Session& s, WorkTable& table) {
-  AppState& st = s.state;
-  Console& console = s.console;
-  const auto range = AskDeletionRange(s, table, false);
-  if (!range) return;
-  const auto [start, end] = *range;
+namespace {
 
+// The calendar-row deletion deletes only from the first marker row on: a range that starts
+// before it is refused, with the marker, the start and the end in print zones.
+std::optional<std::string> refuseOutsideCalendar(Session& s, WorkTable& table, RowRange range) {
+  Console& console = s.console;
   const int marker = calendarStanding(table, 1).firstMarker;
-  if (marker > 0 && start < marker) {
-    console.print(consoleNumber(marker));
-    console.zoneAdvance();
-    console.print(consoleNumber(start));
-    console.zoneAdvance();
-    console.printLine(consoleNumber(end));
-    console.printLine();
-    console.printLine(std::string(52, '-'));
-    console.printLine("The area of deleted records is outside the calendar!");
-    console.printLine("You can delete outside calendar records with the appropriate menu.");
-    console.printLine();
-    console.printLine("<...> any key to continue, no records will be deleted");
-    console.readKey();
-    return;
-  }
-  if (!DeleteRowRange(s, table, start, end)) return;
-  st.editMode = EditMode::browse;
+  if (marker <= 0 || range.start >= marker) return std::nullopt;
+  console.print(consoleNumber(marker));
+  console.zoneAdvance();
+  console.print(consoleNumber(range.start));
+  console.zoneAdvance();
+  console.printLine(consoleNumber(range.end));
+  console.printLine();
+  console.printLine(std::string(52, '-'));
+  console.printLine("The area of deleted records is outside the calendar!");
+  console.printLine("You can delete outside calendar records with the appropriate menu.");
+  console.printLine();
+  console.printLine("<...> any key to continue, no records will be deleted");
+  return console.readKey();
+}
+
+}  // namespace
+
+void DeleteCalendarRows(Session& s, WorkTable& table) {
+  // The backup is written without a word about it.
+  constexpr DeletionFlow kCalendarRows{false, promptNumber, refuseOutsideCalendar};
+  if (!DeleteAskedRows(s, table, kCalendarRows).deleted) return;
   GridBrowser(s, table);
 }
 

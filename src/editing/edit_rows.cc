@@ -16,15 +16,6 @@
 
 namespace vorkal {
 
-void ViewBeforeOperation(Session& s, WorkTable& table, const std::vector<std::string>& notice) {
-  s.state.editMode = EditMode::viewOnly;
-  for (const auto& line : notice) s.console.printLine(line);
-  s.console.printLine();
-  AnyKeyToContinue(s.console);
-  s.state.cursorRow = s.state.savedRow;
-  GridBrowser(s, table);
-}
-
 namespace {
 
 void refuseRowsBeyondTheDisk(Console& console, int rows, std::uint64_t fit) {
@@ -84,31 +75,9 @@ void InsertRows(Session& s, WorkTable& table) {
   GridBrowser(s, table);
 }
 
-std::optional<RowRange> AskDeletionRange(Session& s, WorkTable& table, bool announceBackup) {
-  AppState& st = s.state;
-  ViewBeforeOperation(s, table,
-                      {"The table is available for viewing before deleting.",
-                       "You finish viewing with the <Enter> key."});
-  st.archiveName = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
-  if (!WriteBackup(s, table)) return std::nullopt;  // no deletion without its backup
-  if (announceBackup)
-    s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
-  s.console.printLine();
-  const int start = promptNumber(s.console, "line number to start deletion (line > 1) = ");
-  const int end = promptNumber(s.console, "line number to end   deletion = ");
-  return deletionRange(start, end, st.rowCount);
-}
-
 void DeleteRows(Session& s, WorkTable& table) {
-  const auto range = AskDeletionRange(s, table, true);
-  if (!range) return;
-  const auto [start, end] = *range;
-  if (rangeTouchesCalendar(table, start, end)) {
-    ShowCalendarDeletionRefusal(s);
-    return;
-  }
-  if (!DeleteRowRange(s, table, start, end)) return;
-  s.state.editMode = EditMode::browse;
+  constexpr DeletionFlow kEditMenu{true, promptNumber, refuseInsideCalendar};
+  if (!DeleteAskedRows(s, table, kEditMenu).deleted) return;
   GridBrowser(s, table);
 }
 

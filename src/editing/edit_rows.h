@@ -10,16 +10,6 @@
 
 namespace vorkal {
 
-/// Shows the notice lines, waits for a key, then opens the grid on `savedRow`, view-only,
-/// so that the user can look at the table before an operation.
-void ViewBeforeOperation(Session& session, WorkTable& table,
-                         const std::vector<std::string>& notice);
-
-/// The common start of the two range deletions of the edit menu: shows the table
-/// view-only, writes the backup (naming it when `announceBackup`), and asks for the range.
-/// Nothing when the backup failed or the answer is no range below row 1 (see deletionRange).
-std::optional<RowRange> AskDeletionRange(Session& session, WorkTable& table, bool announceBackup);
-
 /// Inserts empty rows under a row the user names, then opens the grid on that row.
 void InsertRows(Session& session, WorkTable& table);
 

@@ -41,7 +41,7 @@ bool exitMenu(Session& s) {
 
 void SaveTable(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  const std::string stamp = FreeTimeStamp(s.clock, "f_", {".csv", ".htm"});
+  const std::string stamp = freeArchiveStamp(s.clock, true);
   st.archiveName = archiveFileName(stamp);
   ProgressLine progress(s.console, s.clock, "saving", "rows");
   const ExportResult saved = ExportCsv(table, st.archiveName, &progress);
@@ -60,7 +60,9 @@ void SaveTable(Session& s, WorkTable& table) {
         s, *failure,
         "The table was saved as \"" + st.archiveName + "\"; its page is not complete.");
   }
-  printResult(s.console, "save to (*.csv, *.htm) ========== f_" + stamp + ".*", saved.lines);
+  printResult(s.console,
+              "save to (*.csv, *.htm) ========== " + std::string(kArchivePrefix) + stamp + ".*",
+              saved.lines);
   SaveCopyMenu(s, table);
 }
 

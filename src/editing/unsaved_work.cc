@@ -18,7 +18,7 @@ void KeepUnsavedChanges(Session& s) {
     return;
   }
   const std::string tableName = "\"" + shownText(unsaved->tableName) + "\"";
-  const std::string keptAs = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
+  const std::string keptAs = freeArchiveName(s.clock);
   ExportResult kept;
   {
     WorkTable table(unsaved->columnCount);

@@ -50,7 +50,7 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
 
 void BackupFromGrid(Session& s, WorkTable& table) {
   AppState& st = s.state;
-  st.archiveName = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
+  st.archiveName = freeArchiveName(s.clock);
   s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
   s.console.printLine();
   AnyKeyToContinue(s.console);
@@ -68,37 +68,50 @@ std::string ShowCalendarDeletionRefusal(Session& s) {
   return s.console.readKey();
 }
 
-AfterCommand DeleteRowsFromGrid(Session& s, WorkTable& table) {
+void ViewBeforeOperation(Session& s, WorkTable& table, const std::vector<std::string>& notice) {
+  s.state.editMode = EditMode::viewOnly;
+  for (const auto& line : notice) s.console.printLine(line);
+  s.console.printLine();
+  AnyKeyToContinue(s.console);
+  s.state.cursorRow = s.state.savedRow;
+  // A view-only grid: its letter commands, "d" included, do nothing, so a deletion started
+  // in the grid nests it no deeper.
+  GridBrowser(s, table);
+}
+
+std::optional<std::string> refuseInsideCalendar(Session& s, WorkTable& table, RowRange range) {
+  if (!rangeTouchesCalendar(table, range.start, range.end)) return std::nullopt;
+  return ShowCalendarDeletionRefusal(s);
+}
+
+DeletionOutcome DeleteAskedRows(Session& s, WorkTable& table, const DeletionFlow& flow) {
   AppState& st = s.state;
   Console& console = s.console;
-  st.editMode = EditMode::viewOnly;
-  console.printLine("The table is available for viewing before deleting.");
-  console.printLine("You finish viewing with the <Enter> key.");
-  console.printLine();
-  AnyKeyToContinue(console);
-  st.cursorRow = st.savedRow;
-  // A view-only grid: its letter commands, this one included, do nothing, so the nesting
-  // goes no deeper.
-  GridBrowser(s, table);
-
-  st.archiveName = archiveFileName(FreeTimeStamp(s.clock, "f_", {".csv"}));
+  ViewBeforeOperation(s, table,
+                      {"The table is available for viewing before deleting.",
+                       "You finish viewing with the <Enter> key."});
+  DeletionOutcome outcome;
+  st.archiveName = freeArchiveName(s.clock);
   // No deletion without its backup.
-  if (!WriteBackup(s, table)) {
-    st.editMode = EditMode::browse;
-    return AfterCommand::goOn;
+  if (WriteBackup(s, table)) {
+    if (flow.announceBackup)
+      console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
+    console.printLine();
+    const int start = flow.readRow(console, "line number to start deletion (line > 1) = ");
+    const int end = flow.readRow(console, "line number to end   deletion = ");
+    if (const auto range = deletionRange(start, end, st.rowCount)) {
+      outcome.refusalKey = flow.refuse(s, table, *range);
+      if (!outcome.refusalKey) outcome.deleted = DeleteRowRange(s, table, range->start, range->end);
+    }
   }
-  console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
-  console.printLine();
-  const int start = promptRoundedNumber(console, "line number to start deletion (line > 1) = ");
-  const int end = promptRoundedNumber(console, "line number to end   deletion = ");
   st.editMode = EditMode::browse;
-  const auto range = deletionRange(start, end, st.rowCount);
-  if (!range) return AfterCommand::goOn;
-  if (rangeTouchesCalendar(table, range->start, range->end)) {
-    return afterWait(ShowCalendarDeletionRefusal(s));
-  }
-  DeleteRowRange(s, table, range->start, range->end);
-  return AfterCommand::goOn;
+  return outcome;
+}
+
+AfterCommand DeleteRowsFromGrid(Session& s, WorkTable& table) {
+  constexpr DeletionFlow kGrid{true, promptRoundedNumber, refuseInsideCalendar};
+  const DeletionOutcome outcome = DeleteAskedRows(s, table, kGrid);
+  return outcome.refusalKey ? afterWait(*outcome.refusalKey) : AfterCommand::goOn;
 }
 
 }  // namespace vorkal

@@ -140,21 +140,5 @@ TEST_F(DeleteCalendarRowsTest, WithoutACalendarEveryRangeIsDeleted) {
   EXPECT_EQ(s.state.cursorRow, 3);
 }
 
-TEST(DeleteCalendarRows, ATableOfColumnNamesAloneKeepsThem) {
-  FlowFixture fixture;
-  fixture.openTable({{"Name", "Note"}});
-  Session& s = fixture.start(keys("x <enter> 2<enter> 2<enter>"));
-  DeleteCalendarRows(s, fixture.workTable());
-  EXPECT_EQ(readWorkTable(2), (std::vector<Row>{{"Name", "Note"}}));
-}
-
-TEST_F(DeleteCalendarRowsTest, BadRangesCancelSilently) {
-  for (const char* range : {"1<enter> 3<enter>", "5<enter> 4<enter>", "<enter> <enter>"}) {
-    SCOPED_TRACE(range);
-    deleteRows(std::string(range));
-    EXPECT_EQ(readWorkTable(3).size(), 390u);
-  }
-}
-
 }  // namespace
 }  // namespace vorkal

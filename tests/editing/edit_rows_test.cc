@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/calendar_flows.h"
+#include "grid/grid_browser.h"
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
@@ -46,41 +48,73 @@ std::string viewThenAnswer(const std::string& answers) {
   return "x <enter> " + answers + " 9";
 }
 
-TEST(InsertRows, InsertsEmptyRowsUnderTheNamedRow) {
-  FlowFixture fixture;
-  fixture.openTable(numberedTable(5));
-  Session& s = fixture.start(keys(viewThenAnswer("1<enter> 3<enter>")));
-  InsertRows(s, fixture.workTable());
-  EXPECT_EQ(firstCells(readWorkTable(2)),
-            (std::vector<std::string>{"Name", "", "", "", "r2", "r3", "r4", "r5"}));
-  EXPECT_EQ(s.state.rowCount, 8);
-  EXPECT_EQ(s.state.cursorRow, 1);
-  EXPECT_EQ(s.state.editMode, EditMode::browse);
-}
-
-TEST(InsertRows, BeyondTheTableAppendsAndOpensOnTheFormerLastRow) {
-  FlowFixture fixture;
-  fixture.openTable(numberedTable(5));
-  Session& s = fixture.start(keys(viewThenAnswer("99<enter> 2<enter>")));
-  InsertRows(s, fixture.workTable());
-  EXPECT_EQ(firstCells(readWorkTable(2)),
-            (std::vector<std::string>{"Name", "r2", "r3", "r4", "r5", "", ""}));
-  EXPECT_EQ(s.state.savedRow, 5);
-  EXPECT_EQ(s.state.cursorRow, 5);
-}
-
-// Regression: a row number at the top of the integer range overflowed when the rows were
-// placed under it.
-TEST(InsertRows, HugeRowNumbersAppendWithoutOverflow) {
-  for (const std::string line : {"2147483647", "99999999999"}) {
-    SCOPED_TRACE(line);
+TEST(InsertRows, PlacesEmptyRowsUnderTheNamedRowOrChangesNothing) {
+  constexpr int kNoGrid = 0;  // nothing inserted: no grid opens and the cursor stays
+  const std::vector<std::string> calendarFirstCells{
+      "Date",
+      "a",
+      "b",
+      "c",
+      "",
+      "Calendar 2024 (do not delete, do not copy, do not modify)",
+      "",
+      "2024.01.01  ",
+      "",
+      "note for the first",
+      "2024.01.02  "};
+  const std::vector<std::string> fiveRows{"Name", "r2", "r3", "r4", "r5"};
+  const struct {
+    const char* name;
+    std::vector<Row> table;
+    std::string answers;
+    std::vector<std::string> firstCells;
+    int savedRow, cursorRow;
+  } cases[] = {
+      {"under row 1: the grid opens on row 1",
+       numberedTable(5),
+       "1<enter> 3<enter>",
+       {"Name", "", "", "", "r2", "r3", "r4", "r5"},
+       1,
+       1},
+      {"beyond the table: appended, the grid on the former last row",
+       numberedTable(5),
+       "99<enter> 2<enter>",
+       {"Name", "r2", "r3", "r4", "r5", "", ""},
+       5,
+       5},
+      // Regression: a row number at the top of the integer range overflowed when the rows
+      // were placed under it.
+      {"the highest row number",
+       numberedTable(3),
+       "2147483647<enter> 1<enter>",
+       {"Name", "r2", "r3", ""},
+       3,
+       3},
+      {"a row number beyond the integers",
+       numberedTable(3),
+       "99999999999<enter> 1<enter>",
+       {"Name", "r2", "r3", ""},
+       3,
+       3},
+      {"inside the calendar, under a date row", tableWithCalendar(), "8<enter> 1<enter>",
+       calendarFirstCells, 8, 8},
+      {"row 0: no count asked", numberedTable(5), "0<enter>", fiveRows, 0, kNoGrid},
+      {"a negative row", numberedTable(5), "-2<enter>", fiveRows, -2, kNoGrid},
+      {"a count of 0", numberedTable(5), "3<enter> 0<enter>", fiveRows, 3, kNoGrid},
+      {"a count that is no number", numberedTable(5), "3<enter> x<enter>", fiveRows, 3, kNoGrid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     FlowFixture fixture;
-    fixture.openTable(numberedTable(3));
-    Session& s = fixture.start(keys(viewThenAnswer(line + "<enter> 1<enter>")));
+    fixture.openTable(c.table);
+    Session& s = fixture.start(keys(viewThenAnswer(c.answers)));
     InsertRows(s, fixture.workTable());
-    EXPECT_EQ(firstCells(readWorkTable(2)), (std::vector<std::string>{"Name", "r2", "r3", ""}));
-    EXPECT_EQ(s.state.rowCount, 4);
-    EXPECT_EQ(s.state.cursorRow, 3);
+    EXPECT_EQ(firstCells(readWorkTable(2)), c.firstCells);
+    EXPECT_EQ(s.state.savedRow, c.savedRow);
+    if (c.cursorRow == kNoGrid) continue;
+    EXPECT_EQ(s.state.rowCount, static_cast<int>(c.firstCells.size()));
+    EXPECT_EQ(s.state.cursorRow, c.cursorRow);
+    EXPECT_EQ(s.state.editMode, EditMode::browse);
   }
 }
 
@@ -138,34 +172,6 @@ TEST(InsertRows, ACountBeyondTheFreeSpaceIsRefusedBeforeWriting) {
   EXPECT_EQ(fixture.workTable().rowCount(), 2);
 }
 
-TEST(InsertRows, ZeroOrNoCountChangesNothing) {
-  struct Case {
-    std::string answers;
-    int savedRow;
-  };
-  for (const Case& c : {Case{"0<enter>", 0}, Case{"-2<enter>", -2}, Case{"3<enter> 0<enter>", 3},
-                        Case{"3<enter> x<enter>", 3}}) {
-    SCOPED_TRACE(c.answers);
-    FlowFixture fixture;
-    fixture.openTable(numberedTable(5));
-    Session& s = fixture.start(keys("x <enter> " + c.answers));
-    InsertRows(s, fixture.workTable());
-    EXPECT_EQ(readWorkTable(2).size(), 5u);
-    EXPECT_EQ(s.state.savedRow, c.savedRow);
-  }
-}
-
-TEST(InsertRows, InsideTheCalendarIsAllowed) {
-  FlowFixture fixture;
-  fixture.openTable(tableWithCalendar());
-  Session& s = fixture.start(keys(viewThenAnswer("8<enter> 1<enter>")));
-  InsertRows(s, fixture.workTable());
-  const auto rows = readWorkTable(2);
-  ASSERT_EQ(rows.size(), 11u);
-  EXPECT_EQ(rows[7].front(), "2024.01.01  ");
-  EXPECT_EQ(rows[8].front(), "");
-}
-
 TEST(DeleteRows, DeletesTheRangeAfterABackup) {
   struct Case {
     std::string answers;
@@ -195,27 +201,58 @@ TEST(DeleteRows, DeletesTheRangeAfterABackup) {
   }
 }
 
-TEST(DeleteRows, BadRangesCancelAfterTheBackup) {
-  for (const std::string answers :
-       {"1<enter> 3<enter>", "4<enter> 3<enter>", "<enter> <enter>", "0<enter> 5<enter>"}) {
-    SCOPED_TRACE(answers);
-    FlowFixture fixture;
-    fixture.openTable(numberedTable(6));
-    Session& s = fixture.start(keys("x <enter> " + answers));
-    DeleteRows(s, fixture.workTable());
-    EXPECT_EQ(readWorkTable(2).size(), 6u);
-    EXPECT_FALSE(fileText("f_2024_03_15_09_05_07.csv").empty());
+// The three row deletions share one flow: the grid's "d", the edit menu's deletion and the
+// calendar-row deletion. Each entry runs a deletion whose answers follow the viewing (any
+// key, then Enter to end the view-only grid); "9" ends the grid that may follow.
+struct Deletion {
+  const char* name;
+  std::string (*script)(const std::string& answers);
+  void (*run)(Session& s, WorkTable& table);
+  bool announcesBackup;
+};
+const Deletion kDeletions[] = {
+    {"grid d", [](const std::string& answers) { return "d x <enter> " + answers + " 9"; },
+     [](Session& s, WorkTable& table) { GridBrowser(s, table); }, true},
+    {"edit menu", viewThenAnswer, DeleteRows, true},
+    {"calendar rows", viewThenAnswer, DeleteCalendarRows, false},
+};
+
+// Bad ranges cancel every deletion silently, after the backup.
+TEST(DeleteRows, BadRangesCancelEveryDeletionAfterTheBackup) {
+  const char* const badRanges[] = {"<enter> <enter>",    "1<enter> 3<enter>", "4<enter> 3<enter>",
+                                   "3<enter> <enter>",   "0<enter> 5<enter>", "5<enter> 4<enter>",
+                                   "-3<enter> 5<enter>", "2<enter> 0<enter>"};
+  for (const Deletion& deletion : kDeletions) {
+    for (const char* range : badRanges) {
+      SCOPED_TRACE(std::string(deletion.name) + ": " + range);
+      FlowFixture fixture;
+      fixture.openTable(tableWithCalendar());
+      fixture.state.cursorRow = fixture.state.savedRow = 3;
+      Session& s = fixture.start(keys(deletion.script(range)));
+      deletion.run(s, fixture.workTable());
+      EXPECT_EQ(readWorkTable(2), tableWithCalendar());
+      EXPECT_EQ(s.state.rowCount, 10);
+      EXPECT_EQ(s.state.editMode, EditMode::browse);
+      EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv").substr(0, 15), "Date;Day\r\na;\r\nb");
+      EXPECT_EQ(fixture.transcript().count("backup/archive to ==== f_2024_03_15_09_05_07.csv"),
+                deletion.announcesBackup ? 1 : 0);
+      EXPECT_EQ(fixture.transcript().count("no records will be deleted"), 0);
+    }
   }
 }
 
 // Regression: "2 to 2" was held to the last row, row 1, and deleted the column names.
-TEST(DeleteRows, ATableOfColumnNamesAloneKeepsThem) {
-  FlowFixture fixture;
-  fixture.openTable({{"Name", "Note"}});
-  Session& s = fixture.start(keys("x <enter> 2<enter> 2<enter>"));
-  DeleteRows(s, fixture.workTable());
-  EXPECT_EQ(readWorkTable(2), (std::vector<Row>{{"Name", "Note"}}));
-  EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv"), "Name;Note\r\n");  // the backup
+TEST(DeleteRows, ATableOfColumnNamesAloneKeepsThemInEveryDeletion) {
+  for (const Deletion& deletion : kDeletions) {
+    SCOPED_TRACE(deletion.name);
+    FlowFixture fixture;
+    fixture.openTable({{"Name", "Note"}});
+    fixture.state.cursorRow = fixture.state.savedRow = 1;
+    Session& s = fixture.start(keys(deletion.script("2<enter> 2<enter>")));
+    deletion.run(s, fixture.workTable());
+    EXPECT_EQ(readWorkTable(2), (std::vector<Row>{{"Name", "Note"}}));
+    EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv"), "Name;Note\r\n");  // the backup
+  }
 }
 
 TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {

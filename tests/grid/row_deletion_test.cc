@@ -62,16 +62,6 @@ TEST(DeletionRange, HoldsTheRangeWithinTheTableAndNeverReachesRowOne) {
   }
 }
 
-TEST(RowDeletion, ATableOfColumnNamesAloneKeepsThem) {
-  FlowFixture fixture;
-  fixture.openTable({{"Name", "Note", "1"}});
-  fixture.state.cursorRow = 1;
-  fixture.state.savedRow = 1;
-  Session& s = fixture.start(keys("d x <enter> 2<enter> 2<enter> 9"));
-  GridBrowser(s, fixture.workTable());
-  EXPECT_EQ(readWorkTable(3), (std::vector<Row>{{"Name", "Note", "1"}}));
-}
-
 class RowDeletionTest : public ::testing::Test {
  protected:
   // Opens the browser on row `row` with savedRow `saved` and runs `script`, which must end
@@ -137,18 +127,6 @@ TEST_F(RowDeletionTest, AnEndAtTheLastRowPutsTheCursorOnTheNewLastRow) {
   GridBrowser(beyond, fixture.workTable());
   EXPECT_EQ(rowIds(), "1,2,3,4,8,9");  // brought down to the last row alone
   EXPECT_EQ(beyond.state.cursorRow, 6);
-}
-
-TEST_F(RowDeletionTest, BadRangesCancelAfterTheBackup) {
-  for (const char* range :
-       {"<enter> <enter>", "1<enter> 3<enter>", "4<enter> 3<enter>", "3<enter> <enter>"}) {
-    SCOPED_TRACE(range);
-    Session& s = browse(3, 3, std::string("d x <enter> ") + range + " 9");
-    EXPECT_EQ(rowIds(), "1,2,3,4,5,6,7,8,9,10");
-    EXPECT_EQ(s.state.editMode, EditMode::browse);
-    EXPECT_TRUE(fileExists(kBackup));
-    EXPECT_EQ(fixture.transcript().count("inside the calendar"), 0);
-  }
 }
 
 TEST_F(RowDeletionTest, RefusalInsideTheCalendarKeepsTheTableAndNineEndsTheBrowser) {
