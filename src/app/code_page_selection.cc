@@ -40,16 +40,6 @@ constexpr std::array<CodePageEntry, 11> kCodePages{{
 
 constexpr int kEntryCount = static_cast<int>(kCodePages.size());
 
-const std::vector<std::string> kMenu{
-    "---------------------------",
-    "Select language code",
-    "",
-    "<1> = list of code pages for languages",
-    "<2> = browse step by step list",
-    "<3> = select code page for language",
-    "<4> = end of program",
-};
-
 void printEntry(Console& console, int number) {
   console.printLine(codePageEntryLine(number, console.size().columns));
 }
@@ -89,6 +79,29 @@ StepOutcome stepThrough(Console& console) {
   return StepOutcome::menu;
 }
 
+MenuResult selectedOrMenu(Session& s) {
+  return selectByNumber(s) ? MenuResult::leave : MenuResult::reprint;
+}
+
+const std::array<MenuEntry<Session>, 4> kCodePageMenu{{
+    {"1", "<1> = list of code pages for languages",
+     [](Session& s) {
+       s.console.printLine();
+       for (int number = 1; number <= kEntryCount; ++number) printEntry(s.console, number);
+       return MenuResult::reprint;
+     }},
+    {"2", "<2> = browse step by step list",
+     [](Session& s) {
+       if (stepThrough(s.console) == StepOutcome::menu) return MenuResult::reprint;
+       return selectedOrMenu(s);
+     }},
+    {"3", "<3> = select code page for language", selectedOrMenu},
+    {"4", "<4> = end of program",
+     [](Session&) -> MenuResult {
+       throw ProgramEnd{0, {}};
+     }},
+}};
+
 }  // namespace
 
 std::string codePageEntryLine(int number, int consoleColumns) {
@@ -103,27 +116,15 @@ std::string codePageEntryLine(int number, int consoleColumns) {
 }
 
 void SelectCodePage(Session& s) {
-  Console& console = s.console;
-  console.printLine();
-  bool chosen = false;
-  KeyMenuLoop(console, kMenu, [&](const std::string& key) {
-    if (key == "1") {
-      console.printLine();
-      for (int number = 1; number <= kEntryCount; ++number) printEntry(console, number);
-      return MenuResult::reprint;
-    }
-    if (key == "2") {
-      if (stepThrough(console) == StepOutcome::menu) return MenuResult::reprint;
-      chosen = selectByNumber(s);
-      return chosen ? MenuResult::leave : MenuResult::reprint;
-    }
-    if (key == "3") {
-      chosen = selectByNumber(s);
-      return chosen ? MenuResult::leave : MenuResult::reprint;
-    }
-    if (key == "4") throw ProgramEnd{0, {}};
-    return MenuResult::ignored;
-  });
+  s.console.printLine();
+  std::vector<std::string> lines{"---------------------------", "Select language code", ""};
+  for (const auto& line : menuLabels(kCodePageMenu)) lines.push_back(line);
+  KeyMenuLoop(s.console, lines,
+              [&s](const std::string& key) { return runMenuEntry(kCodePageMenu, key, s); });
+}
+
+std::vector<MenuKey> codePageMenuKeys() {
+  return menuKeys(kCodePageMenu);
 }
 
 }  // namespace vorkal

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "core/key_menu_loop.h"
 #include "core/session.h"
 
 namespace vorkal {
@@ -9,6 +11,8 @@ namespace vorkal {
 /// The code page menu: list, step listing and selection. Sets `codePage` and switches the
 /// console to it; ends the program on "4".
 void SelectCodePage(Session& session);
+/// The code page menu's keys and labels, from its table.
+std::vector<MenuKey> codePageMenuKeys();
 
 /// The entry line of code page `number` (1 to 10) as the lists print it, for a console of
 /// `consoleColumns`: " 1)    Windows-1250" padded to column 29, then the languages.

@@ -1,5 +1,7 @@
 #include "app/start_up.h"
 
+#include <array>
+
 #include "app/advert_fetch.h"
 #include "app/code_page_selection.h"
 #include "app/tool_probes.h"
@@ -188,28 +190,40 @@ void ProgramStart(Session& s) {
   MainMenu(s);
 }
 
+namespace {
+
+const std::array<MenuEntry<Session>, 3> kMainMenu{{
+    {"1", "<1> editing table",
+     [](Session& s) {
+       s.state.listExtension = "csv";
+       ChooseTable(s);
+       if (!s.state.chosenTable.empty()) EditTable(s);
+       return MenuResult::reprint;
+     }},
+    {"2", "<2> creating a table",
+     [](Session& s) {
+       CreateTable(s);
+       return MenuResult::reprint;
+     }},
+    {"8", "<8> exit, end",
+     [](Session& s) -> MenuResult {
+       s.console.printLine("The End");
+       throw ProgramEnd{0, {}};
+     }},
+}};
+
+}  // namespace
+
 void MainMenu(Session& s) {
-  KeyMenuLoop(
-      s.console,
-      {"---------------------------", "<1> editing table", "<2> creating a table", "<8> exit, end"},
-      [&](const std::string& key) {
-        if (key == "1") {
-          s.state.listExtension = "csv";
-          ChooseTable(s);
-          if (!s.state.chosenTable.empty()) EditTable(s);
-          return MenuResult::reprint;
-        }
-        if (key == "2") {
-          CreateTable(s);
-          return MenuResult::reprint;
-        }
-        if (key == "8") {
-          s.console.printLine("The End");
-          throw ProgramEnd{0, {}};
-        }
-        return MenuResult::ignored;
-      });
+  std::vector<std::string> lines{"---------------------------"};
+  for (const auto& line : menuLabels(kMainMenu)) lines.push_back(line);
+  KeyMenuLoop(s.console, lines,
+              [&s](const std::string& key) { return runMenuEntry(kMainMenu, key, s); });
   throw ProgramEnd{0, {}};
+}
+
+std::vector<MenuKey> mainMenuKeys() {
+  return menuKeys(kMainMenu);
 }
 
 }  // namespace vorkal

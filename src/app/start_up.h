@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/key_menu_loop.h"
 #include "core/session.h"
 
 namespace vorkal {
@@ -11,5 +14,7 @@ namespace vorkal {
 
 /// The main menu: editing a table, creating a table, or the end.
 [[noreturn]] void MainMenu(Session& session);
+/// The main menu's keys and labels, from its table.
+std::vector<MenuKey> mainMenuKeys();
 
 }  // namespace vorkal

@@ -1,11 +1,15 @@
 #include "cell/cell_viewer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "cell/calendar_notice.h"
 #include "cell/cell_document.h"
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
 #include "cell/editor_loop.h"
 #include "core/convert_file.h"
+#include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "model/calendar.h"
@@ -134,26 +138,42 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
   return result;
 }
 
-// Acts on the key of a view; false when the viewer ends.
+// The keys of a view: they move the viewer or stay on the cell; any other key ends it.
 // The key is the view's own: a key read by a wait inside the edit (a too large document)
 // does not move the viewer.
-bool moveOrStay(Session& s, const std::string& key) {
-  AppState& st = s.state;
-  if (key == "1" || keys::held(key, keys::kRight)) {
-    st.cursorColumn = std::min(st.cursorColumn + 1, st.columnCount);
-  } else if (key == "2" || keys::held(key, keys::kLeft)) {
-    st.cursorColumn = std::max(st.cursorColumn - 1, 1);
-  } else if (key == "3" || keys::held(key, keys::kDown)) {
-    st.cursorRow = std::min(st.cursorRow + 1, st.rowCount);
-  } else if (key == "4" || keys::held(key, keys::kUp)) {
-    st.cursorRow = std::max(st.cursorRow - 1, 2);
-  } else if (key == "b" || key == "B") {
-    s.processes.openFileManager(st.workDir);
-  } else if (key != "\r") {
-    return false;
-  }
-  return true;
-}
+const std::array<MenuEntry<Session>, 6> kViewerKeys{{
+    {"1", "right",
+     [](Session& s) {
+       s.state.cursorColumn = std::min(s.state.cursorColumn + 1, s.state.columnCount);
+       return MenuResult::keep;
+     },
+     keys::kRight},
+    {"2", "left",
+     [](Session& s) {
+       s.state.cursorColumn = std::max(s.state.cursorColumn - 1, 1);
+       return MenuResult::keep;
+     },
+     keys::kLeft},
+    {"3", "down",
+     [](Session& s) {
+       s.state.cursorRow = std::min(s.state.cursorRow + 1, s.state.rowCount);
+       return MenuResult::keep;
+     },
+     keys::kDown},
+    {"4", "up",
+     [](Session& s) {
+       s.state.cursorRow = std::max(s.state.cursorRow - 1, 2);
+       return MenuResult::keep;
+     },
+     keys::kUp},
+    {"bB", "browser (the file manager on the working directory)",
+     [](Session& s) {
+       s.processes.openFileManager(s.state.workDir);
+       return MenuResult::keep;
+     }},
+    {"\r", "edit (the view has edited the cell already)",
+     [](Session&) { return MenuResult::keep; }},
+}};
 
 }  // namespace
 
@@ -179,9 +199,13 @@ void CellViewer(Session& s, WorkTable& table) {
       s.console.readKey();
       continue;
     }
-    if (!moveOrStay(s, view.key)) break;
+    if (runMenuEntry(kViewerKeys, view.key, s) == MenuResult::ignored) break;
   }
   st.editMode = EditMode::browse;
+}
+
+std::vector<MenuKey> cellViewerKeys() {
+  return menuKeys(kViewerKeys);
 }
 
 }  // namespace vorkal

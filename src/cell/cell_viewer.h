@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/key_menu_loop.h"
 #include "core/session.h"
 #include "model/work_table.h"
 
@@ -9,5 +12,7 @@ namespace vorkal {
 /// step to the neighbouring cells, edit the cell (not on calendar rows) and open the working
 /// directory in the file manager. Ends on any other key, with `editMode` empty.
 void CellViewer(Session& session, WorkTable& table);
+/// The keys of the cell viewer's views and what each does, from its table.
+std::vector<MenuKey> cellViewerKeys();
 
 }  // namespace vorkal

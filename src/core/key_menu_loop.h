@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/keys.h"
 
 namespace vorkal {
 
@@ -15,6 +17,58 @@ enum class MenuResult {
   keep,     ///< the choice ran and came back: read the next key without printing the menu
   leave,    ///< the choice ends the menu
 };
+
+/// One entry of a menu's table: the keys that select it, its label and what it does on the
+/// menu's context. Every menu of the program is such a table, as the grid's is.
+template <class Context>
+struct MenuEntry {
+  std::string_view keys;  ///< each character is a key that selects it: "1\r" is "1" or Enter
+  /// The menu's line for it ("<1> editing table"); a menu that shows its keys otherwise
+  /// (or not at all) says here what the entry does.
+  std::string_view label;
+  MenuResult (*action)(Context& context);
+  int scanCode = 0;  ///< an extended key that selects it too (see keys::held); 0 for none
+};
+
+/// What a key list or a test knows of a menu entry.
+struct MenuKey {
+  std::string keys;
+  std::string label;
+};
+
+/// The entry of `entries` that `key` selects; nullptr when none does.
+template <class Entries>
+const typename Entries::value_type* selectedEntry(const Entries& entries, const std::string& key) {
+  for (const auto& entry : entries) {
+    if (key.size() == 1 && entry.keys.find(key.front()) != std::string_view::npos) return &entry;
+    if (entry.scanCode != 0 && keys::held(key, entry.scanCode)) return &entry;
+  }
+  return nullptr;
+}
+
+/// Runs the entry of `entries` that `key` selects; MenuResult::ignored when none does.
+template <class Entries, class Context>
+MenuResult runMenuEntry(const Entries& entries, const std::string& key, Context& context) {
+  const auto* entry = selectedEntry(entries, key);
+  return entry ? entry->action(context) : MenuResult::ignored;
+}
+
+/// The labels of `entries`, in order: the lines of a menu that shows every entry.
+template <class Entries>
+std::vector<std::string> menuLabels(const Entries& entries) {
+  std::vector<std::string> lines;
+  for (const auto& entry : entries) lines.emplace_back(entry.label);
+  return lines;
+}
+
+/// The keys and labels of `entries`.
+template <class Entries>
+std::vector<MenuKey> menuKeys(const Entries& entries) {
+  std::vector<MenuKey> list;
+  for (const auto& entry : entries)
+    list.push_back({std::string(entry.keys), std::string(entry.label)});
+  return list;
+}
 
 /// The menu idiom of the program: print the menu's lines once, then read keys and hand
 /// each one to `onKey` until it says leave. Keys that match no choice are discarded.

@@ -1,14 +1,16 @@
 #include "editing/columns.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
 #include "core/write_failure.h"
-#include "model/cell_text.h"
 #include "editing/edit_rows.h"
+#include "editing/table_menu.h"
 #include "grid/grid_browser.h"
+#include "model/cell_text.h"
 
 namespace vorkal {
 namespace {
@@ -151,28 +153,47 @@ bool deleteColumn(Session& s, WorkTable& table) {
 
 }  // namespace
 
+namespace {
+
+// The table-structure menu waits for one of its keys; after a choice it is shown again,
+// except after a deletion, which returns to the editing loop.
+const std::array<TableMenuEntry, 5> kTableStructure{{
+    {"1", "<1> column names list",
+     [](TableMenu& m) { return listColumns(m.s, m.table), MenuResult::reprint; }},
+    {"2", "<2> editing column names",
+     [](TableMenu& m) { return renameColumns(m.s, m.table), MenuResult::reprint; }},
+    {"3", "<3> inserting/adding columns",
+     [](TableMenu& m) { return insertColumn(m.s, m.table), MenuResult::reprint; }},
+    {"4", "<4> deleting columns",
+     [](TableMenu& m) {
+       return deleteColumn(m.s, m.table) ? MenuResult::leave : MenuResult::reprint;
+     }},
+    {"8", "<8> exit",
+     [](TableMenu& m) {
+       m.s.state.editMode = EditMode::browse;
+       return MenuResult::leave;
+     }},
+}};
+
+}  // namespace
+
 void TableStructureMenu(Session& s, WorkTable& table) {
   Console& console = s.console;
+  TableMenu menu{s, table};
   for (;;) {
     s.state.editMode = EditMode::viewOnly;
-    for (const char* line :
-         {"", "<1> column names list", "<2> editing column names", "<3> inserting/adding columns",
-          "<4> deleting columns", "<8> exit", ""}) {
-      console.printLine(line);
-    }
-    std::string key;
-    do {
-      key = console.readKey();
-    } while (key != "1" && key != "2" && key != "3" && key != "4" && key != "8");
-    if (key == "1") listColumns(s, table);
-    if (key == "2") renameColumns(s, table);
-    if (key == "3") insertColumn(s, table);
-    if (key == "4" && deleteColumn(s, table)) return;
-    if (key == "8") {
-      s.state.editMode = EditMode::browse;
-      return;
-    }
+    console.printLine();
+    for (const auto& line : menuLabels(kTableStructure)) console.printLine(line);
+    console.printLine();
+    MenuResult result = MenuResult::ignored;
+    while (result == MenuResult::ignored)
+      result = runMenuEntry(kTableStructure, console.readKey(), menu);
+    if (result == MenuResult::leave) return;
   }
+}
+
+std::vector<MenuKey> tableStructureKeys() {
+  return menuKeys(kTableStructure);
 }
 
 }  // namespace vorkal

@@ -1,5 +1,7 @@
 #include "editing/edit_loop.h"
 
+#include <array>
+
 #include "cell/cell_editor.h"
 #include "cell/cell_viewer.h"
 #include "core/key_menu_loop.h"
@@ -9,6 +11,7 @@
 #include "editing/edit_rows.h"
 #include "editing/load_table.h"
 #include "editing/save_table.h"
+#include "editing/table_menu.h"
 #include "grid/grid_browser.h"
 
 namespace vorkal {
@@ -27,19 +30,6 @@ void printHeader(Session& s) {
   s.console.print("  edit column = ");
   s.console.printNumber(st.cursorColumn);
   s.console.printLine();
-}
-
-void printMenu(Session& s) {
-  Console& console = s.console;
-  console.printLine();
-  console.printLine("<v> view");
-  console.printLine("<1> or <Enter> edit");
-  console.printLine("    Save in working dir: " + shownText(s.state.workDir));
-  console.printLine("    Select the UTF-8 format when saving the record.");
-  console.printLine("    space$(2)/Enter in text line = next line");
-  console.printLine("<2> edit menu");
-  console.printLine("<3> main menu");
-  console.printLine("<9> save/copy, indexing, end");
 }
 
 // The grid for free browsing; its last top-left cell is the one offered for editing.
@@ -64,45 +54,74 @@ void editCell(Session& s, WorkTable& table) {
   browse(s, table);
 }
 
-// Keys shared by the loop and its edit menu. Returns false for a key that is not one of
-// them.
-bool runLoopKey(Session& s, WorkTable& table, const std::string& key) {
-  if (key == "v" || key == "V") {
-    viewCell(s, table);
-    return true;
-  }
-  if (key == "9") {
-    SaveTable(s, table);
-    return true;
-  }
-  return false;
+MenuResult viewCellEntry(TableMenu& m) {
+  viewCell(m.s, m.table);
+  return MenuResult::keep;
 }
+
+MenuResult saveEntry(TableMenu& m) {
+  SaveTable(m.s, m.table);
+  return MenuResult::keep;
+}
+
+// The edit menu: one key, then back to the editing loop. "v" and "9" act as in the loop;
+// every other key leaves the menu.
+const std::array<TableMenuEntry, 9> kEditMenu{{
+    {"1", "<1> inserting new rows",
+     [](TableMenu& m) { return InsertRows(m.s, m.table), MenuResult::leave; }},
+    {"2", "<2> deleting rows",
+     [](TableMenu& m) { return DeleteRows(m.s, m.table), MenuResult::leave; }},
+    {"3", "<3> main menu",
+     [](TableMenu& m) {
+       m.s.state.editMode = EditMode::browse;
+       m.s.state.cursorRow = m.s.state.savedRow;
+       GridBrowser(m.s, m.table);
+       m.s.console.clearScreen();
+       return MenuResult::leave;
+     }},
+    {"4", "<4> editing table structure",
+     [](TableMenu& m) { return TableStructureMenu(m.s, m.table), MenuResult::leave; }},
+    {"5", "<5> creating a calendar",
+     [](TableMenu& m) { return CreateCalendar(m.s, m.table), MenuResult::leave; }},
+    {"6", "<6> delete calendar rows",
+     [](TableMenu& m) { return DeleteCalendarRows(m.s, m.table), MenuResult::leave; }},
+    {"8", "<8> exit", [](TableMenu&) { return MenuResult::leave; }},
+    {"vV", "", viewCellEntry},
+    {"9", "", saveEntry},
+}};
 
 void EditMenu(Session& s, WorkTable& table) {
   Console& console = s.console;
-  for (const char* line : {"", "---------------------------", "<1> inserting new rows",
-                           "<2> deleting rows", "<3> main menu", "<4> editing table structure",
-                           "<5> creating a calendar", "<6> delete calendar rows", "<8> exit", ""}) {
-    console.printLine(line);
+  console.printLine();
+  console.printLine("---------------------------");
+  for (const auto& entry : kEditMenu) {
+    if (!entry.label.empty()) console.printLine(entry.label);
   }
-  const std::string key = console.readKey();
-  if (key == "1") {
-    InsertRows(s, table);
-  } else if (key == "2") {
-    DeleteRows(s, table);
-  } else if (key == "3") {
-    s.state.editMode = EditMode::browse;
-    s.state.cursorRow = s.state.savedRow;
-    GridBrowser(s, table);
-    console.clearScreen();
-  } else if (key == "4") {
-    TableStructureMenu(s, table);
-  } else if (key == "5") {
-    CreateCalendar(s, table);
-  } else if (key == "6") {
-    DeleteCalendarRows(s, table);
-  } else {
-    runLoopKey(s, table, key);
+  console.printLine();
+  TableMenu menu{s, table};
+  runMenuEntry(kEditMenu, console.readKey(), menu);
+}
+
+// The editing loop's keys, in the order its menu shows them; the notes on editing follow
+// the edit entry.
+const std::array<TableMenuEntry, 5> kEditingLoop{{
+    {"vV", "<v> view", viewCellEntry},
+    {"1\r", "<1> or <Enter> edit",
+     [](TableMenu& m) { return editCell(m.s, m.table), MenuResult::keep; }},
+    {"2", "<2> edit menu", [](TableMenu& m) { return EditMenu(m.s, m.table), MenuResult::keep; }},
+    {"3", "<3> main menu", [](TableMenu& m) { return browse(m.s, m.table), MenuResult::keep; }},
+    {"9", "<9> save/copy, indexing, end", saveEntry},
+}};
+
+void printMenu(Session& s) {
+  Console& console = s.console;
+  console.printLine();
+  for (const auto& entry : kEditingLoop) {
+    console.printLine(entry.label);
+    if (entry.keys != "1\r") continue;
+    console.printLine("    Save in working dir: " + shownText(s.state.workDir));
+    console.printLine("    Select the UTF-8 format when saving the record.");
+    console.printLine("    space$(2)/Enter in text line = next line");
   }
 }
 
@@ -125,20 +144,19 @@ void EditingLoop(Session& s, WorkTable& table) {
     raiseFromColumnNames(s.state);
     printHeader(s);
     printMenu(s);
-    for (bool handled = false; !handled;) {
-      const std::string key = s.console.readKey();
-      handled = true;
-      if (key == "1" || key == "\r") {
-        editCell(s, table);
-      } else if (key == "2") {
-        EditMenu(s, table);
-      } else if (key == "3") {
-        browse(s, table);
-      } else {
-        handled = runLoopKey(s, table, key);
-      }
+    TableMenu menu{s, table};
+    // Keys that select nothing are read past; the menu is shown again after a choice.
+    while (runMenuEntry(kEditingLoop, s.console.readKey(), menu) == MenuResult::ignored) {
     }
   }
+}
+
+std::vector<MenuKey> editingLoopKeys() {
+  return menuKeys(kEditingLoop);
+}
+
+std::vector<MenuKey> editMenuKeys() {
+  return menuKeys(kEditMenu);
 }
 
 }  // namespace vorkal

@@ -1,11 +1,14 @@
 #include "editing/save_table.h"
 
+#include <array>
+
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "editing/index_hand_off.h"
+#include "editing/table_menu.h"
 #include "export/table_page.h"
 #include "model/export_csv.h"
 #include "platform/program_end.h"
@@ -22,20 +25,36 @@ void printResult(Console& console, const std::string& what, int lines) {
   AnyKeyToContinue(console);
 }
 
-// The exit menu; true when the user goes back to editing.
+// The exit menu: back to editing, or the end of the program; any other key goes back to
+// the save/copy menu.
+const std::array<MenuEntry<Session>, 2> kExitMenu{{
+    {"1\r", "<1> or <Enter> continue editing", [](Session&) { return MenuResult::leave; }},
+    {"9", "<9> end of program",
+     [](Session& s) -> MenuResult {
+       s.console.printLine("The End");
+       throw ProgramEnd{0, {}};
+     }},
+}};
+
+// True when the user goes back to editing.
 bool exitMenu(Session& s) {
-  Console& console = s.console;
-  console.printLine("---------------------------");
-  console.printLine("<1> or <Enter> continue editing");
-  console.printLine("<9> end of program");
-  const std::string key = console.readKey();
-  if (key == "1" || key == "\r") return true;
-  if (key == "9") {
-    console.printLine("The End");
-    throw ProgramEnd{0, {}};
-  }
-  return false;
+  s.console.printLine("---------------------------");
+  for (const auto& line : menuLabels(kExitMenu)) s.console.printLine(line);
+  return runMenuEntry(kExitMenu, s.console.readKey(), s) == MenuResult::leave;
 }
+
+const std::array<TableMenuEntry, 3> kSaveCopyMenu{{
+    {"2", "<2> copy table, new name (*.csv)",
+     [](TableMenu& m) { return CopyTable(m.s, m.table), MenuResult::reprint; }},
+    {"3", "<3> indexing table, end of program",
+     [](TableMenu& m) {
+       // Returns only when the hand-off could not be made.
+       IndexHandOff(m.s, m.table.columnCount());
+       return MenuResult::reprint;
+     }},
+    {"8", "<8> exit",
+     [](TableMenu& m) { return exitMenu(m.s) ? MenuResult::leave : MenuResult::keep; }},
+}};
 
 }  // namespace
 
@@ -67,22 +86,19 @@ void SaveTable(Session& s, WorkTable& table) {
 }
 
 void SaveCopyMenu(Session& s, WorkTable& table) {
-  KeyMenuLoop(s.console,
-              {"---------------------------", "<2> copy table, new name (*.csv)",
-               "<3> indexing table, end of program", "<8> exit"},
-              [&](const std::string& key) {
-                if (key == "2") {
-                  CopyTable(s, table);
-                  return MenuResult::reprint;
-                }
-                if (key == "3") {
-                  IndexHandOff(
-                      s, table.columnCount());  // returns only when the hand-off could not be made
-                  return MenuResult::reprint;
-                }
-                if (key == "8") return exitMenu(s) ? MenuResult::leave : MenuResult::keep;
-                return MenuResult::ignored;
-              });
+  std::vector<std::string> lines{"---------------------------"};
+  for (const auto& line : menuLabels(kSaveCopyMenu)) lines.push_back(line);
+  TableMenu menu{s, table};
+  KeyMenuLoop(s.console, lines,
+              [&menu](const std::string& key) { return runMenuEntry(kSaveCopyMenu, key, menu); });
+}
+
+std::vector<MenuKey> saveCopyMenuKeys() {
+  return menuKeys(kSaveCopyMenu);
+}
+
+std::vector<MenuKey> exitMenuKeys() {
+  return menuKeys(kExitMenu);
 }
 
 void CopyTable(Session& s, WorkTable& table) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/key_menu_loop.h"
 #include "core/session.h"
 #include "model/work_table.h"
 
@@ -14,6 +17,10 @@ void SaveTable(Session& session, WorkTable& table);
 /// The save/copy menu: copy under a typed name, index hand-off, or the exit menu. Returns
 /// when the user goes back to editing.
 void SaveCopyMenu(Session& session, WorkTable& table);
+/// The save/copy menu's keys and labels, from its table.
+std::vector<MenuKey> saveCopyMenuKeys();
+/// The keys and labels of the save/copy menu's exit menu ("8"), from its table.
+std::vector<MenuKey> exitMenuKeys();
 
 /// Copies the open table under a typed name + ".csv" (or "noname_" + time stamp + ".csv"
 /// when the name is empty or cannot be a file name) and shows the line count.

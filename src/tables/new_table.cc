@@ -1,6 +1,7 @@
 #include "tables/new_table.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -122,18 +123,31 @@ std::string listingEntry(const LocalTime& modified, std::uintmax_t size, std::st
   return stamp + std::to_string(size) + " " + std::string(name);
 }
 
+namespace {
+
+const std::array<MenuEntry<Console>, 2> kNewTableMenu{{
+    {"1", "<1> creating a table (*.csv format)",
+     [](Console& console) {
+       const bool closed = createOnce(console) == Outcome::closingMenu;
+       return closed && !repeatCreation(console) ? MenuResult::leave : MenuResult::reprint;
+     }},
+    {"8", "<8> exit", [](Console&) { return MenuResult::leave; }},
+}};
+
+}  // namespace
+
 void CreateTable(Session& s) {
   Console& console = s.console;
   console.printLine();
-  KeyMenuLoop(console, {kSeparator, "<1> creating a table (*.csv format)", "<8> exit"},
-              [&](const std::string& key) {
-                if (key == "8") return MenuResult::leave;
-                if (key != "1") return MenuResult::ignored;
-                if (createOnce(console) == Outcome::closingMenu && !repeatCreation(console)) {
-                  return MenuResult::leave;
-                }
-                return MenuResult::reprint;
-              });
+  std::vector<std::string> lines{kSeparator};
+  for (const auto& line : menuLabels(kNewTableMenu)) lines.push_back(line);
+  KeyMenuLoop(console, lines, [&console](const std::string& key) {
+    return runMenuEntry(kNewTableMenu, key, console);
+  });
+}
+
+std::vector<MenuKey> newTableMenuKeys() {
+  return menuKeys(kNewTableMenu);
 }
 
 }  // namespace vorkal

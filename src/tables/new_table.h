@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/key_menu_loop.h"
 #include "core/session.h"
 #include "platform/clock.h"
 
@@ -13,6 +14,8 @@ namespace vorkal {
 /// Creates new table files: a name, a number of columns and their names; returns to the
 /// main menu.
 void CreateTable(Session& session);
+/// The new-table menu's keys and labels, from its table.
+std::vector<MenuKey> newTableMenuKeys();
 
 /// The table file name for a typed name (lower case, blanks trimmed, ".csv" added); empty
 /// when the name is blank or could reach outside the working directory.

@@ -1,6 +1,7 @@
 #include "tables/table_chooser.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/key_menu_loop.h"
 #include "core/text.h"
@@ -131,6 +132,37 @@ bool selectEntry(Session& s, int count) {
   return true;
 }
 
+// The chooser's menu works on the session and the count of listed entries.
+struct ChooserMenu {
+  Session& s;
+  int count;
+};
+
+const std::array<MenuEntry<ChooserMenu>, 4> kChooserMenu{{
+    {"1", "<1> table/file list",
+     [](ChooserMenu& menu) {
+       LineReader entries(kEntries);
+       printEntriesFrom(menu.s.console, entries, 1);
+       return MenuResult::reprint;
+     }},
+    {"2", "<2> step-by-step listing",
+     [](ChooserMenu& menu) {
+       stepListing(menu.s.console);
+       return MenuResult::reprint;
+     }},
+    {"3", "<3> table/file selection",
+     [](ChooserMenu& menu) {
+       return selectEntry(menu.s, menu.count) ? MenuResult::leave : MenuResult::reprint;
+     }},
+    {"8", "<8> exit",
+     [](ChooserMenu& menu) {
+       menu.s.state.chosenTable.clear();
+       menu.s.state.chosenFile.clear();
+       menu.s.console.clearScreen();
+       return MenuResult::leave;
+     }},
+}};
+
 }  // namespace
 
 bool hasExtension(std::string_view name, std::string_view extension) {
@@ -156,27 +188,15 @@ void ChooseTable(Session& s) {
     console.printLine("in this directory no *." + s.state.listExtension + " files");
     endOnAnyKey(console);
   }
-  const std::vector<std::string> menu{kSeparator, "<1> table/file list", "<2> step-by-step listing",
-                                      "<3> table/file selection", "<8> exit"};
-  KeyMenuLoop(console, menu, [&](const std::string& key) {
-    if (key == "1") {
-      LineReader entries(kEntries);
-      printEntriesFrom(console, entries, 1);
-      return MenuResult::reprint;
-    }
-    if (key == "2") {
-      stepListing(console);
-      return MenuResult::reprint;
-    }
-    if (key == "3") return selectEntry(s, count) ? MenuResult::leave : MenuResult::reprint;
-    if (key == "8") {
-      s.state.chosenTable.clear();
-      s.state.chosenFile.clear();
-      console.clearScreen();
-      return MenuResult::leave;
-    }
-    return MenuResult::ignored;
-  });
+  ChooserMenu menu{s, count};
+  std::vector<std::string> lines{kSeparator};
+  for (const auto& line : menuLabels(kChooserMenu)) lines.push_back(line);
+  KeyMenuLoop(console, lines,
+              [&menu](const std::string& key) { return runMenuEntry(kChooserMenu, key, menu); });
+}
+
+std::vector<MenuKey> chooserMenuKeys() {
+  return menuKeys(kChooserMenu);
 }
 
 }  // namespace vorkal

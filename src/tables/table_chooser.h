@@ -2,7 +2,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/key_menu_loop.h"
 #include "core/session.h"
 
 namespace vorkal {
@@ -11,6 +13,8 @@ namespace vorkal {
 /// selection by number). Sets `chosenTable`, empty when the user leaves with "8"; ends the
 /// program when there is no table to choose.
 void ChooseTable(Session& session);
+/// The chooser menu's keys and labels, from its table.
+std::vector<MenuKey> chooserMenuKeys();
 
 /// True when `name` ends with "." and `extension`, letters A to Z compared in either case.
 bool hasExtension(std::string_view name, std::string_view extension);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/key_menu_loop.h"
+#include "core/session.h"
+#include "model/work_table.h"
+
+namespace vorkal {
+
+/// What the menus of the editing flows work on: the session and its open table.
+struct TableMenu {
+  Session& s;
+  WorkTable& table;
+};
+
+/// An entry of one of the editing flows' menus.
+using TableMenuEntry = MenuEntry<TableMenu>;
+
+}  // namespace vorkal
