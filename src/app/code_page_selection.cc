@@ -117,8 +117,8 @@ std::string codePageEntryLine(int number, int consoleColumns) {
 
 void SelectCodePage(Session& s) {
   s.console.printLine();
-  std::vector<std::string> lines{"---------------------------", "Select language code", ""};
-  for (const auto& line : menuLabels(kCodePageMenu)) lines.push_back(line);
+  const std::vector<std::string> lines =
+      menuLabels(kCodePageMenu, {"---------------------------", "Select language code", ""});
   KeyMenuLoop(s.console, lines,
               [&s](const std::string& key) { return runMenuEntry(kCodePageMenu, key, s); });
 }

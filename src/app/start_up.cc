@@ -215,8 +215,7 @@ const std::array<MenuEntry<Session>, 3> kMainMenu{{
 }  // namespace
 
 void MainMenu(Session& s) {
-  std::vector<std::string> lines{"---------------------------"};
-  for (const auto& line : menuLabels(kMainMenu)) lines.push_back(line);
+  const std::vector<std::string> lines = menuLabels(kMainMenu, {"---------------------------"});
   KeyMenuLoop(s.console, lines,
               [&s](const std::string& key) { return runMenuEntry(kMainMenu, key, s); });
   throw ProgramEnd{0, {}};

@@ -53,18 +53,20 @@ MenuResult runMenuEntry(const Entries& entries, const std::string& key, Context&
   return entry ? entry->action(context) : MenuResult::ignored;
 }
 
-/// The labels of `entries`, in order: the lines of a menu that shows every entry.
+/// The lines of a menu that shows every entry: `heading`, then the labels of `entries` in
+/// order.
 template <class Entries>
-std::vector<std::string> menuLabels(const Entries& entries) {
-  std::vector<std::string> lines;
-  for (const auto& entry : entries) lines.emplace_back(entry.label);
-  return lines;
+std::vector<std::string> menuLabels(const Entries& entries, std::vector<std::string> heading = {}) {
+  heading.reserve(heading.size() + entries.size());
+  for (const auto& entry : entries) heading.emplace_back(entry.label);
+  return heading;
 }
 
 /// The keys and labels of `entries`.
 template <class Entries>
 std::vector<MenuKey> menuKeys(const Entries& entries) {
   std::vector<MenuKey> list;
+  list.reserve(entries.size());
   for (const auto& entry : entries)
     list.push_back({std::string(entry.keys), std::string(entry.label)});
   return list;

@@ -86,8 +86,7 @@ void SaveTable(Session& s, WorkTable& table) {
 }
 
 void SaveCopyMenu(Session& s, WorkTable& table) {
-  std::vector<std::string> lines{"---------------------------"};
-  for (const auto& line : menuLabels(kSaveCopyMenu)) lines.push_back(line);
+  const std::vector<std::string> lines = menuLabels(kSaveCopyMenu, {"---------------------------"});
   TableMenu menu{s, table};
   KeyMenuLoop(s.console, lines,
               [&menu](const std::string& key) { return runMenuEntry(kSaveCopyMenu, key, menu); });

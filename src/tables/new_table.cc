@@ -139,8 +139,7 @@ const std::array<MenuEntry<Console>, 2> kNewTableMenu{{
 void CreateTable(Session& s) {
   Console& console = s.console;
   console.printLine();
-  std::vector<std::string> lines{kSeparator};
-  for (const auto& line : menuLabels(kNewTableMenu)) lines.push_back(line);
+  const std::vector<std::string> lines = menuLabels(kNewTableMenu, {kSeparator});
   KeyMenuLoop(console, lines, [&console](const std::string& key) {
     return runMenuEntry(kNewTableMenu, key, console);
   });

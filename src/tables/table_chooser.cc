@@ -189,8 +189,7 @@ void ChooseTable(Session& s) {
     endOnAnyKey(console);
   }
   ChooserMenu menu{s, count};
-  std::vector<std::string> lines{kSeparator};
-  for (const auto& line : menuLabels(kChooserMenu)) lines.push_back(line);
+  const std::vector<std::string> lines = menuLabels(kChooserMenu, {kSeparator});
   KeyMenuLoop(console, lines,
               [&menu](const std::string& key) { return runMenuEntry(kChooserMenu, key, menu); });
 }
