@@ -16,6 +16,7 @@ the one an earlier pass made (its program files are installed again).
 import argparse
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -28,6 +29,7 @@ PROGRAM = "www.bench"  # the site rule wants "www." in the program's name
 START = b"11" b"3" b"1\n"
 OPEN_TABLE = START + b"1" b"3" b"1\n"
 HAND_OFF_ROWS = (100000,)
+ROW_PAGE = re.compile(r"f_[0-9]{5,}\.htm$")  # a row page of the index hand-off
 LISTING_NAMES = 400001
 SCENARIOS = ("open", "frame", "insert", "delete", "edit", "row-commands", "columns", "calendar",
              "undo", "redo", "save", "sort", "hand-off")
@@ -370,8 +372,11 @@ class Bench:
 
     def hand_off_once(self, directory):
         """One hand-off of the table in `directory`; returns (seconds, peak RSS in KiB)."""
+        # The saves of the run before go; its row pages stay, as a user's would, for the
+        # hand-off to replace.
         for name in os.listdir(directory):
-            if name.startswith("f_") and name.endswith((".csv", ".htm")):
+            if name.startswith("f_") and name.endswith((".csv", ".htm")) and \
+                    not ROW_PAGE.match(name):
                 os.remove(os.path.join(directory, name))
         run = self.program(directory)
         # Leave the grid, save (key 9), a key after its result, then the indexing entry.

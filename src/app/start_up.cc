@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/write_failure.h"
 #include "editing/edit_loop.h"
+#include "editing/index_hand_off.h"
 #include "editing/unsaved_work.h"
 #include "export/table_page.h"
 #include "platform/directory_lock.h"
@@ -103,6 +104,8 @@ void recordWorkDir(Session& s) {
   // tables go with the probes' reading of the working directory (see ProbeTools), which in a
   // directory of many tables costs more than all the rest of the start.
   removeStaleTemporaries(kPageDirectory);
+  // Pages an earlier hand-off set aside and did not remove before its program ended.
+  RemoveLeftoverIndexPages();
   // Made again by every start, so it does not wait for the disk.
   if (auto failure =
           writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n", Durability::noFlush)) {

@@ -25,7 +25,6 @@ using NumberParts = std::array<std::string, kNumberParts>;
 
 struct HeadingRecord {
   std::string word;
-  std::size_t lineIndex = 0;
   NumberParts numberParts;
   std::string newNumber;
   std::string indentation;
@@ -87,10 +86,9 @@ std::string increased(std::string_view part) {
   return digits;
 }
 
-HeadingRecord makeRecord(std::string_view word, std::size_t lineIndex) {
+HeadingRecord makeRecord(std::string_view word) {
   HeadingRecord record;
   record.word = std::string(word);
-  record.lineIndex = lineIndex;
   record.numberParts = splitAtDots(word);
   if (!record.word.ends_with('.')) record.word += '.';
   record.level = static_cast<std::size_t>(std::count(record.word.begin(), record.word.end(), '.'));
@@ -140,70 +138,8 @@ void finishNumber(HeadingRecord& record) {
   record.indentation.assign(kIndentPerPart * count, ' ');
 }
 
-// The headings of a document, renumbered. The top-level counter and the renumbering run in
-// one pass, which lets a heading that cannot be numbered drop out as an ordinary line
-// before it advances the counter or becomes the previous heading of the next one.
-std::vector<HeadingRecord> numberedHeadings(const std::vector<std::string>& lines) {
-  std::vector<HeadingRecord> records;
-  std::size_t firstPartCount = 0;
-  long long counter = 0;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    const auto word = headingWord(lines[index]);
-    if (!word) continue;
-    HeadingRecord record = makeRecord(*word, index);
-    if (records.empty()) {
-      firstPartCount = nonEmptyPartCount(record.numberParts);
-      counter = static_cast<long long>(std::nearbyint(numericValue(*word)));
-    } else {
-      const bool counted = nonEmptyPartCount(record.numberParts) <= firstPartCount;
-      if (counted) record.numberParts[0] = std::to_string(counter + 1);
-      const auto parts = renumbered(record, records.back());
-      if (!parts) continue;
-      record.numberParts = *parts;
-      if (counted) ++counter;
-    }
-    finishNumber(record);
-    records.push_back(std::move(record));
-  }
-  return records;
-}
-
 bool isCaption(std::string_view trimmed) {
   return trimmed.starts_with("row =") || trimmed.starts_with("col =");
-}
-
-std::vector<std::string> plainTextLines(const std::vector<std::string>& lines) {
-  std::vector<std::string> text;
-  for (const std::string& line : lines) {
-    const std::string_view trimmed = trimSpaces(line);
-    text.push_back(trimmed.empty() ? std::string(" ") : std::string(trimmed));
-  }
-  return text;
-}
-
-std::vector<std::string> laidOutTextLines(const std::vector<std::string>& lines,
-                                          const std::vector<HeadingRecord>& headings) {
-  std::vector<std::string> text;
-  std::string indentation;
-  auto heading = headings.begin();
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    const std::string_view trimmed = trimSpaces(lines[index]);
-    if (heading != headings.end() && heading->lineIndex == index) {
-      indentation = heading->indentation;
-      if (heading->newNumber.empty()) {
-        text.push_back(indentation + std::string(trimmed));
-      } else {
-        text.push_back(indentation + heading->newNumber +
-                       std::string(trimmed.substr(trimmed.find(' '))));
-      }
-      ++heading;
-    } else if (isCaption(trimmed)) {
-      text.emplace_back(trimmed);
-    } else {
-      text.push_back(indentation + std::string(trimmed));
-    }
-  }
-  return text;
 }
 
 std::string pageLine(const std::string& textLine, const HeadingRecord* heading) {
@@ -225,28 +161,135 @@ constexpr std::array<std::string_view, 7> kPageHead = {
     "<pre>"};
 constexpr std::array<std::string_view, 3> kPageFoot = {"</pre>", "</body>", "</html>"};
 
-std::vector<std::string> pageLines(const std::vector<std::string>& textLines,
-                                   const std::vector<HeadingRecord>& headings) {
-  std::vector<std::string> page(kPageHead.begin(), kPageHead.end());
-  auto heading = headings.begin();
-  for (std::size_t index = 0; index < textLines.size(); ++index) {
-    const bool isHeading = heading != headings.end() && heading->lineIndex == index;
-    page.push_back(pageLine(textLines[index], isHeading ? &*heading : nullptr));
-    if (isHeading) ++heading;
+// Lays out a document line by line, as it is read: numbers its headings into one outline
+// and indents the lines under them. Whether the document has a heading at all must be known
+// from the start: a document without one keeps its blank lines as one space.
+class CellLayout {
+ public:
+  explicit CellLayout(bool hasHeadings) : hasHeadings_(hasHeadings) {}
+
+  // The laid-out text line and the page line of the next document line.
+  void add(std::string_view line, std::string& text, std::string& page) {
+    const std::string_view trimmed = trimSpaces(line);
+    const HeadingRecord* heading = hasHeadings_ ? numbered(line) : nullptr;
+    if (!hasHeadings_) {
+      text = trimmed.empty() ? std::string(" ") : std::string(trimmed);
+    } else if (heading) {
+      indentation_ = heading->indentation;
+      text = indentation_;
+      if (heading->newNumber.empty()) {
+        text += trimmed;
+      } else {
+        text += heading->newNumber;
+        text += trimmed.substr(trimmed.find(' '));
+      }
+    } else if (isCaption(trimmed)) {
+      text = std::string(trimmed);
+    } else {
+      text = indentation_ + std::string(trimmed);
+    }
+    page = pageLine(text, heading);
   }
-  page.insert(page.end(), kPageFoot.begin(), kPageFoot.end());
-  return page;
+
+ private:
+  // The top-level counter and the renumbering run in one pass, which lets a heading that
+  // cannot be numbered drop out as an ordinary line before it advances the counter or
+  // becomes the previous heading of the next one. Null for an ordinary line.
+  const HeadingRecord* numbered(std::string_view line) {
+    const auto word = headingWord(line);
+    if (!word) return nullptr;
+    HeadingRecord record = makeRecord(*word);
+    if (!previous_) {
+      firstPartCount_ = nonEmptyPartCount(record.numberParts);
+      counter_ = static_cast<long long>(std::nearbyint(numericValue(*word)));
+    } else {
+      const bool counted = nonEmptyPartCount(record.numberParts) <= firstPartCount_;
+      if (counted) record.numberParts[0] = std::to_string(counter_ + 1);
+      const auto parts = renumbered(record, *previous_);
+      if (!parts) return nullptr;
+      record.numberParts = *parts;
+      if (counted) ++counter_;
+    }
+    finishNumber(record);
+    previous_ = std::move(record);
+    return &*previous_;
+  }
+
+  bool hasHeadings_;
+  std::optional<HeadingRecord> previous_;
+  std::size_t firstPartCount_ = 0;
+  long long counter_ = 0;
+  std::string indentation_;
+};
+
+bool isHeadingLine(std::string_view line) {
+  return headingWord(line).has_value();
 }
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A document file's lines as documentLinesOf gives them, one at a time: a byte-order mark
+// that starts the file is no part of its first line.
+class DocumentLineReader {
+ public:
+  explicit DocumentLineReader(const std::string& path) : lines_(path) {}
+  bool isOpen() const { return lines_.isOpen(); }
+  bool next(std::string& line) {
+    if (!lines_.next(line)) return false;
+    if (first_ && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    first_ = false;
+    return true;
+  }
+
+ private:
+  LineReader lines_;
+  bool first_ = true;
+};
 
 }  // namespace
 
 RenderedDocument renderCellDocument(const std::vector<std::string>& documentLines) {
-  const std::vector<HeadingRecord> headings = numberedHeadings(documentLines);
+  CellLayout layout(std::any_of(documentLines.begin(), documentLines.end(),
+                                [](const std::string& line) { return isHeadingLine(line); }));
   RenderedDocument rendered;
-  rendered.textLines =
-      headings.empty() ? plainTextLines(documentLines) : laidOutTextLines(documentLines, headings);
-  rendered.pageLines = pageLines(rendered.textLines, headings);
+  rendered.textLines.reserve(documentLines.size());
+  rendered.pageLines.assign(kPageHead.begin(), kPageHead.end());
+  std::string text;
+  std::string page;
+  for (const auto& line : documentLines) {
+    layout.add(line, text, page);
+    rendered.textLines.push_back(std::move(text));
+    rendered.pageLines.push_back(std::move(page));
+  }
+  rendered.pageLines.insert(rendered.pageLines.end(), kPageFoot.begin(), kPageFoot.end());
   return rendered;
+}
+
+std::optional<Failure> renderDocumentFile(const std::string& documentFile,
+                                          const std::string& textFile, const std::string& pageFile,
+                                          Durability durability) {
+  // The first reading finds whether a heading comes at all; the second lays the lines out.
+  bool hasHeadings = false;
+  std::string line;
+  DocumentLineReader scan(documentFile);
+  if (!scan.isOpen()) return otherFailure("cannot read " + documentFile);
+  while (!hasHeadings && scan.next(line)) hasHeadings = isHeadingLine(line);
+
+  CellLayout layout(hasHeadings);
+  AtomicFileWriter text(textFile, durability);
+  HtmlPageWriter page(pageFile, durability);
+  for (const auto head : kPageHead) page.line(head);
+  DocumentLineReader lines(documentFile);
+  std::string textLine;
+  std::string pageText;
+  while (lines.next(line)) {
+    layout.add(line, textLine, pageText);
+    text.writeLine(textLine);
+    page.line(pageText);
+  }
+  for (const auto foot : kPageFoot) page.line(foot);
+  if (!text.commit()) return text.failure();
+  return page.commit();
 }
 
 std::optional<Failure> writeRenderedPage(const RenderedDocument& rendered, const std::string& path,

@@ -27,6 +27,13 @@ std::optional<Failure> writeRenderedPage(const RenderedDocument& rendered, const
 std::optional<Failure> writeRenderedText(const RenderedDocument& rendered, const std::string& path,
                                          Durability durability);
 
+/// Lays out the document file as renderCellDocument does, line by line as it is read, into
+/// its laid-out text and its page: memory stays small whatever the document's size. The
+/// failure, if any.
+std::optional<Failure> renderDocumentFile(const std::string& documentFile,
+                                          const std::string& textFile, const std::string& pageFile,
+                                          Durability durability);
+
 /// Renders the document file into its laid-out text and its page ("cell.edit.txt" into
 /// "cell.edit_indent.txt" and "cell.edit_indent.htm" unless told otherwise), removing the
 /// old outputs first; a missing document gives an empty text file and a page of frame lines

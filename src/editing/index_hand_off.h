@@ -26,6 +26,10 @@ std::string indexPageName(int rowNumber);
 /// removes from kIndexInput before it writes its own.
 bool isIndexPageName(std::string_view name);
 
+/// Starts the removal, off the user's path, of the pages that hand-offs of programs that
+/// have ended since set aside and did not remove.
+void RemoveLeftoverIndexPages();
+
 /// The name the word-index program is started under: "zez." + the site address in its name
 /// form (see siteNameForm) + the system's program ending.
 std::string indexStartName(const std::string& siteAddress);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
 
@@ -31,6 +32,21 @@ bool syncFile(std::FILE* file) {
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool moveEntry(const std::string& from, const std::string& to) {
+  // An existing `to` is never replaced: a file there is another's.
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;  // else a file system without it
+#endif
+  if (::access(to.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return false;
+  }
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 

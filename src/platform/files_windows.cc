@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
 #include "platform/windows_text_windows.h"
@@ -155,6 +156,14 @@ bool replaceFile(const std::string& from, const std::string& to) {
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     errno = EISDIR;  // the system says only "access denied"
   }
+  return false;
+}
+
+bool moveEntry(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING an existing `to` fails the move; without
+  // MOVEFILE_COPY_ALLOWED nothing is copied to another volume.
+  if (::MoveFileExW(wideText(from).c_str(), wideText(to).c_str(), 0)) return true;
+  setErrnoFromWindowsError(::GetLastError());
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "editing/index_hand_off.h"
+#include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/processes_posix.h"
 #include "support/flow_fixture.h"
@@ -81,8 +82,39 @@ TEST(IndexHandOff, RefusesAnInputDirectoryThatIsALinkAndRemovesOnlyItsOwnPages) 
   }
   Session& s = fixture.start("k");
   ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  awaitBackgroundRemoval();
   EXPECT_EQ(sortedFiles("wordmill/htm_in"),
             (std::vector<std::string>{"f_00002.htm", "f_0000x.htm", "f_1.htm", "readme.txt"}));
+}
+
+// A start removes what hand-offs of ended programs set aside, and only their own pages:
+// not a running program's, not through a link, not a file of another name.
+TEST(IndexHandOff, TheNextStartRemovesOnlyTheOwnPagesOfEndedHandOffs) {
+  FlowFixture fixture;
+  const std::string ended = "wordmill/.htm_in.tmp99999999_1";  // no such process
+  const std::string running = "wordmill/.htm_in.tmp1_1";       // process 1 runs
+  for (const std::string& aside : {ended, running}) {
+    fs::create_directories(aside + "/beside");
+    writeFile(aside + "/f_00002.htm", "old");
+    writeFile(aside + "/beside/f_00003.htm", "old beside");
+  }
+  writeFile(ended + "/notes.txt", "kept");
+  fs::create_directories("elsewhere");
+  writeFile("elsewhere/f_00002.htm", "not the hand-off's");
+  fs::create_directory_symlink(fs::absolute("elsewhere"), "wordmill/.htm_in.tmp99999999_2");
+
+  RemoveLeftoverIndexPages();
+  awaitBackgroundRemoval();
+  EXPECT_EQ(sortedFiles(ended), std::vector<std::string>{"notes.txt"});
+  EXPECT_FALSE(fs::exists(ended + "/beside"));
+  EXPECT_EQ(sortedFiles(running), std::vector<std::string>{"f_00002.htm"});
+  EXPECT_EQ(sortedFiles(running + "/beside"), std::vector<std::string>{"f_00003.htm"});
+  EXPECT_EQ(testing::fileText("elsewhere/f_00002.htm"), "not the hand-off's");
+
+  fs::remove(ended + "/notes.txt");
+  RemoveLeftoverIndexPages();
+  awaitBackgroundRemoval();
+  EXPECT_FALSE(fs::exists(ended));
 }
 
 // A log in the companion's directory that is a link is replaced, not written through.

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 
+#include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "support/flow_fixture.h"
@@ -32,6 +36,111 @@ std::vector<std::string> sortedFiles(const std::string& directory) {
   auto names = listFiles(directory);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A fingerprint of a file's bytes: its size and FNV-1a hash.
+std::string fingerprint(const std::string& path) {
+  const std::string bytes = fileText(path);
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char byte : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%zu:%016llx", bytes.size(),
+                static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// Every file a hand-off leaves, with the fingerprint of its bytes.
+std::map<std::string, std::string> handOffFiles() {
+  std::map<std::string, std::string> files;
+  for (const auto& name : sortedFiles("wordmill/htm_in")) {
+    files["wordmill/htm_in/" + name] = fingerprint("wordmill/htm_in/" + name);
+  }
+  for (const auto& name : sortedFiles(".")) {
+    if (isIndexPageName(name) || name.starts_with("cell.edit")) files[name] = fingerprint(name);
+  }
+  return files;
+}
+
+// The bytes of every file the hand-off leaves stay as they were when each page went through
+// the document file, its copy and the renderer one after another: row pages with headings,
+// markup and links, and a calendar of headed notes, blank rows and dates.
+TEST(IndexHandOff, LeavesTheSameFilesWithTheSameBytes) {
+  const std::string marker = "Calendar 2024 (do not delete, do not copy, do not modify)";
+  const std::vector<Row> rows{{"Title", "Text"},
+                              {"plan", "1. first  1.1 under it  2. second  text <b> & more"},
+                              {"  ", ""},
+                              {"link", "see http://example.com/x  and  file:///tmp/y"}};
+  std::vector<Row> calendar = rows;
+  for (Row row : std::vector<Row>{{marker, ""},
+                                  {"", ""},
+                                  {"2024.01.01  ", "Mon"},
+                                  {"  plain note", "  "},
+                                  {"2024.01.02", "Tue"},
+                                  {"3. headed", "3.1 part  4. next  row = caption-like"},
+                                  {"   ", "  "},
+                                  {"2024.01.03", "Wed"}}) {
+    calendar.push_back(std::move(row));
+  }
+  const std::map<std::string, std::string> rowsOnly{
+      {"cell.edit.copy.txt", "237:a504d904cd1be679"},
+      {"cell.edit.txt", "237:a504d904cd1be679"},
+      {"cell.edit_indent.htm", "552:f03867e4d0c3f5eb"},
+      {"cell.edit_indent.txt", "235:6c332b8b4c480a11"},
+      {"f_00002.htm", "602:8aa50b9a26c15d7b"},
+      {"f_00003.htm", "444:2ca65636be65f920"},
+      {"f_00004.htm", "552:f03867e4d0c3f5eb"},
+      {"wordmill/htm_in/f_00002.htm", "602:8aa50b9a26c15d7b"},
+      {"wordmill/htm_in/f_00003.htm", "444:2ca65636be65f920"},
+      {"wordmill/htm_in/f_00004.htm", "552:f03867e4d0c3f5eb"}};
+  const std::map<std::string, std::string> withCalendar{
+      {"cell.edit.copy.txt", "629:c783c5db7e2a0bff"},
+      {"cell.edit.txt", "629:c783c5db7e2a0bff"},
+      {"cell.edit_indent.htm", "982:c168acff81ea33f6"},
+      {"cell.edit_indent.txt", "645:635fee48527b4ae7"},
+      {"f_00002.htm", "602:8aa50b9a26c15d7b"},
+      {"f_00003.htm", "444:2ca65636be65f920"},
+      {"f_00004.htm", "552:f03867e4d0c3f5eb"},
+      {"f_00012.htm", "982:c168acff81ea33f6"},
+      {"wordmill/htm_in/f_00002.htm", "602:8aa50b9a26c15d7b"},
+      {"wordmill/htm_in/f_00003.htm", "444:2ca65636be65f920"},
+      {"wordmill/htm_in/f_00004.htm", "552:f03867e4d0c3f5eb"},
+      {"wordmill/htm_in/f_00012.htm", "982:c168acff81ea33f6"}};
+  const std::pair<const std::vector<Row>*, const std::map<std::string, std::string>*> cases[] = {
+      {&rows, &rowsOnly}, {&calendar, &withCalendar}};
+  for (const auto& [table, expected] : cases) {
+    SCOPED_TRACE(table->size());
+    FlowFixture fixture;
+    fixture.openTable(*table);
+    Session& s = fixture.start("k");
+    ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+    const auto files = handOffFiles();
+    EXPECT_EQ(files, *expected);
+  }
+}
+
+// The pages of the hand-off before are gone when the removal off the user's path has ended;
+// an old page beside the table is replaced, and one of a row the table no longer has stays.
+TEST(IndexHandOff, RemovesThePagesOfTheHandOffBefore) {
+  FlowFixture fixture;
+  fixture.openTable({{"N"}, {"a"}, {"b"}});
+  fs::create_directories("wordmill/htm_in");
+  for (int row = 2; row <= 9; ++row) writeFile("wordmill/htm_in/" + indexPageName(row), "old");
+  writeFile("f_00002.htm", "old beside");
+  writeFile("f_00009.htm", "old beside, no such row now");
+  Session& s = fixture.start("k");
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  awaitBackgroundRemoval();
+  EXPECT_EQ(sortedFiles("wordmill/htm_in"),
+            (std::vector<std::string>{"f_00002.htm", "f_00003.htm"}));
+  std::vector<std::string> inIndexDirectory;
+  for (const auto& entry : fs::directory_iterator("wordmill")) {
+    inIndexDirectory.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(inIndexDirectory, std::vector<std::string>{"htm_in"});
+  EXPECT_EQ(fileText("f_00002.htm"), fileText("wordmill/htm_in/f_00002.htm"));
+  EXPECT_EQ(fileText("f_00009.htm"), "old beside, no such row now");
 }
 
 TEST(IndexHandOff, StartNameIsTheSiteInItsNameForm) {

@@ -1,0 +1,153 @@
+#include "platform/background_removal.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/files.h"
+#include "platform/temporary_files.h"
+
+namespace vorkal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RemovalJob {
+  std::string directory;
+  OwnedName owned = nullptr;
+};
+
+// The one thread that removes directories set aside, with its queue. Made on first use and
+// ended with the program: its destructor stops the work after the file at hand.
+class RemovalWorker {
+ public:
+  ~RemovalWorker() {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      stopping_ = true;
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void add(std::vector<std::string> directories, OwnedName owned) {
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      if (stopping_) return;
+      for (auto& directory : directories) jobs_.push_back({std::move(directory), owned});
+      if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+    }
+    changed_.notify_all();
+  }
+
+  void await() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  }
+
+ private:
+  void work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      const RemovalJob job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      removeOwned(job);
+      lock.lock();
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  void removeOwned(const RemovalJob& job) const {
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(job.directory, error)) || error) return;
+    for (fs::directory_iterator entry(job.directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+      if (stop_) return;
+      const std::string name = entry->path().filename().string();
+      std::error_code ignored;
+      if (job.owned(name) && !entry->is_directory(ignored)) fs::remove(entry->path(), ignored);
+    }
+    std::error_code ignored;
+    fs::remove(job.directory, ignored);  // only when empty: files of other names stay
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<RemovalJob> jobs_;
+  std::thread thread_;
+  bool stopping_ = false;
+  bool busy_ = false;
+  std::atomic<bool> stop_{false};
+};
+
+RemovalWorker& worker() {
+  static RemovalWorker instance;
+  return instance;
+}
+
+// The start of the names setDirectoryAside gives `path`: "." + its last part + ".tmp".
+std::string asideNameStart(const fs::path& path) {
+  return "." + path.filename().string() + ".tmp";
+}
+
+}  // namespace
+
+std::optional<std::string> setDirectoryAside(const std::string& path) {
+  const std::string aside = temporaryNameFor(path);
+  if (!moveEntry(path, aside)) return std::nullopt;
+  return aside;
+}
+
+void moveOthersBack(const std::string& aside, const std::string& path, OwnedName owned) {
+  std::error_code error;
+  for (fs::directory_iterator entry(aside, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (!owned(name)) moveEntry(entry->path().string(), (fs::path(path) / name).string());
+  }
+}
+
+std::vector<std::string> leftoverAsideDirectories(const std::string& path) {
+  const fs::path target(path);
+  const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string start = asideNameStart(target);
+  std::vector<std::string> found;
+  std::error_code error;
+  for (fs::directory_iterator entry(parent, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    std::error_code ignored;
+    if (name.starts_with(start) && !entry->is_symlink(ignored) && entry->is_directory(ignored) &&
+        isStaleTemporary(parent.string(), name)) {
+      found.push_back(entry->path().string());
+    }
+  }
+  return found;
+}
+
+void removeInBackground(std::vector<std::string> directories, OwnedName owned) {
+  // The thread outlives changes of the working directory.
+  for (auto& directory : directories) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(directory, error);
+    if (!error) directory = absolute.lexically_normal().string();
+  }
+  worker().add(std::move(directories), owned);
+}
+
+void awaitBackgroundRemoval() {
+  worker().await();
+}
+
+}  // namespace vorkal
