@@ -145,9 +145,8 @@ bool deleteColumn(Session& s, WorkTable& table) {
     return false;
   }
   table.describeNextChange("column " + std::to_string(column) + " deleted");
-  return rewriteColumns(s, table, [&](ProgressLine& progress) {
-    return table.deleteColumn(column, &progress);
-  });
+  return rewriteColumns(
+      s, table, [&](ProgressLine& progress) { return table.deleteColumn(column, &progress); });
 }
 
 }  // namespace

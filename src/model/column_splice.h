@@ -13,10 +13,10 @@ namespace vorkal {
 
 /// One column put into, or taken out of, every row of a work table.
 struct ColumnSplice {
-  int column = 1;            ///< from 1: the new column's place, or the column taken out
-  bool insert = true;        ///< false: column `column` is taken out
-  std::string_view name;     ///< the inserted column's item in row 1
-  std::string_view filler;   ///< its item in every other row
+  int column = 1;           ///< from 1: the new column's place, or the column taken out
+  bool insert = true;       ///< false: column `column` is taken out
+  std::string_view name;    ///< the inserted column's item in row 1
+  std::string_view filler;  ///< its item in every other row
 };
 
 /// What a splice found of the version it wrote.
@@ -33,7 +33,6 @@ struct SplicedRows {
 /// is completed with empty items. `calendar` asks for the calendar rows of the new first
 /// column; `progress`, when given, follows the rows of `rowCount`.
 SplicedRows spliceColumn(const std::string& source, int columnCount, const ColumnSplice& splice,
-                         WorkTableWriter& out, bool calendar, ProgressLine* progress,
-                         int rowCount);
+                         WorkTableWriter& out, bool calendar, ProgressLine* progress, int rowCount);
 
 }  // namespace vorkal

@@ -160,26 +160,27 @@ void expectCalendarLikeAFreshReading(WorkTable& table) {
 TEST(WorkTable, AColumnSplicedIntoTheBytesOfEveryRowMovesOnlyThatColumn) {
   std::string plain;
   for (int row = 1; row <= 40; ++row) {
-    const std::string first = row == 5    ? "Calendar 2024"
-                              : row > 5   ? "2024.01." + std::to_string(row)
-                              : row == 1  ? "Date"
-                                          : "r" + std::to_string(row);
+    const std::string first = row == 5   ? "Calendar 2024"
+                              : row > 5  ? "2024.01." + std::to_string(row)
+                              : row == 1 ? "Date"
+                                         : "r" + std::to_string(row);
     plain += quotedItem(first) + "\r\n\"b\"\r\n\"c" + std::to_string(row) + "\"\r\n";
   }
   // Items on one line, without quotes, with blanks around them, one right after another,
   // a lone CR, an unquoted item longer than the reader keeps, and a last row cut short
   // inside an item whose closing quote never comes.
-  const std::string odd = "\"Name\",\"Kind\",\"Note\"\r\nCalendar 2024, x ,y\n"
-                          "  \"2024.01.01\"\t,\"Mo\"\r\n\"z\"\r\"ab\"cd,e\r\n,,\r\n" +
-                          std::string(kItemLimit + 50, 'x') + ",\"f\"  \"g\"\r\n\"last\",\"cut";
+  const std::string odd =
+      "\"Name\",\"Kind\",\"Note\"\r\nCalendar 2024, x ,y\n"
+      "  \"2024.01.01\"\t,\"Mo\"\r\n\"z\"\r\"ab\"cd,e\r\n,,\r\n" +
+      std::string(kItemLimit + 50, 'x') + ",\"f\"  \"g\"\r\n\"last\",\"cut";
   struct Splice {
     const char* name;
     bool insert;
     int column;
   };
-  const Splice splices[] = {{"insert first", true, 1},     {"insert second", true, 2},
-                            {"append", true, 4},           {"insert far right", true, 9},
-                            {"delete first", false, 1},    {"delete middle", false, 2},
+  const Splice splices[] = {{"insert first", true, 1},  {"insert second", true, 2},
+                            {"append", true, 4},        {"insert far right", true, 9},
+                            {"delete first", false, 1}, {"delete middle", false, 2},
                             {"delete last", false, 3}};
   for (const std::string& bytes : {plain, odd}) {
     for (const auto& splice : splices) {
