@@ -81,6 +81,7 @@ TEST(WorkTable, ReplacedRowsTakeTheirPlaceAndTheIndexStaysValid) {
 TEST(WorkTable, ItsIndexHoldsThroughChangeAfterChange) {
   // Changes that follow one another split the index into runs and move them; every row
   // stays where a reading of the file finds it.
+  testing::ScopedWorkDir dir;
   writeWorkTable(numbered(400));
   WorkTable table(2);
   struct Change {
