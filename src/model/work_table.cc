@@ -399,12 +399,20 @@ std::optional<Failure> WorkTable::spliceColumnOnce(const ColumnSplice& splice,
   // Only a change of the first column changes the calendar rows.
   const bool firstChanges = splice.column == 1;
   WorkTableWriter out = nextVersionWriter(newColumnCount);
+  // The old index goes before the new one is made, so that a large table never holds two;
+  // a failed change reads the rows again for it.
+  index_.reset();
   SplicedRows spliced =
       spliceColumn(kFile, columnCount_, splice, out, firstChanges, progress, rowCount_);
   const std::uint64_t bytes = out.bytesWritten();
-  if (!out.commit()) return out.failure();
-  if (auto failure = replaceWorkFile(newColumnCount, VersionHistory::Side::undo,
-                                     takeNote(1, "table changed"))) {
+  std::optional<Failure> failure;
+  if (!out.commit()) failure = out.failure();
+  if (!failure) {
+    failure =
+        replaceWorkFile(newColumnCount, VersionHistory::Side::undo, takeNote(1, "table changed"));
+  }
+  if (failure) {
+    index();
     return failure;
   }
   columnCount_ = newColumnCount;
