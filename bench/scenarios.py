@@ -271,7 +271,16 @@ class Bench:
             self.remove_backups()
         self.record(name, times, baseline, baseline_name, peaks, goal)
 
+    def forget_unsaved_work(self):
+        # A run ends with its change unsaved: the next start would keep that work table as
+        # a table file first, and wait for a key after saying so. Every run opens the table
+        # file anew, so the marks of the change go.
+        marks = os.path.join(self.table_dir, "f_changes.txt")
+        if os.path.exists(marks):
+            os.remove(marks)
+
     def remove_backups(self):
+        self.forget_unsaved_work()
         # A row deletion first saves the table as "f_<time stamp>.csv".
         for name in os.listdir(self.table_dir):
             if name.startswith("f_") and name.endswith((".csv", ".htm")):
@@ -299,6 +308,7 @@ class Bench:
             # The editor's clock is the wall clock; the program's end is taken on it too.
             times.append(time.time() - (time.perf_counter() - ended) - editor_ended)
             peaks.append(peak)
+            self.forget_unsaved_work()
             baseline.append(self.durable_copy())
         self.record("edit commit, row %d" % row, times, baseline, DURABLE_COPY, peaks,
                     REWRITE_GOAL)
@@ -321,6 +331,7 @@ class Bench:
             redo_times.append(time.perf_counter() - started)
             _, peak = run.finish()
             peaks.append(peak)
+            self.forget_unsaved_work()
         by_name = {name.split("/")[0]: entry for name, entry in self.micro_results.items()}
         base = by_name.get("BM_RenameAndIndex")
         baseline = [base["real_time"] / 1e3] if base else []

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
@@ -85,10 +86,12 @@ void printTableLine(Session& s) {
   console.printLine();
 }
 
-// Rewrites every row into `columnCount` cells and opens the grid on the remembered row.
-bool rewriteColumns(Session& s, WorkTable& table, int columnCount, const WorkTable::RowMap& map) {
+// Makes `change` of the columns, following its rows, and opens the grid on the remembered
+// row.
+bool rewriteColumns(Session& s, WorkTable& table,
+                    const std::function<std::optional<Failure>(ProgressLine&)>& change) {
   ProgressLine progress(s.console, s.clock, "columns: rewriting", "rows");
-  const auto failure = table.rewriteRows(columnCount, map, &progress);
+  const auto failure = change(progress);
   progress.finish();
   if (failure) {
     ReportWriteFailure(s, *failure);
@@ -118,11 +121,8 @@ void insertColumn(Session& s, WorkTable& table) {
                                     {.semicolons = true, .quotes = true, .emptyAsBlank = true});
   const auto place = static_cast<std::size_t>(std::min(at, count + 1) - 1);
   table.describeNextChange("column " + std::to_string(place + 1) + " inserted");
-  rewriteColumns(s, table, count + 1, [&](int number, const Row& row, Row& out) {
-    std::copy(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(place), out.begin());
-    out[place] = number == 1 ? name : " ";
-    std::copy(row.begin() + static_cast<std::ptrdiff_t>(place), row.end(),
-              out.begin() + static_cast<std::ptrdiff_t>(place) + 1);
+  rewriteColumns(s, table, [&](ProgressLine& progress) {
+    return table.insertColumn(static_cast<int>(place) + 1, name, " ", &progress);
   });
 }
 
@@ -141,14 +141,9 @@ bool deleteColumn(Session& s, WorkTable& table) {
     s.console.printLine("The only column of the table cannot be deleted.");
     return false;
   }
-  const auto gone = static_cast<std::size_t>(column - 1);
   table.describeNextChange("column " + std::to_string(column) + " deleted");
-  return rewriteColumns(s, table, count - 1, [gone](int, const Row& row, Row& out) {
-    std::size_t to = 0;
-    for (std::size_t from = 0; from < row.size() && to < out.size(); ++from) {
-      if (from != gone) out[to++] = row[from];
-    }
-  });
+  return rewriteColumns(
+      s, table, [&](ProgressLine& progress) { return table.deleteColumn(column, &progress); });
 }
 
 }  // namespace

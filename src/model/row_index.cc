@@ -6,8 +6,9 @@
 namespace vorkal {
 
 void RowIndex::reset() {
-  runs_.assign(1, {0, 1, 0});
-  lows_.assign(1, 0);
+  // New vectors: the storage of a large index is given back, not kept for the next.
+  runs_ = std::vector<Run>(1, Run{0, 1, 0});
+  lows_ = std::vector<std::uint32_t>(1, 0);
 }
 
 void RowIndex::appendTo(std::vector<Run>& runs, std::vector<std::uint32_t>& lows, std::size_t index,

@@ -26,6 +26,8 @@ class RowIndex {
 
   /// Only row 1 at offset 0.
   void reset();
+  /// Makes room for `checkpoints` checkpoints in all, so that appending them moves none.
+  void reserve(std::size_t checkpoints) { lows_.reserve(checkpoints); }
   /// Adds a checkpoint after the last one (its row and offset larger than the last's).
   void append(Checkpoint checkpoint);
 

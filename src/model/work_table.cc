@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "model/column_splice.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -373,6 +374,51 @@ std::optional<Failure> WorkTable::rewriteRowsOnce(int newColumnCount, const RowM
   index_ = std::move(index);
   calendarRows_.reset();
   if (keepsCalendar) calendarRows_ = std::move(calendar);
+  open();
+  history_.trim(bytes);
+  return {};
+}
+
+std::optional<Failure> WorkTable::insertColumn(int place, std::string_view name,
+                                               std::string_view filler, ProgressLine* progress) {
+  const ColumnSplice splice{std::max(place, 1), true, name, filler};
+  return withRoomForChange([&] { return spliceColumnOnce(splice, progress); });
+}
+
+std::optional<Failure> WorkTable::deleteColumn(int column, ProgressLine* progress) {
+  if (column < 1 || column > columnCount_) return otherFailure("the table has no such column");
+  if (columnCount_ == 1) return otherFailure("a table needs at least one column");
+  const ColumnSplice splice{column, false, {}, {}};
+  return withRoomForChange([&] { return spliceColumnOnce(splice, progress); });
+}
+
+std::optional<Failure> WorkTable::spliceColumnOnce(const ColumnSplice& splice,
+                                                   ProgressLine* progress) {
+  if (columnCount_ < 1) return otherFailure("the table has no columns");
+  const int newColumnCount = columnCount_ + (splice.insert ? 1 : -1);
+  // Only a change of the first column changes the calendar rows.
+  const bool firstChanges = splice.column == 1;
+  WorkTableWriter out = nextVersionWriter(newColumnCount);
+  // The old index goes before the new one is made, so that a large table never holds two;
+  // a failed change reads the rows again for it.
+  index_.reset();
+  SplicedRows spliced =
+      spliceColumn(kFile, columnCount_, splice, out, firstChanges, progress, rowCount_);
+  const std::uint64_t bytes = out.bytesWritten();
+  std::optional<Failure> failure;
+  if (!out.commit()) failure = out.failure();
+  if (!failure) {
+    failure =
+        replaceWorkFile(newColumnCount, VersionHistory::Side::undo, takeNote(1, "table changed"));
+  }
+  if (failure) {
+    index();
+    return failure;
+  }
+  columnCount_ = newColumnCount;
+  rowCount_ = spliced.rows;
+  index_ = std::move(spliced.index);
+  if (firstChanges) calendarRows_ = std::move(spliced.calendar);
   open();
   history_.trim(bytes);
   return {};

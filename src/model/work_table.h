@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/progress_line.h"
@@ -16,6 +17,8 @@
 #include "platform/file_disposal.h"
 
 namespace vorkal {
+
+struct ColumnSplice;
 
 /// Where the rows of a work table start, as its writer saw its items go by: the byte offset
 /// of every kRowsPerMark-th row from the first, and how many items there are. Rows take
@@ -122,6 +125,15 @@ class WorkTable {
   std::optional<Failure> rewriteRows(int newColumnCount, const RowMap& map,
                                      ProgressLine* progress = nullptr);
 
+  /// Puts a new column in before column `place` (columnCount() + 1 and beyond append it):
+  /// `name` in row 1, `filler` in every other row. The other items are copied as they are,
+  /// and the row index and the calendar rows follow from the pass. The failure, if any.
+  /// `progress`, when given, follows the rows.
+  std::optional<Failure> insertColumn(int place, std::string_view name, std::string_view filler,
+                                      ProgressLine* progress = nullptr);
+  /// Takes column `column` out of every row the same way; a table keeps at least one column.
+  std::optional<Failure> deleteColumn(int column, ProgressLine* progress = nullptr);
+
   /// From now on, every change is marked in kChangeMarksFile as unsaved work of the table
   /// `tableName`, before it takes effect; a change whose marks cannot be written fails.
   void markChangesOf(std::string tableName);
@@ -168,6 +180,7 @@ class WorkTable {
                                          ProgressLine* progress);
   std::optional<Failure> rewriteRowsOnce(int newColumnCount, const RowMap& map,
                                          ProgressLine* progress);
+  std::optional<Failure> spliceColumnOnce(const ColumnSplice& splice, ProgressLine* progress);
   VersionStep restore(VersionHistory::Side from);
   /// A writer of the next version, under kNextFile.
   WorkTableWriter nextVersionWriter(int columnCount);

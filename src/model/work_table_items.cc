@@ -105,6 +105,14 @@ void WorkTableWriter::flush() {
   pending_.clear();
 }
 
+void WorkTableWriter::writeLongItemAsIs(std::string_view item) {
+  // Longer than the block keeps room for: it goes to the file in one piece.
+  flush();
+  bytesWritten_ += item.size();
+  file_.write(item);
+  pending_.put("\r\n");
+}
+
 void WorkTableWriter::refuseLongItem(std::string_view text) {
   // The reader keeps kItemLimit bytes of an item; a longer one would come back cut.
   if (text.size() > kItemLimit && !failure_) {

@@ -106,6 +106,18 @@ class WorkTableWriter {
     pending_.endAt(end + 2);
     if (pending_.size() >= kFlushAt) flush();
   }
+  /// Writes an item as another work table holds it (`item` in its quotes, if it has them) on
+  /// a line of its own, without a look at its text: what reads it reads the same item.
+  void writeItemAsIs(std::string_view item) {
+    ++itemsWritten_;
+    if (item.size() > kItemLimit + 2) return writeLongItemAsIs(item);
+    pending_.put(item);
+    char* const end = pending_.end();
+    end[0] = '\r';
+    end[1] = '\n';
+    pending_.endAt(end + 2);
+    if (pending_.size() >= kFlushAt) flush();
+  }
   /// Writes two items on one line, separated by a comma (the calendar's date rows).
   void writeItemPair(std::string_view first, std::string_view second);
   /// Writes a row, every item on a line of its own.
@@ -147,6 +159,7 @@ class WorkTableWriter {
     return false;
   }
   void flush();
+  void writeLongItemAsIs(std::string_view item);
   void refuseLongItem(std::string_view text);
 
   AtomicFileWriter file_;

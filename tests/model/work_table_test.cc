@@ -81,6 +81,7 @@ TEST(WorkTable, ReplacedRowsTakeTheirPlaceAndTheIndexStaysValid) {
 TEST(WorkTable, ItsIndexHoldsThroughChangeAfterChange) {
   // Changes that follow one another split the index into runs and move them; every row
   // stays where a reading of the file finds it.
+  testing::ScopedWorkDir dir;
   writeWorkTable(numbered(400));
   WorkTable table(2);
   struct Change {
@@ -129,6 +130,93 @@ TEST(WorkTable, EveryRowRewrittenIntoANewColumnCount) {
   EXPECT_EQ(rows[0], (Row{"Name", "Added", "Note"}));
   EXPECT_EQ(rows[599], (Row{"r600", " ", "n"}));
   expectIndexMatchesFile(table);
+}
+
+// The rows of the work file as the table reads them, in order.
+std::vector<Row> rowsOf(WorkTable& table) {
+  std::vector<Row> rows;
+  Row row;
+  table.seekRow(1);
+  while (table.readNext(row)) rows.push_back(row);
+  return rows;
+}
+
+// What a table keeps of its calendar rows equals what a table opened on the file finds.
+void expectCalendarLikeAFreshReading(WorkTable& table) {
+  WorkTable fresh(table.columnCount());
+  const CalendarRows& kept = table.calendarRows();
+  const CalendarRows& read = fresh.calendarRows();
+  ASSERT_EQ(kept.rowCount(), read.rowCount());
+  EXPECT_EQ(kept.firstMarker(), read.firstMarker());
+  EXPECT_EQ(kept.lastMarker(), read.lastMarker());
+  for (int row = 1; row <= read.rowCount(); ++row) {
+    EXPECT_EQ(kept.isYearRow(row), read.isYearRow(row)) << row;
+    EXPECT_EQ(kept.markerAtOrAbove(row), read.markerAtOrAbove(row)) << row;
+  }
+}
+
+// A column goes in or out of the items as the reader cuts them, whatever the layout of the
+// bytes: each row reads as before with the cell added or taken out, and the row index and
+// the calendar rows that the pass keeps are those of a fresh reading.
+TEST(WorkTable, AColumnSplicedIntoTheBytesOfEveryRowMovesOnlyThatColumn) {
+  std::string plain;
+  for (int row = 1; row <= 40; ++row) {
+    const std::string first = row == 5   ? "Calendar 2024"
+                              : row > 5  ? "2024.01." + std::to_string(row)
+                              : row == 1 ? "Date"
+                                         : "r" + std::to_string(row);
+    plain += quotedItem(first) + "\r\n\"b\"\r\n\"c" + std::to_string(row) + "\"\r\n";
+  }
+  // Items on one line, without quotes, with blanks around them, one right after another,
+  // a lone CR, an unquoted item longer than the reader keeps, and a last row cut short
+  // inside an item whose closing quote never comes.
+  const std::string odd =
+      "\"Name\",\"Kind\",\"Note\"\r\nCalendar 2024, x ,y\n"
+      "  \"2024.01.01\"\t,\"Mo\"\r\n\"z\"\r\"ab\"cd,e\r\n,,\r\n" +
+      std::string(kItemLimit + 50, 'x') + ",\"f\"  \"g\"\r\n\"last\",\"cut";
+  struct Splice {
+    const char* name;
+    bool insert;
+    int column;
+  };
+  const Splice splices[] = {{"insert first", true, 1},  {"insert second", true, 2},
+                            {"append", true, 4},        {"insert far right", true, 9},
+                            {"delete first", false, 1}, {"delete middle", false, 2},
+                            {"delete last", false, 3}};
+  for (const std::string& bytes : {plain, odd}) {
+    for (const auto& splice : splices) {
+      SCOPED_TRACE(splice.name);
+      testing::ScopedWorkDir dir;
+      writeFile(WorkTable::kFile, bytes);
+      WorkTable table(3);
+      table.calendarRows();  // known before the change, kept through it
+      std::vector<Row> expected = rowsOf(table);
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        Row& row = expected[i];
+        const auto at = row.begin() + std::min(splice.column - 1, 3);
+        if (splice.insert) row.insert(at, i == 0 ? "New" : " ");
+        if (!splice.insert) row.erase(at);
+      }
+      const auto failure = splice.insert ? table.insertColumn(splice.column, "New", " ")
+                                         : table.deleteColumn(splice.column);
+      ASSERT_EQ(failure, std::nullopt);
+      EXPECT_EQ(table.columnCount(), splice.insert ? 4 : 2);
+      EXPECT_EQ(readWorkTable(table.columnCount()), expected);
+      expectIndexMatchesFile(table);
+      expectCalendarLikeAFreshReading(table);
+    }
+  }
+}
+
+TEST(WorkTable, TheOnlyColumnOrOneThatIsNotThereIsNotDeleted) {
+  testing::ScopedWorkDir dir;
+  writeWorkTable({{"a"}, {"b"}});
+  const std::string before = fileText(WorkTable::kFile);
+  WorkTable table(1);
+  EXPECT_NE(table.deleteColumn(1), std::nullopt);
+  EXPECT_NE(table.deleteColumn(2), std::nullopt);
+  EXPECT_EQ(fileText(WorkTable::kFile), before);
+  EXPECT_EQ(table.columnCount(), 1);
 }
 
 TEST(WorkTable, ARowOfTheWrongSizeOrACellTooLongIsAnErrorAndChangesNothing) {
