@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "platform/files.h"
@@ -18,11 +19,12 @@ enum class Outcome { creationMenu, closingMenu };
 
 // Lists the table file as a directory listing would, then a blank line; returns true when
 // the file exists.
-bool listExistingTable(Console& console, const std::string& fileName) {
+bool listExistingTable(Console& console, const std::string& fileName, int codePage) {
   const bool exists = fileExists(fileName);
   if (exists) {
     console.printLine(listingEntry(fileModified(fileName).value_or(LocalTime{}),
-                                   fileSize(fileName).value_or(0), fileName));
+                                   fileSize(fileName).value_or(0),
+                                   shownFileName(fileName, codePage)));
   }
   console.printLine();
   return exists;
@@ -52,18 +54,19 @@ std::vector<std::string> askColumnNames(Console& console, int count) {
   return names;
 }
 
-Outcome createOnce(Console& console) {
+Outcome createOnce(Console& console, int codePage) {
   console.printLine(kSeparator);
-  const std::string fileName =
-      newTableFileName(promptText(console, "new table name (without .csv extension) = "));
+  // Typed in the code page, a file name in the system's text.
+  const std::string fileName = newTableFileName(
+      fileNameOfTyped(promptText(console, "new table name (without .csv extension) = "), codePage));
   if (fileName.empty()) {
     console.printLine("table name is wrong");
     return Outcome::closingMenu;
   }
-  if (listExistingTable(console, fileName) && !confirmReplace(console)) {
+  if (listExistingTable(console, fileName, codePage) && !confirmReplace(console)) {
     return Outcome::creationMenu;
   }
-  console.printLine("new table = " + fileName);
+  console.printLine("new table = " + shownFileName(fileName, codePage));
   console.printLine();
   const int count = promptNumber(console, "number of columns = ");
   if (count < 1) {
@@ -71,7 +74,9 @@ Outcome createOnce(Console& console) {
     return Outcome::closingMenu;
   }
   const auto failure = writeFileAtomically(fileName, newTableText(askColumnNames(console, count)));
-  if (failure) console.printLine("table could not be written: " + failure->detail);
+  if (failure) {
+    console.printLine("table could not be written: " + shownFileName(failure->detail, codePage));
+  }
   return Outcome::closingMenu;
 }
 
@@ -131,7 +136,8 @@ void CreateTable(Session& s) {
               [&](const std::string& key) {
                 if (key == "8") return MenuResult::leave;
                 if (key != "1") return MenuResult::ignored;
-                if (createOnce(console) == Outcome::closingMenu && !repeatCreation(console)) {
+                if (createOnce(console, s.state.codePageNumber()) == Outcome::closingMenu &&
+                    !repeatCreation(console)) {
                   return MenuResult::leave;
                 }
                 return MenuResult::reprint;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "model/table_loading.h"
@@ -78,12 +79,16 @@ int buildEntryList(Session& s) {
   return static_cast<int>(countLines(kEntries));
 }
 
-void printEntriesFrom(Console& console, LineReader& entries, int number) {
+// The entries are file names, in the system's text: shown in the console's code page, each
+// still opens its own file.
+void printEntriesFrom(Console& console, LineReader& entries, int number, int codePage) {
   std::string entry;
-  for (; entries.next(entry); ++number) console.printLine(entryLine(number, entry));
+  for (; entries.next(entry); ++number) {
+    console.printLine(entryLine(number, shownFileName(entry, codePage)));
+  }
 }
 
-void stepListing(Console& console) {
+void stepListing(Console& console, int codePage) {
   console.printLine(kSeparator);
   const int start = std::max(1, promptNumber(console, "table/file entry start = "));
   LineReader entries(kEntries);
@@ -91,10 +96,10 @@ void stepListing(Console& console) {
   for (int number = 1; entries.next(entry); ++number) {
     if (number < start) continue;
     console.printLine();
-    console.printLine(entryLine(number, entry));
+    console.printLine(entryLine(number, shownFileName(entry, codePage)));
     console.printLine("<...> any key to continue,  <3> print all remaining,  <8> exit");
     const std::string key = console.readKey();
-    if (key == "3") printEntriesFrom(console, entries, number + 1);
+    if (key == "3") printEntriesFrom(console, entries, number + 1, codePage);
     if (key == "3" || key == "8") return;
   }
 }
@@ -161,11 +166,11 @@ void ChooseTable(Session& s) {
   KeyMenuLoop(console, menu, [&](const std::string& key) {
     if (key == "1") {
       LineReader entries(kEntries);
-      printEntriesFrom(console, entries, 1);
+      printEntriesFrom(console, entries, 1, s.state.codePageNumber());
       return MenuResult::reprint;
     }
     if (key == "2") {
-      stepListing(console);
+      stepListing(console, s.state.codePageNumber());
       return MenuResult::reprint;
     }
     if (key == "3") return selectEntry(s, count) ? MenuResult::leave : MenuResult::reprint;
