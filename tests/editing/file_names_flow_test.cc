@@ -73,6 +73,17 @@ TEST_F(FileNamesFlowTest, ATableIsListedChosenEditedSavedAndCopiedUnderATypedNam
       << shownSoFar();
 }
 
+TEST_F(FileNamesFlowTest, ANameTheCodePageCannotShowIsListedWithMarksAndOpensItsOwnFile) {
+  const std::string japan = "\xE6\x97\xA5\xE6\x9C\xAC.csv";  // 日本.csv
+  ASSERT_FALSE(writeFileAtomically(japan, "A\r\nb\r\n"));
+  ASSERT_FALSE(writeFileAtomically("zz.csv", "A\r\nb\r\n"));
+  Session& s = fixture.start("132\n");
+  s.state.listExtension = "csv";
+  ASSERT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+  EXPECT_NE(shownSoFar().find("        2  ??.csv\n"), std::string::npos) << shownSoFar();
+  EXPECT_EQ(s.state.chosenTable, japan);
+}
+
 TEST_F(FileNamesFlowTest, ANewTableTakesTheTypedNameInTheSystemsText) {
   // "1" makes a table: its name, one column named "Note"; "2" leaves.
   fixture.start("1" + kCasaIn1250.substr(0, kCasaIn1250.size() - 4) + "\n1\nNote\n2");
