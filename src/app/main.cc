@@ -5,12 +5,16 @@
 #include "app/start_up.h"
 #include "core/session.h"
 #include "platform/code_page.h"
+#include "platform/environment.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer before anything of the start: no terminal mode, no site.
-  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // UTF-8 on every system, as every name of the program.
+  std::vector<std::string> arguments = vorkal::programArguments(argc, argv);
+  const std::string invocationName = arguments.empty() ? std::string() : arguments.front();
+  if (!arguments.empty()) arguments.erase(arguments.begin());
   if (!arguments.empty()) {
     const vorkal::BuildInfo build{VORKAL_VERSION, vorkal::convertibleCodePages(),
                                   vorkal::systemConverterName()};
@@ -24,7 +28,7 @@ int main(int argc, char** argv) {
   std::string message;
   {
     vorkal::Session session{
-        {}, *platform.console, *platform.processes, *platform.clock, argc > 0 ? argv[0] : ""};
+        {}, *platform.console, *platform.processes, *platform.clock, invocationName};
     try {
       vorkal::ProgramStart(session);
     } catch (const vorkal::ProgramEnd& end) {

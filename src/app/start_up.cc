@@ -5,6 +5,7 @@
 #include "app/advert_fetch.h"
 #include "app/code_page_selection.h"
 #include "app/tool_probes.h"
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/site_address.h"
@@ -50,7 +51,7 @@ void printLines(Console& console, std::initializer_list<std::string_view> lines)
 
 void showInformation(Session& s) {
   Console& console = s.console;
-  console.printLine(shownText(s.invocationName));
+  console.printUtf8Line(shownFileName(s.invocationName, 0));
   console.printLine();
   printLines(console,
              {
@@ -116,7 +117,8 @@ void recordWorkDir(Session& s) {
     const auto trimmed = trimSpaces(line);
     if (!trimmed.empty()) s.state.workDir = std::string(trimmed);
   }
-  s.console.printLine(shownText(s.state.workDir));
+  // Shown before a code page is chosen: the console takes the name as UTF-8.
+  s.console.printUtf8Line(shownFileName(s.state.workDir, 0));
 }
 
 // Two programs in one directory would replace each other's work table under each other's
@@ -167,12 +169,12 @@ void ProgramStart(Session& s) {
   Console& console = s.console;
   console.printLine(settings::kProgramBaseName);
   console.printLine();
-  console.printLine(shownText(s.invocationName));
+  console.printUtf8Line(shownFileName(s.invocationName, 0));
 
   const auto site = siteAddressOf(s.invocationName);
   if (!site) showRenamingInstructions(console);
   s.state.siteAddress = *site;
-  console.printLine(shownText(s.state.siteAddress));
+  console.printUtf8Line(shownFileName(s.state.siteAddress, 0));
   console.printLine();
 
   s.state.defaultColumnWidth = 12;

@@ -52,7 +52,9 @@ double numericValue(std::string_view text);
 bool looksNumeric(std::string_view text);
 
 /// True when a name typed by the user can stand as a file of the working directory: not
-/// empty, not "." or "..", and without "/" or NUL.
+/// empty, not "." or "..", and without "/", "\", ":" or NUL. The last three lead out of the
+/// directory on Windows ("..\x", "c:x") and are refused on every system, so that one typed
+/// name gives the same file on both.
 bool isPlainFileName(std::string_view name);
 
 /// A typed number: the integer at the start of the line, after leading spaces (an optional

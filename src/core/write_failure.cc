@@ -1,5 +1,6 @@
 #include "core/write_failure.h"
 
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 
 namespace vorkal {
@@ -27,7 +28,8 @@ void report(Session& s, const Failure& failure, const std::string& outcome,
   const std::string hint = writeFailureHint(failure);
   s.console.printLine();
   s.console.printLine("---------------------------");
-  s.console.printLine("The file could not be written: " + failure.detail);
+  s.console.printLine("The file could not be written: " +
+                      shownFileName(failure.detail, s.state.codePageNumber()));
   s.console.printLine(hint.empty() ? outcome : outcome + " " + hint);
   if (!keptIn.empty()) s.console.printLine("Your text is still in \"" + keptIn + "\".");
   s.console.printLine();

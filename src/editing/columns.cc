@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
@@ -76,7 +77,7 @@ void renameColumns(Session& s, WorkTable& table) {
 
 void printTableLine(Session& s) {
   Console& console = s.console;
-  console.print(shownText(s.state.tableName));
+  console.print(shownFileName(s.state.tableName, s.state.codePageNumber()));
   console.zoneAdvance();
   console.print("  rows = ");
   console.printNumber(s.state.rowCount);

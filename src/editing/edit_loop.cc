@@ -4,6 +4,7 @@
 
 #include "cell/cell_editor.h"
 #include "cell/cell_viewer.h"
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "editing/calendar_flows.h"
@@ -23,7 +24,7 @@ void raiseFromColumnNames(AppState& st) {
 
 void printHeader(Session& s) {
   const AppState& st = s.state;
-  s.console.print(shownText(st.tableName));
+  s.console.print(shownFileName(st.tableName, st.codePageNumber()));
   s.console.zoneAdvance();
   s.console.print("  edit row = ");
   s.console.printNumber(st.cursorRow);
@@ -119,7 +120,8 @@ void printMenu(Session& s) {
   for (const auto& entry : kEditingLoop) {
     console.printLine(entry.label);
     if (entry.keys != "1\r") continue;
-    console.printLine("    Save in working dir: " + shownText(s.state.workDir));
+    console.printLine("    Save in working dir: " +
+                      shownFileName(s.state.workDir, s.state.codePageNumber()));
     console.printLine("    Select the UTF-8 format when saving the record.");
     console.printLine("    space$(2)/Enter in text line = next line");
   }

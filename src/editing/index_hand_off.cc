@@ -8,6 +8,7 @@
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
 #include "core/index_program.h"
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/settings.h"
@@ -294,9 +295,11 @@ void IndexHandOff(Session& s, int columnCount) {
   }
 
   const std::string program = FindIndexProgram();
-  console.printLine(shownText(program));
+  const int codePage = s.state.codePageNumber();
+  console.printLine(shownFileName(program, codePage));
   if (auto notStarted = startIndexProgram(s, program)) {
-    console.printLine("The word-index program was not started: " + shownText(notStarted->detail));
+    console.printLine("The word-index program was not started: " +
+                      shownFileName(notStarted->detail, codePage));
   }
   showResults(console);
   EndOnAnyKey(console);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
@@ -104,10 +105,14 @@ void CopyTable(Session& s, WorkTable& table) {
   AppState& st = s.state;
   Console& console = s.console;
   console.printLine();
-  std::string name =
-      promptText(console, "new table name (without .csv extension) into which we copy = ");
+  const int codePage = st.codePageNumber();
+  // Typed in the code page, a file name in the system's text.
+  std::string name = fileNameOfTyped(
+      promptText(console, "new table name (without .csv extension) into which we copy = "),
+      codePage);
   if (!name.empty() && !isPlainFileName(name)) {
-    console.printLine("\"" + name + "\" cannot be a file name; the table is copied as noname_.");
+    console.printLine("\"" + shownFileName(name, codePage) +
+                      "\" cannot be a file name; the table is copied as noname_.");
     name.clear();
   }
   if (name.empty()) name = "noname_" + FreeTimeStamp(s.clock, "noname_", {".csv"});
@@ -120,7 +125,8 @@ void CopyTable(Session& s, WorkTable& table) {
     return;
   }
   table.markSaved(st.tableName);
-  printResult(console, "copy to ========== " + shownText(st.archiveName), copied.lines);
+  printResult(console, "copy to ========== " + shownFileName(st.archiveName, codePage),
+              copied.lines);
 }
 
 }  // namespace vorkal

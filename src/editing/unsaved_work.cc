@@ -1,5 +1,6 @@
 #include "editing/unsaved_work.h"
 
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
@@ -17,7 +18,8 @@ void KeepUnsavedChanges(Session& s) {
     forgetUnsavedChanges();  // marks of a change that never took effect
     return;
   }
-  const std::string tableName = "\"" + shownText(unsaved->tableName) + "\"";
+  const std::string tableName =
+      "\"" + shownFileName(unsaved->tableName, s.state.codePageNumber()) + "\"";
   const std::string keptAs = freeArchiveName(s.clock);
   ExportResult kept;
   {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_names.h"
 #include "core/text.h"
 #include "platform/console.h"
 #include "platform/display_text.h"
@@ -118,7 +119,7 @@ int tableRowsShown(int consoleRows) {
 }
 
 std::string statusLine(const AppState& s) {
-  std::string line = "table = " + shownText(s.tableName);
+  std::string line = "table = " + shownFileName(s.tableName, s.codePageNumber());
   line += printZoneGap(displayColumns(line, s.codePageNumber()), s.consoleColumns);
   line += "  rows = " + consoleNumber(s.rowCount);
   line += "  columns = " + consoleNumber(s.columnCount);

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/file_paths.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
 
@@ -70,16 +71,17 @@ class RemovalWorker {
 
   void removeOwned(const RemovalJob& job) const {
     std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(job.directory, error)) || error) return;
-    for (fs::directory_iterator entry(job.directory, error), end; !error && entry != end;
+    const fs::path directory = systemPath(job.directory);
+    if (fs::is_symlink(fs::symlink_status(directory, error)) || error) return;
+    for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
          entry.increment(error)) {
       if (stop_) return;
-      const std::string name = entry->path().filename().string();
+      const std::string name = nameOfPath(entry->path().filename());
       std::error_code ignored;
       if (job.owned(name) && !entry->is_directory(ignored)) fs::remove(entry->path(), ignored);
     }
     std::error_code ignored;
-    fs::remove(job.directory, ignored);  // only when empty: files of other names stay
+    fs::remove(directory, ignored);  // only when empty: files of other names stay
   }
 
   std::mutex mutex_;
@@ -98,7 +100,7 @@ RemovalWorker& worker() {
 
 // The start of the names setDirectoryAside gives `path`: "." + its last part + ".tmp".
 std::string asideNameStart(const fs::path& path) {
-  return "." + path.filename().string() + ".tmp";
+  return "." + nameOfPath(path.filename()) + ".tmp";
 }
 
 }  // namespace
@@ -111,26 +113,26 @@ std::optional<std::string> setDirectoryAside(const std::string& path) {
 
 void moveOthersBack(const std::string& aside, const std::string& path, OwnedName owned) {
   std::error_code error;
-  for (fs::directory_iterator entry(aside, error), end; !error && entry != end;
+  for (fs::directory_iterator entry(systemPath(aside), error), end; !error && entry != end;
        entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    if (!owned(name)) moveEntry(entry->path().string(), (fs::path(path) / name).string());
+    const std::string name = nameOfPath(entry->path().filename());
+    if (!owned(name)) moveEntry(aside + "/" + name, path + "/" + name);
   }
 }
 
 std::vector<std::string> leftoverAsideDirectories(const std::string& path) {
-  const fs::path target(path);
+  const fs::path target = systemPath(path);
   const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string start = asideNameStart(target);
   std::vector<std::string> found;
   std::error_code error;
   for (fs::directory_iterator entry(parent, error), end; !error && entry != end;
        entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
+    const std::string name = nameOfPath(entry->path().filename());
     std::error_code ignored;
     if (name.starts_with(start) && !entry->is_symlink(ignored) && entry->is_directory(ignored) &&
-        isStaleTemporary(parent.string(), name)) {
-      found.push_back(entry->path().string());
+        isStaleTemporary(nameOfPath(parent), name)) {
+      found.push_back(nameOfPath(entry->path()));
     }
   }
   return found;
@@ -140,8 +142,8 @@ void removeInBackground(std::vector<std::string> directories, OwnedName owned) {
   // The thread outlives changes of the working directory.
   for (auto& directory : directories) {
     std::error_code error;
-    const fs::path absolute = fs::absolute(directory, error);
-    if (!error) directory = absolute.lexically_normal().string();
+    const fs::path absolute = fs::absolute(systemPath(directory), error);
+    if (!error) directory = nameOfPath(absolute.lexically_normal());
   }
   worker().add(std::move(directories), owned);
 }

@@ -22,7 +22,12 @@ BOOL WINAPI onControlEvent(DWORD event) {
   if (auto restore = restoreConsole.load()) restore();
   // Writers in progress leave no temporary file behind; the targets stay as they were. The
   // files were opened to allow this: each goes when its last handle closes, just below.
-  forEachPendingTemporary([](const char* path) { ::DeleteFileA(path); });
+  forEachPendingTemporary([](const char* path) {
+    // The path is UTF-8, as every name of the program; converted without taking memory.
+    wchar_t wide[4096];
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, 4096);
+    if (length > 0) ::DeleteFileW(wide);
+  });
   ::ExitProcess(kControlCExit);
   return TRUE;
 }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/byte_scan.h"
+#include "platform/file_paths.h"
 #include "platform/temporary_files.h"
 
 namespace vorkal {
@@ -65,7 +66,7 @@ AtomicFileWriter::~AtomicFileWriter() {
   if (file_) std::fclose(file_);
   if (!committed_) {
     std::error_code ignored;
-    fs::remove(temporary_, ignored);
+    fs::remove(systemPath(temporary_), ignored);
   }
   forgetPendingTemporary(pendingEntry_);
 }
@@ -197,25 +198,25 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 
 bool fileExists(const std::string& path) {
   std::error_code ignored;
-  return fs::is_regular_file(path, ignored);
+  return fs::is_regular_file(systemPath(path), ignored);
 }
 
 bool isDirectory(const std::string& path) {
   std::error_code ignored;
-  return fs::is_directory(path, ignored);
+  return fs::is_directory(systemPath(path), ignored);
 }
 
 std::optional<Failure> copyProgram(const std::string& source, const std::string& target) {
   if (auto failure = copyFile(source, target)) return failure;
   std::error_code error;
-  fs::permissions(target, fs::status(source, error).permissions(), error);
+  fs::permissions(systemPath(target), fs::status(systemPath(source), error).permissions(), error);
   if (!error) return std::nullopt;
   return systemFailure("cannot make " + target + " a program", error);
 }
 
 bool isExecutableFile(const std::string& path) {
   std::error_code error;
-  const auto status = fs::status(path, error);
+  const auto status = fs::status(systemPath(path), error);
   if (error || !fs::is_regular_file(status)) return false;
   constexpr auto anyExecute =
       fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
@@ -224,12 +225,12 @@ bool isExecutableFile(const std::string& path) {
 
 void removeFile(const std::string& path) {
   std::error_code ignored;
-  fs::remove(path, ignored);
+  fs::remove(systemPath(path), ignored);
 }
 
 bool makeDirectory(const std::string& path) {
   std::error_code error;
-  fs::create_directories(path, error);
+  fs::create_directories(systemPath(path), error);
   return isDirectory(path);
 }
 
@@ -242,12 +243,12 @@ std::vector<std::string> listFiles(const std::string& directory) {
 std::string currentDirectory() {
   std::error_code error;
   const auto path = fs::current_path(error);
-  return error ? std::string() : path.string();
+  return error ? std::string() : nameOfPath(path);
 }
 
 std::optional<LocalTime> fileModified(const std::string& path) {
   std::error_code error;
-  const auto written = fs::last_write_time(path, error);
+  const auto written = fs::last_write_time(systemPath(path), error);
   if (error) return std::nullopt;
   const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
       std::chrono::file_clock::to_sys(written));
@@ -256,19 +257,19 @@ std::optional<LocalTime> fileModified(const std::string& path) {
 
 std::optional<std::uintmax_t> fileSize(const std::string& path) {
   std::error_code error;
-  const auto size = fs::file_size(path, error);
+  const auto size = fs::file_size(systemPath(path), error);
   if (error) return std::nullopt;
   return size;
 }
 
 bool isSymbolicLink(const std::string& path) {
   std::error_code error;
-  return fs::is_symlink(fs::symlink_status(path, error));
+  return fs::is_symlink(fs::symlink_status(systemPath(path), error));
 }
 
 std::optional<std::uintmax_t> freeDiskSpace(const std::string& path) {
   std::error_code error;
-  const fs::space_info space = fs::space(path, error);
+  const fs::space_info space = fs::space(systemPath(path), error);
   if (error || space.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
   return space.available;
 }

@@ -12,10 +12,19 @@
 #include <string>
 
 #include "platform/background_removal.h"
+#include "platform/file_paths.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
 
 namespace vorkal {
+
+std::filesystem::path systemPath(const std::string& name) {
+  return std::filesystem::path(name);
+}
+
+std::string nameOfPath(const std::filesystem::path& path) {
+  return path.native();
+}
 
 std::FILE* openFile(const std::string& path, const char* mode) {
   // Close-on-exec ("e"): the editor, the file manager and detached programs must not

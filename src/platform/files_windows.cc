@@ -13,11 +13,20 @@
 #include <vector>
 
 #include "platform/background_removal.h"
+#include "platform/file_paths.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
 #include "platform/windows_text_windows.h"
 
 namespace vorkal {
+
+std::filesystem::path systemPath(const std::string& name) {
+  return std::filesystem::path(wideText(name));
+}
+
+std::string nameOfPath(const std::filesystem::path& path) {
+  return narrowText(path.native());
+}
 
 namespace {
 
@@ -220,10 +229,11 @@ void forEachFile(const std::string& directory,
   namespace fs = std::filesystem;
   std::error_code error;
   std::string name;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+  for (fs::directory_iterator it(systemPath(directory), error), end; !error && it != end;
+       it.increment(error)) {
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
-    name = it->path().filename().string();
+    name = nameOfPath(it->path().filename());
     visit(name);
   }
 }

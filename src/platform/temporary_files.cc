@@ -7,6 +7,7 @@
 #include <random>
 #include <system_error>
 
+#include "platform/file_paths.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 
@@ -36,7 +37,7 @@ bool allDigits(std::string_view text) {
 
 // The one absolute form of a path, so that two names of one file compare equal.
 std::string absolutePath(const fs::path& path, std::error_code& error) {
-  return fs::absolute(path, error).lexically_normal().string();
+  return nameOfPath(fs::absolute(path, error).lexically_normal());
 }
 
 bool isPending(const std::string& absolutePath) {
@@ -49,11 +50,11 @@ bool isPending(const std::string& absolutePath) {
 }  // namespace
 
 std::string temporaryNameFor(const std::string& target) {
-  const fs::path targetPath(target);
+  const fs::path targetPath = systemPath(target);
   std::random_device random;
   // A file name may be as long as the system allows, so the temporary keeps only the start
   // of it, cut before a UTF-8 character that would not fit.
-  std::string shown = targetPath.filename().string();
+  std::string shown = nameOfPath(targetPath.filename());
   if (shown.size() > kTemporaryNameStart) {
     std::size_t cut = kTemporaryNameStart;
     while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
@@ -61,7 +62,7 @@ std::string temporaryNameFor(const std::string& target) {
   }
   const std::string name = "." + shown + std::string(kMark) + std::to_string(currentProcessId()) +
                            "_" + std::to_string(random() % 1000000);
-  return (targetPath.parent_path() / name).string();
+  return nameOfPath(targetPath.parent_path() / systemPath(name));
 }
 
 std::optional<int> temporaryFileOwner(std::string_view fileName) {
@@ -82,7 +83,7 @@ std::optional<int> temporaryFileOwner(std::string_view fileName) {
 
 int rememberPendingTemporary(const std::string& path) {
   std::error_code error;
-  const std::string absolute = absolutePath(path, error);
+  const std::string absolute = absolutePath(systemPath(path), error);
   if (error || absolute.size() >= sizeof PendingEntry::path) return -1;
   for (std::size_t i = 0; i < pendingTable.size(); ++i) {
     int expected = PendingEntry::kFree;
@@ -112,7 +113,8 @@ bool isStaleTemporary(const std::string& directory, std::string_view fileName) {
   std::error_code ignored;
   // A number of this process is one the system gave again after the writer's end.
   return *owner == currentProcessId()
-             ? !isPending(absolutePath(fs::path(directory) / fileName, ignored))
+             ? !isPending(
+                   absolutePath(systemPath(directory) / systemPath(std::string(fileName)), ignored))
              : !processIsRunning(*owner);
 }
 
@@ -120,7 +122,8 @@ int removeStaleTemporaries(const std::string& directory) {
   int removed = 0;
   forEachFile(directory, [&](const std::string& name) {
     std::error_code ignored;
-    if (isStaleTemporary(directory, name) && fs::remove(fs::path(directory) / name, ignored)) {
+    if (isStaleTemporary(directory, name) &&
+        fs::remove(systemPath(directory) / systemPath(name), ignored)) {
       ++removed;
     }
   });

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "model/cell_text.h"
@@ -20,11 +21,12 @@ enum class Outcome { creationMenu, closingMenu };
 
 // Lists the table file as a directory listing would, then a blank line; returns true when
 // the file exists.
-bool listExistingTable(Console& console, const std::string& fileName) {
+bool listExistingTable(Console& console, const std::string& fileName, int codePage) {
   const bool exists = fileExists(fileName);
   if (exists) {
     console.printLine(listingEntry(fileModified(fileName).value_or(LocalTime{}),
-                                   fileSize(fileName).value_or(0), fileName));
+                                   fileSize(fileName).value_or(0),
+                                   shownFileName(fileName, codePage)));
   }
   console.printLine();
   return exists;
@@ -54,18 +56,19 @@ std::vector<std::string> askColumnNames(Console& console, int count) {
   return names;
 }
 
-Outcome createOnce(Console& console) {
+Outcome createOnce(Console& console, int codePage) {
   console.printLine(kSeparator);
-  const std::string fileName =
-      newTableFileName(promptText(console, "new table name (without .csv extension) = "));
+  // Typed in the code page, a file name in the system's text.
+  const std::string fileName = newTableFileName(
+      fileNameOfTyped(promptText(console, "new table name (without .csv extension) = "), codePage));
   if (fileName.empty()) {
     console.printLine("table name is wrong");
     return Outcome::closingMenu;
   }
-  if (listExistingTable(console, fileName) && !confirmReplace(console)) {
+  if (listExistingTable(console, fileName, codePage) && !confirmReplace(console)) {
     return Outcome::creationMenu;
   }
-  console.printLine("new table = " + fileName);
+  console.printLine("new table = " + shownFileName(fileName, codePage));
   console.printLine();
   const int count = promptNumber(console, "number of columns = ");
   if (count < 1) {
@@ -73,7 +76,9 @@ Outcome createOnce(Console& console) {
     return Outcome::closingMenu;
   }
   const auto failure = writeFileAtomically(fileName, newTableText(askColumnNames(console, count)));
-  if (failure) console.printLine("table could not be written: " + failure->detail);
+  if (failure) {
+    console.printLine("table could not be written: " + shownFileName(failure->detail, codePage));
+  }
   return Outcome::closingMenu;
 }
 
@@ -125,13 +130,13 @@ std::string listingEntry(const LocalTime& modified, std::uintmax_t size, std::st
 
 namespace {
 
-const std::array<MenuEntry<Console>, 2> kNewTableMenu{{
+const std::array<MenuEntry<Session>, 2> kNewTableMenu{{
     {"1", "<1> creating a table (*.csv format)",
-     [](Console& console) {
-       const bool closed = createOnce(console) == Outcome::closingMenu;
-       return closed && !repeatCreation(console) ? MenuResult::leave : MenuResult::reprint;
+     [](Session& s) {
+       const bool closed = createOnce(s.console, s.state.codePageNumber()) == Outcome::closingMenu;
+       return closed && !repeatCreation(s.console) ? MenuResult::leave : MenuResult::reprint;
      }},
-    {"8", "<8> exit", [](Console&) { return MenuResult::leave; }},
+    {"8", "<8> exit", [](Session&) { return MenuResult::leave; }},
 }};
 
 }  // namespace
@@ -140,9 +145,8 @@ void CreateTable(Session& s) {
   Console& console = s.console;
   console.printLine();
   const std::vector<std::string> lines = menuLabels(kNewTableMenu, {kSeparator});
-  KeyMenuLoop(console, lines, [&console](const std::string& key) {
-    return runMenuEntry(kNewTableMenu, key, console);
-  });
+  KeyMenuLoop(console, lines,
+              [&s](const std::string& key) { return runMenuEntry(kNewTableMenu, key, s); });
 }
 
 std::vector<MenuKey> newTableMenuKeys() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "model/table_loading.h"
@@ -79,12 +80,16 @@ int buildEntryList(Session& s) {
   return static_cast<int>(countLines(kEntries));
 }
 
-void printEntriesFrom(Console& console, LineReader& entries, int number) {
+// The entries are file names, in the system's text: shown in the console's code page, each
+// still opens its own file.
+void printEntriesFrom(Console& console, LineReader& entries, int number, int codePage) {
   std::string entry;
-  for (; entries.next(entry); ++number) console.printLine(entryLine(number, entry));
+  for (; entries.next(entry); ++number) {
+    console.printLine(entryLine(number, shownFileName(entry, codePage)));
+  }
 }
 
-void stepListing(Console& console) {
+void stepListing(Console& console, int codePage) {
   console.printLine(kSeparator);
   const int start = std::max(1, promptNumber(console, "table/file entry start = "));
   LineReader entries(kEntries);
@@ -92,10 +97,10 @@ void stepListing(Console& console) {
   for (int number = 1; entries.next(entry); ++number) {
     if (number < start) continue;
     console.printLine();
-    console.printLine(entryLine(number, entry));
+    console.printLine(entryLine(number, shownFileName(entry, codePage)));
     console.printLine("<...> any key to continue,  <3> print all remaining,  <8> exit");
     const std::string key = console.readKey();
-    if (key == "3") printEntriesFrom(console, entries, number + 1);
+    if (key == "3") printEntriesFrom(console, entries, number + 1, codePage);
     if (key == "3" || key == "8") return;
   }
 }
@@ -142,12 +147,12 @@ const std::array<MenuEntry<ChooserMenu>, 4> kChooserMenu{{
     {"1", "<1> table/file list",
      [](ChooserMenu& menu) {
        LineReader entries(kEntries);
-       printEntriesFrom(menu.s.console, entries, 1);
+       printEntriesFrom(menu.s.console, entries, 1, menu.s.state.codePageNumber());
        return MenuResult::reprint;
      }},
     {"2", "<2> step-by-step listing",
      [](ChooserMenu& menu) {
-       stepListing(menu.s.console);
+       stepListing(menu.s.console, menu.s.state.codePageNumber());
        return MenuResult::reprint;
      }},
     {"3", "<3> table/file selection",

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "e2e/pty_runner.h"
+#include "platform/file_paths.h"
 #include "support/temp_dir.h"
 
 namespace vorkal::testing {
@@ -12,12 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The program's names and command lines are UTF-8, as in the program itself.
 std::wstring wide(const std::string& text) {
   if (text.empty()) return {};
   const int length =
-      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring result(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(),
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
                         length);
   return result;
 }
@@ -42,12 +44,12 @@ std::wstring quoted(const std::wstring& argument) {
 // The program of argv[0], relative to the run's directory; ".exe" is added when only the
 // name with it exists.
 std::string programPath(const ProgramLaunch& launch) {
-  fs::path program(launch.argv.at(0));
-  if (program.is_relative()) program = fs::path(launch.directory) / program;
-  if (!fs::exists(program) && fs::exists(program.string() + ".exe")) {
+  fs::path program = systemPath(launch.argv.at(0));
+  if (program.is_relative()) program = systemPath(launch.directory) / program;
+  if (!fs::exists(program) && fs::exists(systemPath(nameOfPath(program) + ".exe"))) {
     program += ".exe";
   }
-  return program.lexically_normal().string();
+  return nameOfPath(program.lexically_normal());
 }
 
 // A pipe whose `childEnd` (0 reads, 1 writes) the program inherits.
@@ -85,17 +87,17 @@ std::vector<std::string> sealedEnvironment(const std::string& home, int columns,
 
 ProgramLaunch installProgram(const std::string& directory, const std::string& programName,
                              int columns, int rows) {
-  const fs::path here(directory);
+  const fs::path here = systemPath(directory);
   const auto overwrite = fs::copy_options::overwrite_existing;
   fs::copy_file(VORKAL_PROGRAM_PATH, here / (programName + ".exe"), overwrite);
   fs::copy_file(VORKAL_CONVERTCP_PATH, here / "convertcp.exe", overwrite);
   fs::copy_file(VORKAL_WORDMILL_PATH, here / "wordmill_index.exe", overwrite);
   const auto page = here / "oglasi.htm";
-  writeFile(page.string(), "<html><body>\n<p>Notes in a table.</p>\n</body></html>\n");
+  writeFile(nameOfPath(page), "<html><body>\n<p>Notes in a table.</p>\n</body></html>\n");
   ProgramLaunch launch{
       {programName + ".exe"},
       directory,
-      sealedEnvironment(directory, columns, rows, {"VORKAL_AD_URL=file://" + page.string()})};
+      sealedEnvironment(directory, columns, rows, {"VORKAL_AD_URL=file://" + nameOfPath(page)})};
   launch.columns = columns;
   launch.rows = rows;
   return launch;

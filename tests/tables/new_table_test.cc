@@ -57,6 +57,8 @@ TEST(NewTable, FileNameIsTheTrimmedLowerCaseNameWithCsvAdded) {
       {"..", ""},
       {"a/b", ""},
       {"../plan", ""},
+      {"..\\plan", ""},
+      {"c:plan", ""},
       {std::string("a\0b", 3), ""},
   };
   for (const auto& c : cases) {

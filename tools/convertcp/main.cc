@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "convert_command.h"
+#include "platform/environment.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  // The file names as UTF-8 on every system: on Windows a name that the C library's code
+  // page cannot hold arrives whole.
+  std::vector<std::string> arguments = vorkal::programArguments(argc, argv);
+  if (!arguments.empty()) arguments.erase(arguments.begin());
   std::string errors;
   const auto command = vorkal::convertcp::parseArguments(arguments, errors);
   if (!command) {

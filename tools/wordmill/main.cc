@@ -2,12 +2,16 @@
 // in its working directory under the name "zez." + site name, whose site the search links
 // of the index are limited to.
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "platform/environment.h"
 #include "wordmill/index_run.h"
 #include "wordmill/start_name.h"
 
 int main(int argc, char** argv) {
   vorkal::wordmill::IndexRun run;
-  run.startName = vorkal::wordmill::programNameOf(argc > 0 ? argv[0] : "");
+  const std::vector<std::string> arguments = vorkal::programArguments(argc, argv);
+  run.startName = vorkal::wordmill::programNameOf(arguments.empty() ? "" : arguments[0]);
   return vorkal::wordmill::runWordIndex(run, std::cout, std::cerr);
 }

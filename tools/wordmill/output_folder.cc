@@ -6,20 +6,23 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_paths.h"
+#include "platform/files.h"
+
 namespace vorkal::wordmill {
 
 namespace fs = std::filesystem;
 
 OutputFolder::OutputFolder(const std::string& directory)
-    : final_((fs::path(directory) / "htm_out").string()),
-      staging_((fs::path(directory) / "htm_out.new").string()),
-      previous_((fs::path(directory) / "htm_out.old").string()) {
+    : final_(nameOfPath(systemPath(directory) / "htm_out")),
+      staging_(nameOfPath(systemPath(directory) / "htm_out.new")),
+      previous_(nameOfPath(systemPath(directory) / "htm_out.old")) {
   std::error_code error;
-  if (!fs::exists(final_, error) && fs::is_directory(previous_, error)) {
-    fs::rename(previous_, final_, error);
+  if (!fs::exists(systemPath(final_), error) && fs::is_directory(systemPath(previous_), error)) {
+    fs::rename(systemPath(previous_), systemPath(final_), error);
   }
-  fs::remove_all(staging_, error);
-  if (!fs::create_directory(staging_, error)) {
+  fs::remove_all(systemPath(staging_), error);
+  if (!fs::create_directory(systemPath(staging_), error)) {
     fail("cannot make " + staging_ + ": " + (error ? error.message() : "it exists"));
   }
 }
@@ -27,7 +30,7 @@ OutputFolder::OutputFolder(const std::string& directory)
 OutputFolder::~OutputFolder() {
   if (committed_) return;
   std::error_code ignored;
-  fs::remove_all(staging_, ignored);
+  fs::remove_all(systemPath(staging_), ignored);
 }
 
 void OutputFolder::fail(const std::string& what) {
@@ -37,11 +40,11 @@ void OutputFolder::fail(const std::string& what) {
 bool OutputFolder::put(const std::string& name, std::string_view content, const char* mode) {
   if (!error_.empty()) return false;
   const std::string path = staging_ + "/" + name;
-  std::FILE* file = std::fopen(path.c_str(), mode);
+  std::FILE* file = openFile(path, mode);
   if (!file && name.find('/') != std::string::npos) {
     std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
-    file = std::fopen(path.c_str(), mode);
+    fs::create_directories(systemPath(path).parent_path(), ignored);
+    file = openFile(path, mode);
   }
   if (!file) {
     fail("cannot write " + path + ": " + std::strerror(errno));
@@ -72,24 +75,24 @@ bool OutputFolder::append(const std::string& name, std::string_view content) {
 bool OutputFolder::commit() {
   if (!error_.empty()) return false;
   std::error_code error;
-  fs::remove_all(previous_, error);
-  const bool hadPrevious = fs::exists(final_, error);
+  fs::remove_all(systemPath(previous_), error);
+  const bool hadPrevious = fs::exists(systemPath(final_), error);
   if (hadPrevious) {
-    fs::rename(final_, previous_, error);
+    fs::rename(systemPath(final_), systemPath(previous_), error);
     if (error) {
       fail("cannot move " + final_ + " aside: " + error.message());
       return false;
     }
   }
-  fs::rename(staging_, final_, error);
+  fs::rename(systemPath(staging_), systemPath(final_), error);
   if (error) {
     fail("cannot put " + staging_ + " in place of " + final_ + ": " + error.message());
     std::error_code ignored;
-    if (hadPrevious) fs::rename(previous_, final_, ignored);
+    if (hadPrevious) fs::rename(systemPath(previous_), systemPath(final_), ignored);
     return false;
   }
   committed_ = true;
-  fs::remove_all(previous_, error);
+  fs::remove_all(systemPath(previous_), error);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_paths.h"
 #include "platform/files.h"
 #include "wordmill/html_text.h"
 #include "wordmill/safe_name.h"
@@ -80,8 +81,8 @@ std::uint32_t pageScore(std::uint32_t occurrences, std::uint32_t inTitle) {
 WordIndex::WordIndex(OutputSink& sink, std::string spillDirectory, std::string adverts)
     : sink_(sink), spillDirectory_(std::move(spillDirectory)), adverts_(std::move(adverts)) {
   std::error_code error;
-  fs::remove_all(spillDirectory_, error);
-  fs::create_directories(spillDirectory_, error);
+  fs::remove_all(systemPath(spillDirectory_), error);
+  fs::create_directories(systemPath(spillDirectory_), error);
   for (std::size_t group = 0; group < kGroups && healthy_; ++group) {
     const std::string path = spillDirectory_ + "/" + std::to_string(group);
     std::FILE* file = openFile(path, "w+b");
@@ -99,7 +100,7 @@ WordIndex::~WordIndex() {
     if (file) std::fclose(file);
   }
   std::error_code ignored;
-  fs::remove_all(spillDirectory_, ignored);
+  fs::remove_all(systemPath(spillDirectory_), ignored);
 }
 
 void WordIndex::fail(const std::string& what) {
