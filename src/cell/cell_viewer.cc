@@ -19,6 +19,22 @@ namespace {
 enum class ViewState { normal, protectedRow, refusedEdit };
 
 constexpr const char* kArrowsLine = "<arrow/1>right  <arrow/2>left  <arrow/3>down  <arrow/4>up";
+constexpr const char* kNoFileManager =
+    "No file manager could be started: VORKAL_FILE_MANAGER names the one to use.";
+
+// A line of help or notice. On a terminal it is wrapped at the blanks between words to the
+// terminal's width, so that the view's last lines, and the cursor under them, stay on the
+// screen; a script sees it whole.
+void printHelpLine(Session& s, std::string_view line) {
+  if (!s.console.isWatched()) {
+    s.console.printLine(std::string(line));
+    return;
+  }
+  const int width = std::max(s.state.consoleColumns - 1, 1);
+  for (const auto& piece : wrapAtBlanks(line, width, s.state.codePageNumber())) {
+    s.console.printLine(piece);
+  }
+}
 
 void printHeaderLine(Session& s, const char* ending) {
   const AppState& st = s.state;
@@ -97,9 +113,10 @@ struct ViewResult {
   std::string key;
 };
 
-// One view: shows the cursor cell and waits for a key; Enter edits the cell, which is then
-// written back unless the edit would put a year at the start of a calendar row.
-ViewResult viewOnce(Session& s, WorkTable& table) {
+// One view: shows the cursor cell, then `notice` under the help when there is one, and waits
+// for a key; Enter edits the cell, which is then written back unless the edit would put a
+// year at the start of a calendar row.
+ViewResult viewOnce(Session& s, WorkTable& table, std::string_view notice) {
   AppState& st = s.state;
   ViewResult result;
   const CalendarStanding standing = calendarStanding(table, st.cursorRow);
@@ -112,11 +129,12 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
   showDocument(s, cell);
   s.console.printLine(
       std::string(static_cast<std::size_t>(std::max(st.consoleColumns - 1, 0)), '-'));
-  s.console.printLine(kArrowsLine);
-  s.console.printLine(result.state == ViewState::normal
-                          ? "<Enter> edit, <b> browser, <...> any other key to continue"
-                          : "<...> any other key to continue");
-  result.key = s.console.readKey();
+  printHelpLine(s, kArrowsLine);
+  printHelpLine(s, result.state == ViewState::normal
+                       ? "<Enter> edit, <b> browser, <...> any other key to continue"
+                       : "<...> any other key to continue");
+  if (!notice.empty()) printHelpLine(s, notice);
+  result.key = s.console.readFrameKey();  // a resize or `fg` shows the view again
   if (result.state == ViewState::protectedRow || result.key != "\r") return result;
 
   const auto edited = editShownDocument(s, cell);
@@ -134,10 +152,13 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
   return result;
 }
 
-// Acts on the key of a view; false when the viewer ends.
+// Acts on the key of a view; false when the viewer ends. `notice` is set to what the next
+// view says under its help.
 // The key is the view's own: a key read by a wait inside the edit (a too large document)
 // does not move the viewer.
-bool moveOrStay(Session& s, const std::string& key) {
+bool moveOrStay(Session& s, const std::string& key, std::string& notice) {
+  if (key == keys::kRedraw) return true;
+  notice.clear();
   AppState& st = s.state;
   if (key == "1" || keys::held(key, keys::kRight)) {
     st.cursorColumn = std::min(st.cursorColumn + 1, st.columnCount);
@@ -148,7 +169,7 @@ bool moveOrStay(Session& s, const std::string& key) {
   } else if (key == "4" || keys::held(key, keys::kUp)) {
     st.cursorRow = std::max(st.cursorRow - 1, 2);
   } else if (key == "b" || key == "B") {
-    s.processes.openFileManager(st.workDir);
+    if (!s.processes.openFileManager(st.workDir)) notice = kNoFileManager;
   } else if (key != "\r") {
     return false;
   }
@@ -159,6 +180,7 @@ bool moveOrStay(Session& s, const std::string& key) {
 
 void CellViewer(Session& s, WorkTable& table) {
   AppState& st = s.state;
+  std::string notice;
   for (;;) {
     readConsoleSize(s);  // each view is laid out for the terminal's present width
     s.console.printLine();
@@ -168,18 +190,19 @@ void CellViewer(Session& s, WorkTable& table) {
     s.console.printLine();
     removeFile(cellfiles::kDocument);
 
-    const ViewResult view = viewOnce(s, table);
+    const ViewResult view = viewOnce(s, table, notice);
     if (!view.foundCursorRow) break;
     if (view.state == ViewState::refusedEdit) {
       s.console.printLine();
       CalendarDangerNotice(s.console);
       s.console.printLine("-------------------------------");
-      s.console.printLine(kArrowsLine);
-      s.console.printLine("<...> any other key to continue");
+      printHelpLine(s, kArrowsLine);
+      printHelpLine(s, "<...> any other key to continue");
       s.console.readKey();
+      notice.clear();
       continue;
     }
-    if (!moveOrStay(s, view.key)) break;
+    if (!moveOrStay(s, view.key, notice)) break;
   }
   st.editMode = EditMode::browse;
 }

@@ -141,20 +141,26 @@ std::string RecordIndexPrograms(std::vector<std::string> programs) {
   return program;
 }
 
+std::string UnrunnableIndexProgramNote() {
+  std::string unrunnable;
+  forEachFile(".", [&unrunnable](const std::string& name) {
+    if (name.starts_with("wordmill_") && !isExecutableFile(name) &&
+        (unrunnable.empty() || name < unrunnable)) {
+      unrunnable = name;
+    }
+  });
+  if (unrunnable.empty()) return {};
+  return unrunnable + " is not executable (it lacks the execute permission)";
+}
+
 namespace {
 
 // Copies the program to its start name, beside it and into the index directory, and starts
 // that copy there. The failure, if any.
 std::optional<Failure> startIndexProgram(Session& s, const std::string& program) {
   if (program.empty()) {
-    std::string unrunnable;
-    forEachFile(".", [&unrunnable](const std::string& name) {
-      if (name.starts_with("wordmill_") && (unrunnable.empty() || name < unrunnable)) {
-        unrunnable = name;
-      }
-    });
-    if (!unrunnable.empty()) {
-      return otherFailure(unrunnable + " is not executable (it lacks the execute permission)");
+    if (std::string note = UnrunnableIndexProgramNote(); !note.empty()) {
+      return otherFailure(std::move(note));
     }
     return otherFailure("no word-index program (wordmill_*) in the working directory");
   }

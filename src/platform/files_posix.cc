@@ -156,4 +156,8 @@ FileLock::~FileLock() {
   ::close(static_cast<int>(handle_));
 }
 
+bool pathsBeginWithDrives() {
+  return false;
+}
+
 }  // namespace vorkal
