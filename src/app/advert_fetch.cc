@@ -2,6 +2,7 @@
 
 #include "core/key_menu_loop.h"
 #include "core/settings.h"
+#include "core/site_address.h"
 #include "core/text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -9,15 +10,14 @@
 namespace vorkal {
 namespace {
 
-constexpr std::string_view kFileScheme = "file://";
 // The download and its extract are made again by every start: they do not wait for the disk.
 constexpr Durability kAdvertFiles = Durability::noFlush;
 
 // Downloads the page; a file address is copied natively. False when the page did not
 // arrive within the bounds.
 bool download(Session& s, const std::string& address, const AdvertFetchBounds& bounds) {
-  if (address.starts_with(kFileScheme)) {
-    const std::string source = address.substr(kFileScheme.size());
+  if (isFileAddress(address)) {
+    const std::string source = fileAddressPath(address, pathsBeginWithDrives());
     if (fileSize(source).value_or(0) > bounds.pageSizeLimit) return false;
     copyFile(source, kAdvertPage, kAdvertFiles);
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "app/directory_listing.h"
@@ -139,6 +140,12 @@ void ProbeTools(Session& s) {
     }
     if (!probe.passes(listing)) {
       for (const auto& line : probe.failureLines) console.printLine(line);
+      // A word-index program that is there but cannot be run is named.
+      const bool indexProbe = &probe == &probes[std::size(probes) - 1];
+      if (const auto note = indexProbe ? UnrunnableIndexProgramNote() : std::string();
+          !note.empty()) {
+        console.printLine(shownText(note) + ".");
+      }
       ContinueAndEnd(console);
     }
   }

@@ -23,6 +23,22 @@ namespace {
 enum class ViewState { normal, protectedRow, refusedEdit };
 
 constexpr const char* kArrowsLine = "<arrow/1>right  <arrow/2>left  <arrow/3>down  <arrow/4>up";
+constexpr const char* kNoFileManager =
+    "No file manager could be started: VORKAL_FILE_MANAGER names the one to use.";
+
+// A line of help or notice. On a terminal it is wrapped at the blanks between words to the
+// terminal's width, so that the view's last lines, and the cursor under them, stay on the
+// screen; a script sees it whole.
+void printHelpLine(Session& s, std::string_view line) {
+  if (!s.console.isWatched()) {
+    s.console.printLine(std::string(line));
+    return;
+  }
+  const int width = std::max(s.state.consoleColumns - 1, 1);
+  for (const auto& piece : wrapAtBlanks(line, width, s.state.codePageNumber())) {
+    s.console.printLine(piece);
+  }
+}
 
 void printHeaderLine(Session& s, const char* ending) {
   const AppState& st = s.state;
@@ -101,9 +117,10 @@ struct ViewResult {
   std::string key;
 };
 
-// One view: shows the cursor cell and waits for a key; Enter edits the cell, which is then
-// written back unless the edit would put a year at the start of a calendar row.
-ViewResult viewOnce(Session& s, WorkTable& table) {
+// One view: shows the cursor cell, then `notice` under the help when there is one, and waits
+// for a key; Enter edits the cell, which is then written back unless the edit would put a
+// year at the start of a calendar row.
+ViewResult viewOnce(Session& s, WorkTable& table, std::string_view notice) {
   AppState& st = s.state;
   ViewResult result;
   const CalendarStanding standing = calendarStanding(table, st.cursorRow);
@@ -116,11 +133,12 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
   showDocument(s, cell);
   s.console.printLine(
       std::string(static_cast<std::size_t>(std::max(st.consoleColumns - 1, 0)), '-'));
-  s.console.printLine(kArrowsLine);
-  s.console.printLine(result.state == ViewState::normal
-                          ? "<Enter> edit, <b> browser, <...> any other key to continue"
-                          : "<...> any other key to continue");
-  result.key = s.console.readKey();
+  printHelpLine(s, kArrowsLine);
+  printHelpLine(s, result.state == ViewState::normal
+                       ? "<Enter> edit, <b> browser, <...> any other key to continue"
+                       : "<...> any other key to continue");
+  if (!notice.empty()) printHelpLine(s, notice);
+  result.key = s.console.readFrameKey();  // a resize or `fg` shows the view again
   if (result.state == ViewState::protectedRow || result.key != "\r") return result;
 
   const auto edited = editShownDocument(s, cell);
@@ -138,47 +156,55 @@ ViewResult viewOnce(Session& s, WorkTable& table) {
   return result;
 }
 
+// What a key of a view acts on: the session, and the notice the next view shows under its
+// help.
+struct ViewerKeyContext {
+  Session& s;
+  std::string& notice;
+};
+
 // The keys of a view: they move the viewer or stay on the cell; any other key ends it.
 // The key is the view's own: a key read by a wait inside the edit (a too large document)
 // does not move the viewer.
-const std::array<MenuEntry<Session>, 6> kViewerKeys{{
+const std::array<MenuEntry<ViewerKeyContext>, 6> kViewerKeys{{
     {"1", "right",
-     [](Session& s) {
-       s.state.cursorColumn = std::min(s.state.cursorColumn + 1, s.state.columnCount);
+     [](ViewerKeyContext& k) {
+       k.s.state.cursorColumn = std::min(k.s.state.cursorColumn + 1, k.s.state.columnCount);
        return MenuResult::keep;
      },
      keys::kRight},
     {"2", "left",
-     [](Session& s) {
-       s.state.cursorColumn = std::max(s.state.cursorColumn - 1, 1);
+     [](ViewerKeyContext& k) {
+       k.s.state.cursorColumn = std::max(k.s.state.cursorColumn - 1, 1);
        return MenuResult::keep;
      },
      keys::kLeft},
     {"3", "down",
-     [](Session& s) {
-       s.state.cursorRow = std::min(s.state.cursorRow + 1, s.state.rowCount);
+     [](ViewerKeyContext& k) {
+       k.s.state.cursorRow = std::min(k.s.state.cursorRow + 1, k.s.state.rowCount);
        return MenuResult::keep;
      },
      keys::kDown},
     {"4", "up",
-     [](Session& s) {
-       s.state.cursorRow = std::max(s.state.cursorRow - 1, 2);
+     [](ViewerKeyContext& k) {
+       k.s.state.cursorRow = std::max(k.s.state.cursorRow - 1, 2);
        return MenuResult::keep;
      },
      keys::kUp},
     {"bB", "browser (the file manager on the working directory)",
-     [](Session& s) {
-       s.processes.openFileManager(s.state.workDir);
+     [](ViewerKeyContext& k) {
+       if (!k.s.processes.openFileManager(k.s.state.workDir)) k.notice = kNoFileManager;
        return MenuResult::keep;
      }},
     {"\r", "edit (the view has edited the cell already)",
-     [](Session&) { return MenuResult::keep; }},
+     [](ViewerKeyContext&) { return MenuResult::keep; }},
 }};
 
 }  // namespace
 
 void CellViewer(Session& s, WorkTable& table) {
   AppState& st = s.state;
+  std::string notice;
   for (;;) {
     readConsoleSize(s);  // each view is laid out for the terminal's present width
     s.console.printLine();
@@ -188,18 +214,22 @@ void CellViewer(Session& s, WorkTable& table) {
     s.console.printLine();
     removeFile(cellfiles::kDocument);
 
-    const ViewResult view = viewOnce(s, table);
+    const ViewResult view = viewOnce(s, table, notice);
     if (!view.foundCursorRow) break;
     if (view.state == ViewState::refusedEdit) {
       s.console.printLine();
       CalendarDangerNotice(s.console);
       s.console.printLine("-------------------------------");
-      s.console.printLine(kArrowsLine);
-      s.console.printLine("<...> any other key to continue");
+      printHelpLine(s, kArrowsLine);
+      printHelpLine(s, "<...> any other key to continue");
       s.console.readKey();
+      notice.clear();
       continue;
     }
-    if (runMenuEntry(kViewerKeys, view.key, s) == MenuResult::ignored) break;
+    if (view.key == keys::kRedraw) continue;
+    notice.clear();
+    ViewerKeyContext context{s, notice};
+    if (runMenuEntry(kViewerKeys, view.key, context) == MenuResult::ignored) break;
   }
   st.editMode = EditMode::browse;
 }

@@ -29,4 +29,16 @@ std::string RecordIndexPrograms(std::vector<std::string> programs) {
   return program;
 }
 
+std::string UnrunnableIndexProgramNote() {
+  std::string unrunnable;
+  forEachFile(".", [&unrunnable](const std::string& name) {
+    if (name.starts_with(kIndexProgramPrefix) && !isExecutableFile(name) &&
+        (unrunnable.empty() || name < unrunnable)) {
+      unrunnable = name;
+    }
+  });
+  if (unrunnable.empty()) return {};
+  return unrunnable + " is not executable (it lacks the execute permission)";
+}
+
 }  // namespace vorkal

@@ -16,5 +16,9 @@ std::string FindIndexProgram();
 /// FindIndexProgram for a caller that has listed the working directory's word-index programs
 /// already (in any order).
 std::string RecordIndexPrograms(std::vector<std::string> programs);
+/// What says why a file "wordmill_*" of the working directory cannot serve as the word-index
+/// program: "NAME is not executable (it lacks the execute permission)" for the first such
+/// file by name that cannot be run; empty when there is none.
+std::string UnrunnableIndexProgramNote();
 
 }  // namespace vorkal

@@ -1,6 +1,7 @@
 #include "core/site_address.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "core/text.h"
 
@@ -37,6 +38,58 @@ std::string siteNameForm(std::string_view siteAddress) {
   }
   std::replace(name.begin(), name.end(), '/', '_');
   return name;
+}
+
+namespace {
+
+constexpr std::string_view kFileScheme = "file://";
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char lower = lowerLetter(c);
+  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+  return -1;
+}
+
+// "%XX" sequences decoded; a "%" that begins none stays.
+std::string percentDecoded(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+        hexDigit(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
+bool isDriveLetter(char c) {
+  const char lower = lowerLetter(c);
+  return lower >= 'a' && lower <= 'z';
+}
+
+}  // namespace
+
+bool isFileAddress(std::string_view address) {
+  return lowerAscii(address.substr(0, kFileScheme.size())) == kFileScheme;
+}
+
+std::string fileAddressPath(std::string_view address, bool drives) {
+  std::string path = percentDecoded(address.substr(std::min(address.size(), kFileScheme.size())));
+  if (lowerAscii(std::string_view(path).substr(0, 10)) == "localhost/") path.erase(0, 9);
+  // "/Z:/dir" or "/Z|/dir" (an older form): a drive, not a directory named "Z:".
+  const bool drivePath = drives && path.size() >= 3 && path[0] == '/' && isDriveLetter(path[1]) &&
+                         (path[2] == ':' || path[2] == '|') &&
+                         (path.size() == 3 || path[3] == '/' || path[3] == '\\');
+  if (drivePath) {
+    path.erase(0, 1);
+    path[1] = ':';
+  }
+  return path;
 }
 
 }  // namespace vorkal

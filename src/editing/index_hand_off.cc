@@ -7,8 +7,8 @@
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
-#include "core/index_program.h"
 #include "core/file_names.h"
+#include "core/index_program.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/settings.h"
@@ -194,14 +194,8 @@ void removeOldPages(const OldPages& old) {
 // that copy there. The failure, if any.
 std::optional<Failure> startIndexProgram(Session& s, const std::string& program) {
   if (program.empty()) {
-    std::string unrunnable;
-    forEachFile(".", [&unrunnable](const std::string& name) {
-      if (name.starts_with(kIndexProgramPrefix) && (unrunnable.empty() || name < unrunnable)) {
-        unrunnable = name;
-      }
-    });
-    if (!unrunnable.empty()) {
-      return otherFailure(unrunnable + " is not executable (it lacks the execute permission)");
+    if (std::string note = UnrunnableIndexProgramNote(); !note.empty()) {
+      return otherFailure(std::move(note));
     }
     return otherFailure("no word-index program (wordmill_*) in the working directory");
   }

@@ -165,6 +165,8 @@ void forEachFile(const std::string& directory,
                  const std::function<void(const std::string&)>& visit);
 /// The current working directory as an absolute path.
 std::string currentDirectory();
+/// True where an absolute path begins with a drive ("Z:/dir"), not with "/".
+bool pathsBeginWithDrives();
 /// The local time at which a file was last written, or nullopt.
 std::optional<LocalTime> fileModified(const std::string& path);
 /// Size of a file in bytes, or nullopt.

@@ -181,4 +181,8 @@ FileLock::~FileLock() {
   ::close(static_cast<int>(handle_));
 }
 
+bool pathsBeginWithDrives() {
+  return false;
+}
+
 }  // namespace vorkal

@@ -256,4 +256,8 @@ FileLock::~FileLock() {
   CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
+bool pathsBeginWithDrives() {
+  return true;
+}
+
 }  // namespace vorkal

@@ -53,9 +53,10 @@ class Processes {
   /// waits until the edit is stored: then this ends the program as it asked. Returns when
   /// there was none.
   virtual void endIfAskedToEnd() {}
-  /// Opens a directory in the file manager ($VORKAL_FILE_MANAGER, else xdg-open). A missing
-  /// program is not an error.
-  virtual void openFileManager(const std::string& directory) = 0;
+  /// Opens a directory in the file manager ($VORKAL_FILE_MANAGER, else xdg-open). Returns
+  /// false when no file manager could be started: the program is missing, or it said that
+  /// it found none to start (xdg-open's failure). Neither is an error of this program.
+  virtual bool openFileManager(const std::string& directory) = 0;
 };
 
 }  // namespace vorkal

@@ -210,9 +210,10 @@ void PosixProcesses::endIfAskedToEnd() {
   endIfEndingSignalHeld();
 }
 
-void PosixProcesses::openFileManager(const std::string& directory) {
+bool PosixProcesses::openFileManager(const std::string& directory) {
   const std::string manager = environmentVariable("VORKAL_FILE_MANAGER").value_or("xdg-open");
-  spawnAndWait({manager, directory}, true);
+  // xdg-open starts the file manager and ends; it fails when it finds none to start.
+  return spawnAndWait({manager, directory}, true) == 0;
 }
 
 }  // namespace vorkal

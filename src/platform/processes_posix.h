@@ -14,7 +14,7 @@ class PosixProcesses : public Processes {
                      const std::string& logFile) override;
   int runEditor(const std::string& file) override;
   void endIfAskedToEnd() override;
-  void openFileManager(const std::string& directory) override;
+  bool openFileManager(const std::string& directory) override;
 };
 
 }  // namespace vorkal

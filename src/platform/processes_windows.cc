@@ -75,6 +75,58 @@ int waitFor(HANDLE process) {
   return static_cast<int>(status);
 }
 
+// A job whose programs end when its last handle closes: when this program ends, however it
+// ends, the system ends them too. Null when the system gives none.
+HANDLE jobEndingWithThisProgram() {
+  HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
+  if (job == nullptr) return nullptr;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    ::CloseHandle(job);
+    return nullptr;
+  }
+  return job;
+}
+
+// Starts a command line suspended, without the console's input, its output to `log`.
+std::optional<PROCESS_INFORMATION> startSuspended(std::wstring line, HANDLE log) {
+  HANDLE input = inheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input;
+  startup.hStdOutput = log;
+  startup.hStdError = log;
+  PROCESS_INFORMATION process{};
+  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+  if (input != INVALID_HANDLE_VALUE) ::CloseHandle(input);
+  if (!started) return std::nullopt;
+  return process;
+}
+
+// Waits for a started program within the bounds; ends it (and what it started, when it is
+// in `job`) when it passes one.
+int waitWithin(HANDLE process, HANDLE job, const RunBounds& bounds) {
+  const ULONGLONG start = ::GetTickCount64();
+  for (;;) {
+    if (::WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return waitFor(process);
+    const bool late =
+        bounds.deadlineMilliseconds > 0 &&
+        ::GetTickCount64() - start >= static_cast<ULONGLONG>(bounds.deadlineMilliseconds);
+    const bool tooLarge = !bounds.watchedFile.empty() &&
+                          fileSize(bounds.watchedFile).value_or(0) > bounds.watchedFileLimit;
+    if (late || tooLarge) {
+      if (job == nullptr || !::TerminateJobObject(job, kRunOutOfBounds)) {
+        ::TerminateProcess(process, kRunOutOfBounds);
+      }
+      waitFor(process);
+      return kRunOutOfBounds;
+    }
+  }
+}
+
 int runAndWait(std::wstring line, bool quiet) {
   ForegroundProgramGuard waitingForIt;
   const auto process = start(std::move(line), quiet);
@@ -107,6 +159,33 @@ int WindowsProcesses::run(const std::vector<std::string>& argv) {
   std::vector<std::string> resolved = argv;
   resolved[0] = resolveProgram(argv[0]);
   return runAndWait(commandLine(resolved), false);
+}
+
+int WindowsProcesses::runBounded(const std::vector<std::string>& argv, const RunBounds& bounds) {
+  if (argv.empty()) return kCannotStart;
+  std::vector<std::string> resolved = argv;
+  resolved[0] = resolveProgram(argv[0]);
+  const std::wstring logPath = bounds.logFile.empty() ? L"NUL" : wideText(bounds.logFile);
+  HANDLE log = inheritableFile(logPath.c_str(), GENERIC_WRITE,
+                               bounds.logFile.empty() ? OPEN_EXISTING : CREATE_ALWAYS);
+  HANDLE job = jobEndingWithThisProgram();
+  const auto process = startSuspended(commandLine(resolved), log);
+  if (log != INVALID_HANDLE_VALUE) ::CloseHandle(log);
+  if (!process) {
+    if (job != nullptr) ::CloseHandle(job);
+    return kCannotStart;
+  }
+  // In the job before it runs, so that whatever it starts is in it too. A system that
+  // refuses (this program in a job that allows none inside) leaves the deadline to end it.
+  if (job != nullptr && !::AssignProcessToJobObject(job, process->hProcess)) {
+    ::CloseHandle(job);
+    job = nullptr;
+  }
+  ::ResumeThread(process->hThread);
+  ::CloseHandle(process->hThread);
+  const int status = waitWithin(process->hProcess, job, bounds);
+  if (job != nullptr) ::CloseHandle(job);  // ends what the program left running
+  return status;
 }
 
 bool WindowsProcesses::startDetached(const std::vector<std::string>& argv,
@@ -153,9 +232,10 @@ int WindowsProcesses::runEditor(const std::string& file) {
   return runAndWait(wideText(editor) + L" " + quotedArgument(wideText(file)), false);
 }
 
-void WindowsProcesses::openFileManager(const std::string& directory) {
+bool WindowsProcesses::openFileManager(const std::string& directory) {
   const std::string manager = environmentVariable("VORKAL_FILE_MANAGER").value_or("explorer");
-  runAndWait(commandLine({resolveProgram(manager), directory}), true);
+  // Explorer ends with status 1 when it has opened the window: only a start counts.
+  return runAndWait(commandLine({resolveProgram(manager), directory}), true) != kCannotStart;
 }
 
 }  // namespace vorkal

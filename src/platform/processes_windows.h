@@ -11,10 +11,12 @@ namespace vorkal {
 class WindowsProcesses : public Processes {
  public:
   int run(const std::vector<std::string>& argv) override;
+  /// The program runs in a job that ends with this program, or when it passes a bound.
+  int runBounded(const std::vector<std::string>& argv, const RunBounds& bounds) override;
   bool startDetached(const std::vector<std::string>& argv, const std::string& workingDirectory,
                      const std::string& logFile) override;
   int runEditor(const std::string& file) override;
-  void openFileManager(const std::string& directory) override;
+  bool openFileManager(const std::string& directory) override;
 };
 
 }  // namespace vorkal

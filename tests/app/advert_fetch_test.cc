@@ -52,6 +52,19 @@ TEST(AdvertFetch, AFileAddressIsReadDirectly) {
   EXPECT_TRUE(fixture.processes.calls.empty());
 }
 
+// A browser writes the page's address so: three slashes before a drive, "/" between the
+// folders, blanks and letters beyond ASCII in "%XX".
+TEST(AdvertFetch, AnAddressWrittenAsABrowserWritesItIsReadDirectly) {
+  FlowFixture fixture;
+  writeFile("my ads.htm", "<p>one</p>\n");
+  std::string folder = std::filesystem::current_path().generic_string();
+  if (!folder.starts_with("/")) folder.insert(0, "/");
+  const ScopedEnvironment address("VORKAL_AD_URL", "file://" + folder + "/my%20ads.htm");
+  fixture.start("");
+  EXPECT_EQ(fixture.run(FetchAdvertisements), FlowFixture::kReturned);
+  EXPECT_EQ(fileText("oglasi.txt"), "---------- oglasi_wget/oglasi_wget.html\r\n<p>one</p>\r\n");
+}
+
 TEST(AdvertFetch, NoParagraphLineShowsTheFailureAndAnyKeyEnds) {
   struct Case {
     const char* what;

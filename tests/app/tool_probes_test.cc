@@ -88,11 +88,24 @@ TEST(ToolProbes, AFailedProbeStopsOnOneWithItsMessage) {
        [] {
          writeProgram("www.shop");
          writeProgram("convertcp");
-         writeFile("wordmill_notes.txt", "");
+         writeFile("wordmill.txt", "");
        },
        kAllPass,
        "-------------------------\nChecking for wordmill*.exe\n"
        "Check the contents of the txt-vorkal.7z file.\n"},
+      // Regression: a word-index program without the execute bit got only the message of a
+      // missing one.
+      {"word-index programs that cannot be run",
+       [] {
+         writeProgram("www.shop");
+         writeProgram("convertcp");
+         writeFile("wordmill_z", "");
+         writeFile("wordmill_index", "");
+       },
+       kAllPass,
+       "-------------------------\nChecking for wordmill*.exe\n"
+       "Check the contents of the txt-vorkal.7z file.\n"
+       "wordmill_index is not executable (it lacks the execute permission).\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -167,6 +167,49 @@ TEST_F(CellViewerTest, FileManagerOpensTheWorkingDirectory) {
   Session& s = view(2, 1, "b q");
   const auto& calls = fixture.processes.calls;
   EXPECT_NE(std::find(calls.begin(), calls.end(), "file-manager " + s.state.workDir), calls.end());
+  EXPECT_FALSE(fixture.transcript().contains("No file manager"));
+}
+
+// Regression: "b" with no file manager to start showed nothing.
+TEST_F(CellViewerTest, AFileManagerThatCannotStartIsNamedOnTheNextViewOnly) {
+  fixture.processes.fileManagerStarts = false;
+  view(2, 1, "b 3 q");
+  const std::string notice =
+      "No file manager could be started: VORKAL_FILE_MANAGER names the one to use.\n";
+  const auto transcript = fixture.transcript();
+  EXPECT_TRUE(transcript.containsInOrder(
+      {"line =  2", "any other key to continue\n" + notice, "line =  3"}));
+  // The view after the next key no longer says it.
+  EXPECT_EQ(transcript.text().find(notice), transcript.text().rfind(notice));
+}
+
+// On a terminal the help is wrapped at the blanks to the width, so that a narrow terminal
+// keeps the view's last lines on screen; a script gets the lines as they are.
+TEST_F(CellViewerTest, HelpLinesAreWrappedToTheTerminalWidthOnlyOnATerminal) {
+  for (const bool watched : {true, false}) {
+    SCOPED_TRACE(watched);
+    Session& s = fixture.start(keys("q"), {30, 25});
+    fixture.console->setWatched(watched);
+    s.state.rowCount = 6;
+    s.state.columnNames = {"Date", "Note", "More"};
+    s.state.cursorRow = 2;
+    s.state.cursorColumn = 2;
+    CellViewer(s, fixture.workTable());
+    const auto transcript = fixture.transcript();
+    if (watched) {
+      EXPECT_TRUE(transcript.contains(std::string(29, '-') + "\n"
+                                                             "<arrow/1>right  <arrow/2>left\n"
+                                                             "<arrow/3>down  <arrow/4>up\n"
+                                                             "<Enter> edit, <b> browser,\n"
+                                                             "<...> any other key to\n"
+                                                             "continue\n"))
+          << transcript.text();
+    } else {
+      EXPECT_TRUE(
+          transcript.contains("<arrow/1>right  <arrow/2>left  <arrow/3>down  <arrow/4>up\n"
+                              "<Enter> edit, <b> browser, <...> any other key to continue\n"));
+    }
+  }
 }
 
 // The page of a viewed cell declares UTF-8, so it must hold UTF-8 (it held the code-page

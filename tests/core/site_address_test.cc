@@ -40,5 +40,42 @@ TEST(SiteAddress, ComesFromTheProgramName) {
   }
 }
 
+TEST(SiteAddress, AFileAddressNamesALocalPath) {
+  const struct {
+    const char* address;
+    bool drives;
+    const char* want;
+  } cases[] = {
+      {"file:///usr/share/doc/oglasi.htm", false, "/usr/share/doc/oglasi.htm"},
+      {"file:///Z:/dir/x.htm", true, "Z:/dir/x.htm"},
+      {"FILE:///c|/dir/x.htm", true, "c:/dir/x.htm"},
+      {"file:///Z:\\dir\\x.htm", true, "Z:\\dir\\x.htm"},
+      {"file:///Z:", true, "Z:"},
+      {"file://localhost/Z:/dir/x.htm", true, "Z:/dir/x.htm"},
+      {"file://localhost/srv/x.htm", false, "/srv/x.htm"},
+      // A directory named "Z:" where paths have no drives.
+      {"file:///Z:/dir/x.htm", false, "/Z:/dir/x.htm"},
+      {"file:///Zz:/x.htm", true, "/Zz:/x.htm"},
+      {"file:///Z:x.htm", true, "/Z:x.htm"},
+      // Written without the third slash, as a path is pasted after the scheme.
+      {"file://C:\\Users\\a\\x.htm", true, "C:\\Users\\a\\x.htm"},
+      {"file://oglasi.htm", false, "oglasi.htm"},
+      {"file:///Z:/My%20Notes/%C4%8Daj.htm", true,
+       "Z:/My Notes/\xC4\x8D"
+       "aj.htm"},
+      {"file:///tmp/100%/a%2", false, "/tmp/100%/a%2"},
+      {"file:///tmp/a%zz", false, "/tmp/a%zz"},
+      {"file://", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    EXPECT_TRUE(isFileAddress(c.address));
+    EXPECT_EQ(fileAddressPath(c.address, c.drives), c.want);
+  }
+  for (const char* other : {"http://file:///x", "file:/x", "files://x", ""}) {
+    EXPECT_FALSE(isFileAddress(other)) << other;
+  }
+}
+
 }  // namespace
 }  // namespace vorkal

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +38,39 @@ class CStrings {
 [[noreturn]] void execInChild(const std::string& directory, CStrings& argv, CStrings& env) {
   if (::chdir(directory.c_str()) == 0) ::execve(argv.get()[0], argv.get(), env.get());
   ::_exit(127);
+}
+
+// The small shell of ProgramLaunch::asJob, in the child that holds the terminal: it runs the
+// program as a foreground job and continues it in the foreground whenever it stops.
+[[noreturn]] void runAsJob(const std::string& directory, CStrings& argv, CStrings& env) {
+  ::signal(SIGTTOU, SIG_IGN);  // the shell takes the terminal back from the background
+  const pid_t program = ::fork();
+  if (program == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::signal(SIGTTOU, SIG_DFL);
+    execInChild(directory, argv, env);
+  }
+  ::setpgid(program, program);
+  for (;;) {
+    int status = 0;
+    if (::waitpid(program, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      ::_exit(127);
+    }
+    if (WIFEXITED(status)) ::_exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) ::_exit(128 + WTERMSIG(status));
+    // Stopped: the shell's prompt in line mode, then `fg`.
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    termios mode{};
+    ::tcgetattr(STDIN_FILENO, &mode);
+    mode.c_lflag |= ECHO | ICANON;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+    const std::string_view said = kJobStopped;
+    (void)::write(STDOUT_FILENO, said.data(), said.size());
+    ::tcsetpgrp(STDIN_FILENO, program);
+    ::kill(-program, SIGCONT);
+  }
 }
 
 int millisecondsLeft(Clock::time_point deadline) {
@@ -161,7 +196,10 @@ ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<Terminal
     run.failure = "forkpty failed";
     return run;
   }
-  if (child == 0) execInChild(launch.directory, argv, env);
+  if (child == 0) {
+    if (launch.asJob) runAsJob(launch.directory, argv, env);
+    execInChild(launch.directory, argv, env);
+  }
 
   bool open = true;
   std::size_t matchedUpTo = 0;  // output before this served earlier steps
@@ -177,6 +215,12 @@ ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<Terminal
       matchedUpTo = end;
     }
     if (step.pause.count() > 0) std::this_thread::sleep_for(step.pause);
+    if (step.resize) {
+      winsize resized{};
+      resized.ws_col = static_cast<unsigned short>(step.resize->first);
+      resized.ws_row = static_cast<unsigned short>(step.resize->second);
+      ::ioctl(terminal, TIOCSWINSZ, &resized);
+    }
     writeAll(terminal, step.keys);
   }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorkal::testing {
@@ -19,7 +21,15 @@ struct ProgramLaunch {
   int rows = 25;
   /// How long the run, or one wait for output, may take before the program is killed.
   std::chrono::milliseconds timeout{15000};
+  /// For a pseudo-terminal run: the program runs as a job of a small shell, in its own
+  /// process group in the terminal's foreground. When it stops (Ctrl-Z), the shell takes the
+  /// terminal back in line mode, writes kJobStopped, and continues it in the foreground, as
+  /// `fg` does.
+  bool asJob = false;
 };
+
+/// What the shell of a job (ProgramLaunch::asJob) writes when the program stops.
+inline constexpr const char* kJobStopped = "\r\n[1]+  Stopped\r\n$ fg\r\n";
 
 /// What a run left behind.
 struct ProgramRun {
@@ -47,6 +57,9 @@ struct TerminalStep {
   std::string keys;
   /// A pause before typing, so that keys sent in a row arrive as separate key presses.
   std::chrono::milliseconds pause{0};
+  /// When set, the terminal takes this size (columns, rows) before the keys are typed: the
+  /// program in its foreground gets WINCH.
+  std::optional<std::pair<int, int>> resize{};
 };
 
 /// A fixed environment for the program: TERM=xterm, COLUMNS and LINES of `launch`'s size,

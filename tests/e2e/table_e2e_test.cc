@@ -172,5 +172,34 @@ TEST_F(TableRunTest, AnEndingSignalWhileTheEditorRunsStoresTheEdit) {
   }
 }
 
+// Regression: a resize drew the new frame only at the next key, and after Ctrl-Z and `fg`
+// the shell's lines stayed on the screen until a key. Both now draw the grid, and a resize
+// the cell viewer, at once: no key is typed between the resizes, the stop and the end.
+TEST_F(TableRunTest, AResizeAndAStopAndFgRedrawTheGridAtOnce) {
+  writeLongTable();
+  auto launch = installProgram(workDir.path(), "www.shop");
+  launch.asJob = true;
+  const std::string wideRule = std::string(99, '-') + "\r\n";
+  auto steps = openTheTable();
+  steps.push_back({"<h>help", "", kKeyPause, std::pair{100, 30}});
+  steps.push_back({wideRule + "table = plan.csv", ""});
+  steps.push_back({"<h>help", "\x1a", kKeyPause});  // Ctrl-Z
+  steps.push_back({"Stopped", ""});
+  steps.push_back({"<h>help", "v", kKeyPause});  // a frame after `fg`; the cell viewer
+  // The view is shown again for the new width, and Ctrl-C ends.
+  steps.push_back({"any other key to continue", "", kKeyPause, std::pair{60, 20}});
+  steps.push_back({"\r\n" + std::string(59, '=') + "\r\n", ""});
+  steps.push_back({"any other key to continue", "\x03", kKeyPause});
+  const auto run = runInTerminal(launch, steps);
+  ASSERT_EQ(run.failure, "") << run.output;
+  EXPECT_EQ(run.exitStatus, 128 + SIGINT);
+  // After the shell's lines: a clear screen and a whole frame of the new size.
+  const std::string afterStop = run.output.substr(run.output.rfind("$ fg"));
+  const std::string screen = cookScreen(afterStop);
+  EXPECT_NE(afterStop.find("\x1b[2J"), std::string::npos) << afterStop;
+  EXPECT_EQ(screen.substr(0, screen.find('\n')), "       |C1(A) Date  |C2(B) Task  |C3(C) Note  |");
+  EXPECT_NE(screen.find(std::string(99, '-') + "\ntable = plan.csv"), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace vorkal::testing

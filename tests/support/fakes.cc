@@ -55,8 +55,9 @@ void RecordingProcesses::endIfAskedToEnd() {
   if (askedToEnd) throw ProgramEnd{128 + 15, {}};
 }
 
-void RecordingProcesses::openFileManager(const std::string& directory) {
+bool RecordingProcesses::openFileManager(const std::string& directory) {
   calls.push_back("file-manager " + directory);
+  return fileManagerStarts;
 }
 
 }  // namespace vorkal::testing

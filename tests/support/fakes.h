@@ -33,7 +33,7 @@ class RecordingProcesses : public Processes {
   bool startDetached(const std::vector<std::string>& argv, const std::string& workingDirectory,
                      const std::string& logFile) override;
   int runEditor(const std::string& file) override;
-  void openFileManager(const std::string& directory) override;
+  bool openFileManager(const std::string& directory) override;
   /// Ends the program with status 143, as a TERM would, when `askedToEnd` is set.
   void endIfAskedToEnd() override;
 
@@ -44,6 +44,8 @@ class RecordingProcesses : public Processes {
   std::function<int(const std::string& file)> onEdit;
   /// Set (by `onEdit`, say) when a TERM came while the editor ran.
   bool askedToEnd = false;
+  /// What openFileManager() answers: whether a file manager could be started.
+  bool fileManagerStarts = true;
 };
 
 /// Runs convertcp's conversion of a file in-process; returns its exit status.
