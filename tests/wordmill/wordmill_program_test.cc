@@ -126,13 +126,16 @@ TEST(WordmillProgram, IndexesTheRowPages) {
                                               "page_f_00003.htm#L4 APPLE tart \xC4\x87"
                                               "AO STRASSE \xD0\xB6UK row = row + 1 "
                                               "increments it on 2024-03-15"}));
-  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<span id=\"L8\">An apple a day</span>"));
+  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<span id=L8>An apple a day</span>"));
+  // Copies share the stylesheet and the script that opens a double-clicked word's page.
+  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<link rel=\"stylesheet\" href=\"style.css\">"));
+  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<script src=\"search/search.js\"></script>"));
+  EXPECT_TRUE(holds(files.at("style.css"), ":target"));
 
   // A word is found in all its spellings, whatever its case and accents.
   const std::string& ciao = files.at("i_cao.htm");
   EXPECT_TRUE(holds(ciao, "page_f_00002.htm#L9"));
   EXPECT_TRUE(holds(ciao, "page_f_00003.htm#L5"));
-  EXPECT_TRUE(holds(files.at("page_f_00003.htm"), "<a href=\"i_cao.htm\">"));
   // A note line that looks like a caption is text; a date is a word of its own too.
   EXPECT_TRUE(holds(files.at("i_increments.htm"), "page_f_00003.htm#L6"));
   EXPECT_TRUE(holds(files.at("i_2024_002d03_002d15.htm"), "page_f_00003.htm#L6"));
@@ -143,10 +146,35 @@ TEST(WordmillProgram, IndexesTheRowPages) {
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,"cao",)"))
       << fileText("wordmill/htm_out/search/w_ca.js");
 
+  // One search page holds the web-search links of the words from "03" on.
+  EXPECT_TRUE(holds(apple, "<a href=\"s_03.htm#apple\">search the site</a>"));
   EXPECT_TRUE(
-      holds(files.at("s_apple.htm"), "https://www.google.com/search?q=apple+site%3Awww.shop"));
+      holds(files.at("s_03.htm"), "https://www.google.com/search?q=apple+site%3Awww.shop"));
   EXPECT_TRUE(holds(files.at("index.htm"), "<p>Tables for everyone</p>"));
   EXPECT_TRUE(holds(apple, "<p>Tables for everyone</p>"));
+}
+
+TEST(WordmillProgram, ALongWordHasOneNameInEveryLink) {
+  ScopedWorkDir workDir;
+  layOut();
+  // Too long for a file name: its name is cut and ends in a hash, which the index, the
+  // search page and the search box's list (that a double-click looks up) all use.
+  const std::string word(300, 'q');
+  writePage("f_00004.htm", {"row =4  " + std::string(57, '-'), "col =1  name = Title", "  ",
+                            "long " + word});
+  const auto run = runIndex(workDir);
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const std::string index = fileText("wordmill/htm_out/index.htm");
+  const std::smatch found = [&] {
+    std::smatch match;
+    std::regex_search(index, match, std::regex("<a href=\"i_(q+-[0-9a-f]{16}).htm\">q+</a>"));
+    return match;
+  }();
+  ASSERT_FALSE(found.empty()) << index;
+  const std::string name = found[1].str();
+  EXPECT_TRUE(fs::exists("wordmill/htm_out/i_" + name + ".htm"));
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_qq.js"), "\"" + name + "\""));
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/s_03.htm"), "<section id=\"" + name + "\">"));
 }
 
 TEST(WordmillProgram, ASecondRunWaitsWhileTheFirstHoldsTheLock) {
@@ -175,7 +203,7 @@ TEST(WordmillProgram, ASecondRunWritesTheSameFiles) {
   layOut("zez.https.shop");
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   const auto first = results();
-  EXPECT_TRUE(holds(first.at("s_tart.htm"), "site%3Ahttps%3A%2F%2Fshop"));
+  EXPECT_TRUE(holds(first.at("s_03.htm"), "tart+site%3Ahttps%3A%2F%2Fshop"));
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   EXPECT_EQ(results(), first);
   EXPECT_FALSE(fs::exists("wordmill/htm_out.new"));
@@ -209,7 +237,7 @@ TEST(WordmillProgram, IndexesAPageThatIsNotUtf8AndNamesIt) {
   EXPECT_FALSE(holds(fileText("wordmill/htm_out/index.log"), "f_00002.htm"));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_dobro.htm"), "page_f_00004.htm#L1"));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/page_f_00004.htm"),
-                    "<span id=\"L1\">Ko\xEF\xBF\xBD\xEF\xBF\xBD"));
+                    "<span id=L1>Ko\xEF\xBF\xBD\xEF\xBF\xBD"));
 }
 
 TEST(WordmillProgram, AFailedRunKeepsThePreviousResults) {

@@ -184,12 +184,30 @@ var wordmill = (function () {
       });
     });
   }
+  // On a page copy a double-click on a word opens its word page, under the name the
+  // index gave it (a long word's name ends in a hash of it).
+  function openWord() {
+    var word = String(window.getSelection()).trim();
+    if (!word || /\s/.test(word)) return;
+    var key = fold(word).replace(/^[^\p{L}\p{N}+-]+|[^\p{L}\p{N}]+$/gu, "");
+    if (!key) return;
+    load(wordFile(key), function () {
+      var entry = entryOf(key);
+      if (entry) location.href = "i_" + entry[4] + ".htm";
+    });
+  }
   function start() {
     var form = document.getElementById("search");
-    if (!form) return;
+    if (!form) {
+      document.addEventListener("dblclick", openWord);
+      return;
+    }
     form.hidden = false;
     var input = document.getElementById("query");
     input.addEventListener("input", search);
+    // "index.htm?q=words" opens with that query.
+    var asked = new URLSearchParams(location.search).get("q");
+    if (asked) input.value = asked;
     if (input.value) search();
   }
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
