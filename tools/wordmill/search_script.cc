@@ -88,7 +88,7 @@ var wordmill = (function () {
     });
     list.sort(function (a, b) { return b[2] - a[2] || (a[0] < b[0] ? -1 : 1); });
     list.slice(0, shownSuggestions).forEach(function (w) {
-      box.appendChild(link("i_" + w[4] + ".htm", w[1]));
+      box.appendChild(link(w[4], w[1]));
       box.appendChild(document.createTextNode(" " + w[2] + "  "));
     });
   }
@@ -193,7 +193,7 @@ var wordmill = (function () {
     if (!key) return;
     load(wordFile(key), function () {
       var entry = entryOf(key);
-      if (entry) location.href = "i_" + entry[4] + ".htm";
+      if (entry) location.href = entry[4];
     });
   }
   function start() {

@@ -271,13 +271,24 @@ void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin
   appendScriptString(script_, key.key);
   script_ += ",[";
   std::vector<WordPageEntry> entries;
+  const std::string searchLink = searchPageFileName(searchPages_[key.searchPage]) + "#" + key.name;
+  if (count <= kEntriesPerWordPage) {
+    // A word in few pages gets a section of a shared word page.
+    if (wordGroupEntries_ + count > kEntriesPerWordPage) writeWordGroup();
+    if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_);
+    for (std::size_t i = begin; i < end; ++i) entries.push_back(entryOf(postings[i]));
+    appendWordSection(wordGroup_, key.display, key.name, searchLink, key.pages, key.occurrences,
+                      entries);
+    wordGroupEntries_ += count;
+    key.wordGroup = static_cast<std::uint32_t>(wordGroups_ + 1);
+    script_ += "]);\n";
+    return;
+  }
   for (std::size_t part = 0; part < parts && healthy_; ++part) {
     entries.clear();
     const std::size_t from = begin + part * kEntriesPerWordPage;
     const std::size_t to = std::min(end, from + kEntriesPerWordPage);
     for (std::size_t i = from; i < to; ++i) entries.push_back(entryOf(postings[i]));
-    const std::string searchLink =
-        searchPageFileName(searchPages_[key.searchPage]) + "#" + key.name;
     if (!sink_.write(wordPageFileName(key.name, part),
                      wordPageHtml(key.display, key.name, searchLink, adverts_, part, parts,
                                   part * kEntriesPerWordPage + 1, key.pages, key.occurrences,
@@ -286,6 +297,20 @@ void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin
     }
   }
   script_ += "]);\n";
+}
+
+void WordIndex::writeWordGroup() {
+  if (wordGroup_.empty()) return;
+  wordGroup_ += pageEnd();
+  ++wordGroups_;
+  if (!sink_.write(wordGroupFileName(wordGroups_), wordGroup_)) fail("cannot write the word pages");
+  wordGroup_.clear();
+  wordGroupEntries_ = 0;
+}
+
+std::string WordIndex::linkOf(const Key& key) const {
+  if (key.wordGroup == 0) return wordPageFileName(key.name);
+  return wordGroupFileName(key.wordGroup) + "#" + key.name;
 }
 
 bool WordIndex::writeGroup(std::size_t group) {
@@ -351,7 +376,7 @@ void WordIndex::writeSearchPages(const std::vector<std::uint32_t>& order,
   for (std::size_t i = 0; i < order.size() && healthy_; ++i) {
     const Key& key = keys_[order[i]];
     if (page.empty()) page = searchPageStart(key.display, adverts_);
-    appendSearchSection(page, key.display, key.name, site);
+    appendSearchSection(page, key.display, key.name, linkOf(key), site);
     if (i + 1 == order.size() || keys_[order[i + 1]].searchPage != key.searchPage) {
       page += searchPageEnd();
       if (!sink_.write(searchPageFileName(searchPages_[key.searchPage]), page)) {
@@ -378,7 +403,7 @@ void WordIndex::writeWordLists(const std::vector<std::uint32_t>& order) {
     words += ',';
     appendScriptString(words, key.display);
     words += "," + std::to_string(key.occurrences) + "," + std::to_string(key.pages) + ",";
-    appendScriptString(words, key.name);
+    appendScriptString(words, linkOf(key));
     words += ',';
     appendScriptString(words, key.scriptFile);
     words += "],\n";
@@ -397,6 +422,7 @@ std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std
   chooseDisplayForms();
   const std::vector<std::uint32_t> order = indexOrder();
   for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);
+  if (healthy_) writeWordGroup();
   if (healthy_ && !script_.empty() &&
       !sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
     fail("cannot write the search files");
@@ -410,7 +436,7 @@ std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std
   entries.reserve(order.size());
   for (const std::uint32_t id : order) {
     const Key& key = keys_[id];
-    entries.push_back({key.display, key.name, key.occurrences, key.key, key.pages});
+    entries.push_back({key.display, key.name, key.occurrences, key.key, key.pages, linkOf(key)});
   }
   return entries;
 }

@@ -45,6 +45,15 @@ std::string wordPageHtml(std::string_view word, std::string_view name,
                          std::uint32_t pages, std::uint64_t occurrences,
                          const std::vector<WordPageEntry>& entries);
 
+/// Words in few pages share word pages: "i_-<number>.htm", each word in a section named
+/// by its safe name, together at most kEntriesPerWordPage entries a file. The start of
+/// such a page, and one word's section.
+std::string wordGroupFileName(std::size_t number);
+std::string wordGroupStart(std::size_t number, std::string_view adverts);
+void appendWordSection(std::string& out, std::string_view word, std::string_view name,
+                       std::string_view searchLink, std::uint32_t pages,
+                       std::uint64_t occurrences, const std::vector<WordPageEntry>& entries);
+
 /// A web-search address for `word` limited to `site` (not limited without one).
 std::string searchAddress(std::string_view word, const std::optional<std::string>& site);
 
@@ -53,7 +62,7 @@ std::string searchAddress(std::string_view word, const std::optional<std::string
 /// the end.
 std::string searchPageStart(std::string_view first, std::string_view adverts);
 void appendSearchSection(std::string& out, std::string_view word, std::string_view name,
-                         const std::optional<std::string>& site);
+                         std::string_view wordLink, const std::optional<std::string>& site);
 std::string searchPageEnd();
 
 }  // namespace vorkal::wordmill
