@@ -151,13 +151,13 @@ TEST(WordmillProgram, IndexesTheRowPages) {
   // The search box's files.
   EXPECT_TRUE(holds(files.at("index.htm"), "<script src=\"search/search.js\"></script>"));
   EXPECT_TRUE(fs::exists("wordmill/htm_out/search/search.js"));
-  EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,"i_-1.htm#cao",)"))
+  EXPECT_TRUE(
+      holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,"i_-1.htm#cao",)"))
       << fileText("wordmill/htm_out/search/w_ca.js");
 
   // One search page holds the web-search links of the words from "03" on.
   EXPECT_TRUE(holds(apple, "<a href=\"s_03.htm#apple\">search the site</a>"));
-  EXPECT_TRUE(
-      holds(files.at("s_03.htm"), "https://www.google.com/search?q=apple+site%3Awww.shop"));
+  EXPECT_TRUE(holds(files.at("s_03.htm"), "https://www.google.com/search?q=apple+site%3Awww.shop"));
   EXPECT_TRUE(holds(files.at("index.htm"), "<p>Tables for everyone</p>"));
   EXPECT_TRUE(holds(files.at("i_-1.htm"), "<p>Tables for everyone</p>"));
 }
@@ -168,8 +168,8 @@ TEST(WordmillProgram, ALongWordHasOneNameInEveryLink) {
   // Too long for a file name: its name is cut and ends in a hash, which the index, the
   // search page and the search box's list (that a double-click looks up) all use.
   const std::string word(300, 'q');
-  writePage("f_00004.htm", {"row =4  " + std::string(57, '-'), "col =1  name = Title", "  ",
-                            "long " + word});
+  writePage("f_00004.htm",
+            {"row =4  " + std::string(57, '-'), "col =1  name = Title", "  ", "long " + word});
   const auto run = runIndex(workDir);
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
   const std::string index = fileText("wordmill/htm_out/index.htm");
@@ -243,7 +243,8 @@ TEST(WordmillProgram, IndexesAPageThatIsNotUtf8AndNamesIt) {
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/index.log"),
                     "page f_00004.htm: bytes that are not UTF-8 were replaced"));
   EXPECT_FALSE(holds(fileText("wordmill/htm_out/index.log"), "f_00002.htm"));
-  EXPECT_TRUE(holds(section(fileText("wordmill/htm_out/i_-1.htm"), "dobro"), "page_f_00004.htm#L1"));
+  EXPECT_TRUE(
+      holds(section(fileText("wordmill/htm_out/i_-1.htm"), "dobro"), "page_f_00004.htm#L1"));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/page_f_00004.htm"),
                     "<span id=L1>Ko\xEF\xBF\xBD\xEF\xBF\xBD"));
 }

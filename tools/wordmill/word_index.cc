@@ -289,10 +289,10 @@ void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin
     const std::size_t from = begin + part * kEntriesPerWordPage;
     const std::size_t to = std::min(end, from + kEntriesPerWordPage);
     for (std::size_t i = from; i < to; ++i) entries.push_back(entryOf(postings[i]));
-    if (!sink_.write(wordPageFileName(key.name, part),
-                     wordPageHtml(key.display, key.name, searchLink, adverts_, part, parts,
-                                  part * kEntriesPerWordPage + 1, key.pages, key.occurrences,
-                                  entries))) {
+    if (!sink_.write(
+            wordPageFileName(key.name, part),
+            wordPageHtml(key.display, key.name, searchLink, adverts_, part, parts,
+                         part * kEntriesPerWordPage + 1, key.pages, key.occurrences, entries))) {
       fail("cannot write the word pages");
     }
   }

@@ -108,10 +108,9 @@ constexpr std::string_view kStyleLink = "<link rel=\"stylesheet\" href=\"style.c
 
 }  // namespace
 
-std::string wordPageHtml(std::string_view word, std::string_view name,
-                         std::string_view searchLink, std::string_view adverts,
-                         std::size_t part, std::size_t parts, std::size_t first,
-                         std::uint32_t pages, std::uint64_t occurrences,
+std::string wordPageHtml(std::string_view word, std::string_view name, std::string_view searchLink,
+                         std::string_view adverts, std::size_t part, std::size_t parts,
+                         std::size_t first, std::uint32_t pages, std::uint64_t occurrences,
                          const std::vector<WordPageEntry>& entries) {
   std::string out = pageStart(word);
   out += adverts;
@@ -141,8 +140,8 @@ std::string wordGroupStart(std::size_t number, std::string_view adverts) {
 }
 
 void appendWordSection(std::string& out, std::string_view word, std::string_view name,
-                       std::string_view searchLink, std::uint32_t pages,
-                       std::uint64_t occurrences, const std::vector<WordPageEntry>& entries) {
+                       std::string_view searchLink, std::uint32_t pages, std::uint64_t occurrences,
+                       const std::vector<WordPageEntry>& entries) {
   out += "<section id=\"";
   out += name;
   out += "\"><h2>";

@@ -39,10 +39,9 @@ std::string searchPageFileName(std::string_view first);
 /// Part `part` (from 0) of `parts` of the word page of `word`: its entries, ranked, with
 /// links to the parts before and after and to `searchLink`, its place on a search page;
 /// `first` is the rank of the first entry (from 1).
-std::string wordPageHtml(std::string_view word, std::string_view name,
-                         std::string_view searchLink, std::string_view adverts,
-                         std::size_t part, std::size_t parts, std::size_t first,
-                         std::uint32_t pages, std::uint64_t occurrences,
+std::string wordPageHtml(std::string_view word, std::string_view name, std::string_view searchLink,
+                         std::string_view adverts, std::size_t part, std::size_t parts,
+                         std::size_t first, std::uint32_t pages, std::uint64_t occurrences,
                          const std::vector<WordPageEntry>& entries);
 
 /// Words in few pages share word pages: "i_-<number>.htm", each word in a section named
@@ -51,8 +50,8 @@ std::string wordPageHtml(std::string_view word, std::string_view name,
 std::string wordGroupFileName(std::size_t number);
 std::string wordGroupStart(std::size_t number, std::string_view adverts);
 void appendWordSection(std::string& out, std::string_view word, std::string_view name,
-                       std::string_view searchLink, std::uint32_t pages,
-                       std::uint64_t occurrences, const std::vector<WordPageEntry>& entries);
+                       std::string_view searchLink, std::uint32_t pages, std::uint64_t occurrences,
+                       const std::vector<WordPageEntry>& entries);
 
 /// A web-search address for `word` limited to `site` (not limited without one).
 std::string searchAddress(std::string_view word, const std::optional<std::string>& site);
