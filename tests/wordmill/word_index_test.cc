@@ -60,6 +60,13 @@ void addPages(WordIndex& index, const std::vector<TestLine>& lines) {
   if (!page.empty()) index.endPage("Title of " + page, 2);
 }
 
+/// The section of a word on a shared word page.
+std::string section(const std::string& page, const std::string& name) {
+  const auto begin = page.find("<section id=\"" + name + "\">");
+  if (begin == std::string::npos) return {};
+  return page.substr(begin, page.find("</section>", begin) - begin);
+}
+
 /// Where the word page's entries link to, in order.
 std::vector<std::string> entryLinks(const std::string& page) {
   std::vector<std::string> links;
@@ -88,18 +95,25 @@ TEST(WordIndex, RanksOneEntryPerPageWithTitleWordsCountingMore) {
   EXPECT_EQ((*entries)[0].word, "apple");
   EXPECT_EQ((*entries)[0].occurrences, 7u);
   EXPECT_EQ((*entries)[0].pages, 3u);
-  const std::string& apple = sink.files["i_apple.htm"];
+  // Words in few pages share word pages, each word in a section of its own.
+  const std::string apple = section(sink.files["i_-1.htm"], "apple");
   // b: once, but in the title, which weighs 4; c: 4 times; a: twice. Ties keep the page order.
   EXPECT_EQ(entryLinks(apple),
             (std::vector<std::string>{"page_b.htm#L4", "page_c.htm#L4", "page_a.htm#L4"}));
-  EXPECT_NE(apple.find("<b>Title of c</b></a> (row 2), 4x<br><a href=\"page_c.htm#L4\">line 4</a>: "
-                       "<b>Apple</b> apple APPLE<br><a href=\"page_c.htm#L5\">line 5</a>"),
+  // Each entry shows the first line that holds the word, which its link jumps to.
+  EXPECT_NE(apple.find("<li><a href=\"page_c.htm#L4\"><b>Title of c</b></a> (row 2), 4x: "
+                       "<b>Apple</b> apple APPLE</li>"),
             std::string::npos)
       << apple;
   EXPECT_NE(apple.find("7 occurrences in 3 pages"), std::string::npos);
-  EXPECT_TRUE(sink.files.contains("s_plum.htm"));
+  // The web-search links of all words share a search page, named by its first word.
+  EXPECT_NE(apple.find("<a href=\"s_apple.htm#apple\">search the site</a>"), std::string::npos);
+  EXPECT_NE(sink.files["s_apple.htm"].find("<section id=\"plum\"><h2>plum</h2>"),
+            std::string::npos);
+  EXPECT_NE(sink.files["s_apple.htm"].find("<a href=\"i_-1.htm#plum\">where the word stands</a>"),
+            std::string::npos);
   // The search box's files: the words of a beginning, the postings, the pages.
-  EXPECT_NE(sink.files["search/w_ap.js"].find(R"(["apple","apple",7,3,"apple","p0"])"),
+  EXPECT_NE(sink.files["search/w_ap.js"].find(R"(["apple","apple",7,3,"i_-1.htm#apple","p0"])"),
             std::string::npos)
       << sink.files["search/w_ap.js"];
   EXPECT_NE(

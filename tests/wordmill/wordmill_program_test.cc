@@ -73,28 +73,35 @@ std::vector<std::string> indexEntries(const std::string& page) {
 }
 
 const std::vector<std::string> kExpectedEntries = {
-    "03 1 i_03.htm",
-    "1 1 i_1.htm",
-    "15 1 i_15.htm",
-    "2024 1 i_2024.htm",
-    "2024-03-15 1 i_2024_002d03_002d15.htm",
-    "a 1 i_a.htm",
-    "An 1 i_an.htm",
-    "apple 3 i_apple.htm",
+    "03 1 i_-1.htm#03",
+    "1 1 i_-1.htm#1",
+    "15 1 i_-1.htm#15",
+    "2024 1 i_-1.htm#2024",
+    "2024-03-15 1 i_-1.htm#2024_002d03_002d15",
+    "a 1 i_-1.htm#a",
+    "An 1 i_-1.htm#an",
+    "apple 3 i_-1.htm#apple",
     "\xC4\x87"
-    "AO 2 i_cao.htm",
-    "day 1 i_day.htm",
-    "increments 1 i_increments.htm",
-    "it 1 i_it.htm",
-    "on 1 i_on.htm",
-    "pie 1 i_pie.htm",
-    "row 2 i_row.htm",
+    "AO 2 i_-1.htm#cao",
+    "day 1 i_-1.htm#day",
+    "increments 1 i_-1.htm#increments",
+    "it 1 i_-1.htm#it",
+    "on 1 i_-1.htm#on",
+    "pie 1 i_-1.htm#pie",
+    "row 2 i_-1.htm#row",
     "Stra\xC3\x9F"
-    "e 2 i_strasse.htm",
-    "tart 1 i_tart.htm",
-    "\xD0\xB6UK 2 i__0436uk.htm",
-    "\xE4\xB8\xAD 1 i__4e2d.htm",
+    "e 2 i_-1.htm#strasse",
+    "tart 1 i_-1.htm#tart",
+    "\xD0\xB6UK 2 i_-1.htm#_0436uk",
+    "\xE4\xB8\xAD 1 i_-1.htm#_4e2d",
 };
+
+/// The section of a word on a shared word page.
+std::string section(const std::string& page, const std::string& name) {
+  const auto begin = page.find("<section id=\"" + name + "\">");
+  if (begin == std::string::npos) return {};
+  return page.substr(begin, page.find("</section>", begin) - begin);
+}
 
 bool holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -116,7 +123,8 @@ TEST(WordmillProgram, IndexesTheRowPages) {
 
   // One entry per page, ranked: page 2 holds "apple" twice, once in its title; page 3 once,
   // in its title.
-  const std::string& apple = files.at("i_apple.htm");
+  // Words in few pages share a word page, each in a section of its own.
+  const std::string apple = section(files.at("i_-1.htm"), "apple");
   const std::regex place("<li><a href=\"(page_f_0000[0-9].htm#L[0-9]+)\"><b>([^<]*)</b>");
   std::vector<std::string> places;
   for (std::sregex_iterator it(apple.begin(), apple.end(), place), end; it != end; ++it) {
@@ -126,27 +134,55 @@ TEST(WordmillProgram, IndexesTheRowPages) {
                                               "page_f_00003.htm#L4 APPLE tart \xC4\x87"
                                               "AO STRASSE \xD0\xB6UK row = row + 1 "
                                               "increments it on 2024-03-15"}));
-  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<span id=\"L8\">An apple a day</span>"));
+  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<span id=L8>An apple a day</span>"));
+  // Copies share the stylesheet and the script that opens a double-clicked word's page.
+  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<link rel=\"stylesheet\" href=\"style.css\">"));
+  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<script src=\"search/search.js\"></script>"));
+  EXPECT_TRUE(holds(files.at("style.css"), ":target"));
 
   // A word is found in all its spellings, whatever its case and accents.
-  const std::string& ciao = files.at("i_cao.htm");
+  const std::string ciao = section(files.at("i_-1.htm"), "cao");
   EXPECT_TRUE(holds(ciao, "page_f_00002.htm#L9"));
   EXPECT_TRUE(holds(ciao, "page_f_00003.htm#L5"));
-  EXPECT_TRUE(holds(files.at("page_f_00003.htm"), "<a href=\"i_cao.htm\">"));
   // A note line that looks like a caption is text; a date is a word of its own too.
-  EXPECT_TRUE(holds(files.at("i_increments.htm"), "page_f_00003.htm#L6"));
-  EXPECT_TRUE(holds(files.at("i_2024_002d03_002d15.htm"), "page_f_00003.htm#L6"));
+  EXPECT_TRUE(holds(section(files.at("i_-1.htm"), "increments"), "page_f_00003.htm#L6"));
+  EXPECT_TRUE(holds(section(files.at("i_-1.htm"), "2024_002d03_002d15"), "page_f_00003.htm#L6"));
 
   // The search box's files.
   EXPECT_TRUE(holds(files.at("index.htm"), "<script src=\"search/search.js\"></script>"));
   EXPECT_TRUE(fs::exists("wordmill/htm_out/search/search.js"));
-  EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,"cao",)"))
+  EXPECT_TRUE(
+      holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,"i_-1.htm#cao",)"))
       << fileText("wordmill/htm_out/search/w_ca.js");
 
-  EXPECT_TRUE(
-      holds(files.at("s_apple.htm"), "https://www.google.com/search?q=apple+site%3Awww.shop"));
+  // One search page holds the web-search links of the words from "03" on.
+  EXPECT_TRUE(holds(apple, "<a href=\"s_03.htm#apple\">search the site</a>"));
+  EXPECT_TRUE(holds(files.at("s_03.htm"), "https://www.google.com/search?q=apple+site%3Awww.shop"));
   EXPECT_TRUE(holds(files.at("index.htm"), "<p>Tables for everyone</p>"));
-  EXPECT_TRUE(holds(apple, "<p>Tables for everyone</p>"));
+  EXPECT_TRUE(holds(files.at("i_-1.htm"), "<p>Tables for everyone</p>"));
+}
+
+TEST(WordmillProgram, ALongWordHasOneNameInEveryLink) {
+  ScopedWorkDir workDir;
+  layOut();
+  // Too long for a file name: its name is cut and ends in a hash, which the index, the
+  // search page and the search box's list (that a double-click looks up) all use.
+  const std::string word(300, 'q');
+  writePage("f_00004.htm",
+            {"row =4  " + std::string(57, '-'), "col =1  name = Title", "  ", "long " + word});
+  const auto run = runIndex(workDir);
+  ASSERT_EQ(run.exitStatus, 0) << run.errors;
+  const std::string index = fileText("wordmill/htm_out/index.htm");
+  const std::smatch found = [&] {
+    std::smatch match;
+    std::regex_search(index, match, std::regex("<a href=\"i_-1.htm#(q+-[0-9a-f]{16})\">q+</a>"));
+    return match;
+  }();
+  ASSERT_FALSE(found.empty()) << index;
+  const std::string name = found[1].str();
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_-1.htm"), "<section id=\"" + name + "\">"));
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_qq.js"), "\"i_-1.htm#" + name + "\""));
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/s_03.htm"), "<section id=\"" + name + "\">"));
 }
 
 TEST(WordmillProgram, ASecondRunWaitsWhileTheFirstHoldsTheLock) {
@@ -166,7 +202,7 @@ TEST(WordmillProgram, APageNameTooLongForAFileIsShortened) {
   fs::copy_file("wordmill/htm_in/f_00002.htm", "wordmill/htm_in/" + longName + ".htm");
   const auto run = runIndex(workDir);
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_pie.htm"),
+  EXPECT_TRUE(holds(section(fileText("wordmill/htm_out/i_-1.htm"), "pie"),
                     "href=\"page_" + longName.substr(0, 150) + "-"));
 }
 
@@ -175,7 +211,7 @@ TEST(WordmillProgram, ASecondRunWritesTheSameFiles) {
   layOut("zez.https.shop");
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   const auto first = results();
-  EXPECT_TRUE(holds(first.at("s_tart.htm"), "site%3Ahttps%3A%2F%2Fshop"));
+  EXPECT_TRUE(holds(first.at("s_03.htm"), "tart+site%3Ahttps%3A%2F%2Fshop"));
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   EXPECT_EQ(results(), first);
   EXPECT_FALSE(fs::exists("wordmill/htm_out.new"));
@@ -207,9 +243,10 @@ TEST(WordmillProgram, IndexesAPageThatIsNotUtf8AndNamesIt) {
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/index.log"),
                     "page f_00004.htm: bytes that are not UTF-8 were replaced"));
   EXPECT_FALSE(holds(fileText("wordmill/htm_out/index.log"), "f_00002.htm"));
-  EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_dobro.htm"), "page_f_00004.htm#L1"));
+  EXPECT_TRUE(
+      holds(section(fileText("wordmill/htm_out/i_-1.htm"), "dobro"), "page_f_00004.htm#L1"));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/page_f_00004.htm"),
-                    "<span id=\"L1\">Ko\xEF\xBF\xBD\xEF\xBF\xBD"));
+                    "<span id=L1>Ko\xEF\xBF\xBD\xEF\xBF\xBD"));
 }
 
 TEST(WordmillProgram, AFailedRunKeepsThePreviousResults) {

@@ -3,24 +3,30 @@
 namespace vorkal::wordmill {
 
 void appendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
+  std::size_t from = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string_view reference;
+    switch (text[at]) {
       case '&':
-        out += "&amp;";
+        reference = "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        reference = "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        reference = "&gt;";
         break;
       case '"':
-        out += "&quot;";
+        reference = "&quot;";
         break;
       default:
-        out.push_back(c);
+        continue;
     }
+    out.append(text.substr(from, at - from));
+    out += reference;
+    from = at + 1;
   }
+  out.append(text.substr(from));
 }
 
 std::string escaped(std::string_view text) {
@@ -30,8 +36,13 @@ std::string escaped(std::string_view text) {
 }
 
 std::string percentEncoded(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string out;
+  appendPercentEncoded(out, text);
+  return out;
+}
+
+void appendPercentEncoded(std::string& out, std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -44,7 +55,6 @@ std::string percentEncoded(std::string_view text) {
       out.push_back(kDigits[byte & 0xF]);
     }
   }
-  return out;
 }
 
 std::string pageStart(std::string_view title, std::string_view headExtra) {

@@ -35,7 +35,7 @@ void appendWordList(std::string& out, const IndexEntry* first, const IndexEntry*
   out += "<p class=\"words\">\r\n";
   for (const IndexEntry* entry = first; entry != last; ++entry) {
     out += "<a href=\"";
-    out += wordPageFileName(entry->name);
+    out += entry->link.empty() ? wordPageFileName(entry->name) : entry->link;
     out += "\">";
     appendEscaped(out, entry->word);
     out += "</a> ";

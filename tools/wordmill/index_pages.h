@@ -16,6 +16,8 @@ struct IndexEntry {
   std::uint64_t occurrences = 0;
   std::string_view key;
   std::uint32_t pages = 0;
+  /// Its word page, when not "i_<name>.htm".
+  std::string link;
 };
 
 /// A page to write: file name and content.

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
@@ -168,8 +167,6 @@ class PageIndexer {
     column_ = 0;
     row_ = 0;
     title_.clear();
-    seen_.clear();
-    pageWords_.clear();
   }
 
   void takeLine(std::string_view line) {
@@ -191,10 +188,8 @@ class PageIndexer {
       const bool inTitle = column_ == 1;
       if (inTitle) addToTitle(trimmed(line));
       for (const WordSpan& span : splitWords(line)) {
-        const std::string_view written = line.substr(span.begin, span.end - span.begin);
-        const std::string_view name = words_.add(written, lineNumber_, line, span, inTitle);
-        if (seen_.insert(name).second)
-          pageWords_.push_back({std::string(written), std::string(name)});
+        words_.add(line.substr(span.begin, span.end - span.begin), lineNumber_, line, span,
+                   inTitle);
       }
       for (const WordSpan& span : splitCompoundWords(line)) {
         words_.add(line.substr(span.begin, span.end - span.begin), lineNumber_, line, span,
@@ -226,9 +221,7 @@ class PageIndexer {
   }
 
   void end() {
-    std::sort(pageWords_.begin(), pageWords_.end(),
-              [](const WordLink& a, const WordLink& b) { return a.word < b.word; });
-    copy_ += pageCopyEnd(pageWords_);
+    copy_ += pageCopyEnd();
     writeCopy();
     words_.endPage(title_, row_);
   }
@@ -246,8 +239,6 @@ class PageIndexer {
   unsigned long column_ = 0;
   unsigned long row_ = 0;
   std::string title_;
-  std::unordered_set<std::string_view> seen_;
-  std::vector<WordLink> pageWords_;
 };
 
 }  // namespace
@@ -290,6 +281,7 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
       for (const auto& file : indexPages(*entries, pages.size(), advertText)) {
         folder.write(file.name, file.content);
       }
+      if (!pages.empty()) folder.write("style.css", sharedStyle());
     }
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();

@@ -9,31 +9,11 @@ namespace vorkal::wordmill {
 
 namespace {
 
-constexpr std::string_view kHead =
-    "<style>\r\n"
-    ".caption { color: #666; }\r\n"
-    "pre > span:target { background: #ffef8a; outline: 1px solid #d9b300; }\r\n"
-    "</style>\r\n";
+constexpr std::string_view kHead = "<link rel=\"stylesheet\" href=\"style.css\">\r\n";
 
-// A double-click selects a word; this takes the reader to that word's page instead, naming
-// it as the index does (folded, then its safe name). Marking every word in the page for this
-// made the copies several times the size of the pages.
-constexpr std::string_view kScript =
-    "<script>\r\n"
-    "document.addEventListener(\"dblclick\", function () {\r\n"
-    "  var word = String(window.getSelection()).trim(), name = \"\";\r\n"
-    "  if (!word || /\\s/.test(word)) return;\r\n"
-    "  word = word.toUpperCase().toLowerCase().normalize(\"NFKD\")\r\n"
-    "      .replace(/[\\u0300-\\u036f]/g, \"\").normalize(\"NFC\");\r\n"
-    "  for (var c of word) {\r\n"
-    "    var code = c.codePointAt(0);\r\n"
-    "    name += /[a-z0-9]/.test(c) ? c : code <= 0xffff\r\n"
-    "        ? \"_\" + code.toString(16).padStart(4, \"0\")\r\n"
-    "        : \"__\" + code.toString(16).padStart(6, \"0\");\r\n"
-    "  }\r\n"
-    "  location.href = \"i_\" + name + \".htm\";\r\n"
-    "});\r\n"
-    "</script>\r\n";
+constexpr std::string_view kStyle =
+    ".caption { color: #666; }\r\n"
+    "pre > span:target, section:target { background: #ffef8a; outline: 1px solid #d9b300; }\r\n";
 
 // Leaves room for "page_" and ".htm" within the 255 bytes of a file name.
 constexpr std::size_t kLongestPageName = 180;
@@ -60,26 +40,21 @@ std::string pageCopyStart(std::string_view pageName, std::string_view title, uns
 }
 
 void appendPageCopyLine(std::string& out, std::size_t number, std::string_view line, bool caption) {
-  out += "<span id=\"L";
+  out += "<span id=L";
   out += std::to_string(number);
-  out += caption ? "\" class=\"caption\">" : "\">";
+  out += caption ? " class=caption>" : ">";
   appendEscaped(out, line);
   out += "</span>\r\n";
 }
 
-std::string pageCopyEnd(const std::vector<WordLink>& pageWords) {
-  std::string out = "</pre>\r\n<hr>\r\n<p class=\"words\">\r\n";
-  for (const auto& word : pageWords) {
-    out += "<a href=\"i_";
-    out += word.name;
-    out += ".htm\">";
-    appendEscaped(out, word.word);
-    out += "</a>\r\n";
-  }
-  out += "</p>\r\n";
-  out += kScript;
+std::string pageCopyEnd() {
+  std::string out = "</pre>\r\n<script src=\"search/search.js\"></script>\r\n";
   out += pageEnd();
   return out;
+}
+
+std::string_view sharedStyle() {
+  return kStyle;
 }
 
 }  // namespace vorkal::wordmill

@@ -88,7 +88,7 @@ var wordmill = (function () {
     });
     list.sort(function (a, b) { return b[2] - a[2] || (a[0] < b[0] ? -1 : 1); });
     list.slice(0, shownSuggestions).forEach(function (w) {
-      box.appendChild(link("i_" + w[4] + ".htm", w[1]));
+      box.appendChild(link(w[4], w[1]));
       box.appendChild(document.createTextNode(" " + w[2] + "  "));
     });
   }
@@ -184,12 +184,30 @@ var wordmill = (function () {
       });
     });
   }
+  // On a page copy a double-click on a word opens its word page, under the name the
+  // index gave it (a long word's name ends in a hash of it).
+  function openWord() {
+    var word = String(window.getSelection()).trim();
+    if (!word || /\s/.test(word)) return;
+    var key = fold(word).replace(/^[^\p{L}\p{N}+-]+|[^\p{L}\p{N}]+$/gu, "");
+    if (!key) return;
+    load(wordFile(key), function () {
+      var entry = entryOf(key);
+      if (entry) location.href = entry[4];
+    });
+  }
   function start() {
     var form = document.getElementById("search");
-    if (!form) return;
+    if (!form) {
+      document.addEventListener("dblclick", openWord);
+      return;
+    }
     form.hidden = false;
     var input = document.getElementById("query");
     input.addEventListener("input", search);
+    // "index.htm?q=words" opens with that query.
+    var asked = new URLSearchParams(location.search).get("q");
+    if (asked) input.value = asked;
     if (input.value) search();
   }
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);

@@ -22,11 +22,13 @@ namespace fs = std::filesystem;
 constexpr std::size_t kGroups = 256;
 constexpr std::size_t kGroupBuffer = 16u << 10;
 // Lines of a page shown for a word on its word page.
-constexpr std::size_t kHitsShown = 3;
+constexpr std::size_t kHitsShown = 1;
 constexpr std::uint32_t kTitleWeight = 4;
 // The search box loads its postings in files of about this size.
 constexpr std::size_t kScriptFileSize = 256u << 10;
 constexpr std::size_t kPagesPerScript = 1000;
+// The links that search the web for words are written this many words a page.
+constexpr std::size_t kWordsPerSearchPage = 250;
 
 void putNumber(std::string& out, std::uint32_t value) {
   char bytes[4];
@@ -270,6 +272,19 @@ void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin
   appendScriptString(script_, key.key);
   script_ += ",[";
   std::vector<WordPageEntry> entries;
+  const std::string searchLink = searchPageFileName(searchPages_[key.searchPage]) + "#" + key.name;
+  if (count <= kEntriesPerWordPage) {
+    // A word in few pages gets a section of a shared word page.
+    if (wordGroupEntries_ + count > kEntriesPerWordPage) writeWordGroup();
+    if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_);
+    for (std::size_t i = begin; i < end; ++i) entries.push_back(entryOf(postings[i]));
+    appendWordSection(wordGroup_, key.display, key.name, searchLink, key.pages, key.occurrences,
+                      entries);
+    wordGroupEntries_ += count;
+    key.wordGroup = static_cast<std::uint32_t>(wordGroups_ + 1);
+    script_ += "]);\n";
+    return;
+  }
   for (std::size_t part = 0; part < parts && healthy_; ++part) {
     entries.clear();
     const std::size_t from = begin + part * kEntriesPerWordPage;
@@ -277,12 +292,26 @@ void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin
     for (std::size_t i = from; i < to; ++i) entries.push_back(entryOf(postings[i]));
     if (!sink_.write(
             wordPageFileName(key.name, part),
-            wordPageHtml(key.display, key.name, adverts_, part, parts,
+            wordPageHtml(key.display, key.name, searchLink, adverts_, part, parts,
                          part * kEntriesPerWordPage + 1, key.pages, key.occurrences, entries))) {
       fail("cannot write the word pages");
     }
   }
   script_ += "]);\n";
+}
+
+void WordIndex::writeWordGroup() {
+  if (wordGroup_.empty()) return;
+  wordGroup_ += pageEnd();
+  ++wordGroups_;
+  if (!sink_.write(wordGroupFileName(wordGroups_), wordGroup_)) fail("cannot write the word pages");
+  wordGroup_.clear();
+  wordGroupEntries_ = 0;
+}
+
+std::string WordIndex::linkOf(const Key& key) const {
+  if (key.wordGroup == 0) return wordPageFileName(key.name);
+  return wordGroupFileName(key.wordGroup) + "#" + key.name;
 }
 
 bool WordIndex::writeGroup(std::size_t group) {
@@ -329,30 +358,40 @@ void WordIndex::writePageLists() {
   }
 }
 
-std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std::string>& site) {
-  if (!healthy_) return std::nullopt;
-  chooseDisplayForms();
-  for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);
-  if (healthy_ && !script_.empty() &&
-      !sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
-    fail("cannot write the search files");
-  }
-  std::string().swap(script_);
-
+std::vector<std::uint32_t> WordIndex::indexOrder() {
   std::vector<std::uint32_t> order(keys_.size());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(),
             [this](std::uint32_t a, std::uint32_t b) { return keys_[a].key < keys_[b].key; });
-  std::vector<IndexEntry> entries;
-  entries.reserve(order.size());
+  searchPages_.clear();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i % kWordsPerSearchPage == 0) searchPages_.push_back(keys_[order[i]].name);
+    keys_[order[i]].searchPage = static_cast<std::uint32_t>(searchPages_.size() - 1);
+  }
+  return order;
+}
+
+void WordIndex::writeSearchPages(const std::vector<std::uint32_t>& order,
+                                 const std::optional<std::string>& site) {
+  std::string page;
+  for (std::size_t i = 0; i < order.size() && healthy_; ++i) {
+    const Key& key = keys_[order[i]];
+    if (page.empty()) page = searchPageStart(key.display, adverts_);
+    appendSearchSection(page, key.display, key.name, linkOf(key), site);
+    if (i + 1 == order.size() || keys_[order[i + 1]].searchPage != key.searchPage) {
+      page += searchPageEnd();
+      if (!sink_.write(searchPageFileName(searchPages_[key.searchPage]), page)) {
+        fail("cannot write the search pages");
+      }
+      page.clear();
+    }
+  }
+}
+
+void WordIndex::writeWordLists(const std::vector<std::uint32_t>& order) {
   std::string words;
   for (std::size_t i = 0; i < order.size() && healthy_; ++i) {
     const Key& key = keys_[order[i]];
-    if (!sink_.write(searchPageFileName(key.name),
-                     searchPageHtml(key.display, key.name, site, adverts_))) {
-      fail("cannot write the search pages");
-    }
-    entries.push_back({key.display, key.name, key.occurrences, key.key, key.pages});
     // The words of one two-letter beginning go into one file that typing loads.
     const std::string prefix = prefixOf(key.key);
     if (words.empty()) {
@@ -365,7 +404,7 @@ std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std
     words += ',';
     appendScriptString(words, key.display);
     words += "," + std::to_string(key.occurrences) + "," + std::to_string(key.pages) + ",";
-    appendScriptString(words, key.name);
+    appendScriptString(words, linkOf(key));
     words += ',';
     appendScriptString(words, key.scriptFile);
     words += "],\n";
@@ -377,8 +416,29 @@ std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std
       words.clear();
     }
   }
+}
+
+std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std::string>& site) {
+  if (!healthy_) return std::nullopt;
+  chooseDisplayForms();
+  const std::vector<std::uint32_t> order = indexOrder();
+  for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);
+  if (healthy_) writeWordGroup();
+  if (healthy_ && !script_.empty() &&
+      !sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
+    fail("cannot write the search files");
+  }
+  std::string().swap(script_);
+  writeSearchPages(order, site);
+  writeWordLists(order);
   writePageLists();
   if (!healthy_) return std::nullopt;
+  std::vector<IndexEntry> entries;
+  entries.reserve(order.size());
+  for (const std::uint32_t id : order) {
+    const Key& key = keys_[id];
+    entries.push_back({key.display, key.name, key.occurrences, key.key, key.pages, linkOf(key)});
+  }
   return entries;
 }
 

@@ -84,6 +84,8 @@ class WordIndex {
     std::uint64_t occurrences = 0;
     std::uint32_t pages = 0;
     std::uint32_t lastPage = UINT32_MAX;
+    std::uint32_t searchPage = 0;
+    std::uint32_t wordGroup = 0;  // its shared word page, from 1; 0 for pages of its own
     std::string scriptFile;
   };
   struct Hit {
@@ -120,7 +122,17 @@ class WordIndex {
   WordPageEntry entryOf(const Posting& posting);
   /// The word pages and search postings of one word: postings `begin` to `end` - 1.
   void writeKey(const std::vector<Posting>& postings, std::size_t begin, std::size_t end);
+  /// Where a word's entries are: its own page or its section of a shared one.
+  std::string linkOf(const Key& key) const;
+  void writeWordGroup();
   void chooseDisplayForms();
+  /// The keys in index order; gives each its search page.
+  std::vector<std::uint32_t> indexOrder();
+  /// The search pages, "s_<first>.htm", of the words in index order.
+  void writeSearchPages(const std::vector<std::uint32_t>& order,
+                        const std::optional<std::string>& site);
+  /// The search box's lists of words, one file for each two-letter beginning.
+  void writeWordLists(const std::vector<std::uint32_t>& order);
   /// The search box's list of pages, in files of kPagesPerScript pages.
   void writePageLists();
   void fail(const std::string& what);
@@ -141,6 +153,10 @@ class WordIndex {
   std::string error_;
   std::string script_;
   std::size_t scriptFiles_ = 0;
+  std::vector<std::string_view> searchPages_;  // the first word's name of each
+  std::string wordGroup_;                      // the shared word page being filled
+  std::size_t wordGroupEntries_ = 0;
+  std::size_t wordGroups_ = 0;
 };
 
 }  // namespace vorkal::wordmill

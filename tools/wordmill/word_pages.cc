@@ -49,8 +49,8 @@ std::string wordPageFileName(std::string_view name, std::size_t part) {
   return file + ".htm";
 }
 
-std::string searchPageFileName(std::string_view name) {
-  return "s_" + std::string(name) + ".htm";
+std::string searchPageFileName(std::string_view first) {
+  return "s_" + std::string(first) + ".htm";
 }
 
 namespace {
@@ -68,14 +68,8 @@ void appendPartLinks(std::string& out, std::string_view name, std::size_t part, 
   out += "</p>\r\n";
 }
 
-void appendHit(std::string& out, std::string_view copyLink, const HitLine& hit) {
-  out += "<br><a href=\"";
-  out += copyLink;
-  out += "#L";
-  out += std::to_string(hit.line);
-  out += "\">line ";
-  out += std::to_string(hit.line);
-  out += "</a>: ";
+void appendHit(std::string& out, const HitLine& hit) {
+  out += ": ";
   appendEscaped(out, hit.window.substr(0, hit.word.begin));
   out += "<b>";
   appendEscaped(out, hit.window.substr(hit.word.begin, hit.word.end - hit.word.begin));
@@ -85,39 +79,80 @@ void appendHit(std::string& out, std::string_view copyLink, const HitLine& hit) 
 
 }  // namespace
 
-std::string wordPageHtml(std::string_view word, std::string_view name, std::string_view adverts,
-                         std::size_t part, std::size_t parts, std::size_t first,
-                         std::uint32_t pages, std::uint64_t occurrences,
-                         const std::vector<WordPageEntry>& entries) {
-  std::string out = pageStart(word);
-  out += adverts;
-  out += "<p><a href=\"index.htm\">index of all words</a> | <a href=\"";
-  out += searchPageFileName(name);
-  out += "\">search the site</a></p>\r\n<h1>";
-  appendEscaped(out, word);
-  out += "</h1>\r\n<p>";
+namespace {
+
+void appendCounts(std::string& out, std::uint32_t pages, std::uint64_t occurrences) {
   out += std::to_string(occurrences);
   out += occurrences == 1 ? " occurrence" : " occurrences";
   out += " in " + std::to_string(pages) + (pages == 1 ? " page" : " pages");
-  out += "</p>\r\n";
-  appendPartLinks(out, name, part, parts);
+}
+
+void appendEntries(std::string& out, std::size_t first, const std::vector<WordPageEntry>& entries) {
   out += "<ol start=\"" + std::to_string(first) + "\">\r\n";
   for (const auto& entry : entries) {
-    const std::string copyLink = percentEncoded(entry.copyName);
-    out += "<li><a href=\"" + copyLink;
+    out += "<li><a href=\"";
+    appendPercentEncoded(out, entry.copyName);
     if (!entry.hits.empty()) out += "#L" + std::to_string(entry.hits.front().line);
     out += "\"><b>";
     appendEscaped(out, entry.title);
     out += "</b></a>";
     if (entry.row > 0) out += " (row " + std::to_string(entry.row) + ")";
     out += ", " + std::to_string(entry.occurrences) + "x";
-    for (const auto& hit : entry.hits) appendHit(out, copyLink, hit);
+    if (!entry.hits.empty()) appendHit(out, entry.hits.front());
     out += "</li>\r\n";
   }
   out += "</ol>\r\n";
+}
+
+constexpr std::string_view kStyleLink = "<link rel=\"stylesheet\" href=\"style.css\">\r\n";
+
+}  // namespace
+
+std::string wordPageHtml(std::string_view word, std::string_view name, std::string_view searchLink,
+                         std::string_view adverts, std::size_t part, std::size_t parts,
+                         std::size_t first, std::uint32_t pages, std::uint64_t occurrences,
+                         const std::vector<WordPageEntry>& entries) {
+  std::string out = pageStart(word);
+  out += adverts;
+  out += "<p><a href=\"index.htm\">index of all words</a> | <a href=\"";
+  out += searchLink;
+  out += "\">search the site</a></p>\r\n<h1>";
+  appendEscaped(out, word);
+  out += "</h1>\r\n<p>";
+  appendCounts(out, pages, occurrences);
+  out += "</p>\r\n";
+  appendPartLinks(out, name, part, parts);
+  appendEntries(out, first, entries);
   appendPartLinks(out, name, part, parts);
   out += pageEnd();
   return out;
+}
+
+std::string wordGroupFileName(std::size_t number) {
+  return "i_-" + std::to_string(number) + ".htm";
+}
+
+std::string wordGroupStart(std::size_t number, std::string_view adverts) {
+  std::string out = pageStart("words " + std::to_string(number), kStyleLink);
+  out += adverts;
+  out += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
+  return out;
+}
+
+void appendWordSection(std::string& out, std::string_view word, std::string_view name,
+                       std::string_view searchLink, std::uint32_t pages, std::uint64_t occurrences,
+                       const std::vector<WordPageEntry>& entries) {
+  out += "<section id=\"";
+  out += name;
+  out += "\"><h2>";
+  appendEscaped(out, word);
+  out += "</h2>\r\n<p>";
+  appendCounts(out, pages, occurrences);
+  out += " | <a href=\"";
+  out += searchLink;
+  out += "\">search the site</a></p>\r\n";
+  appendEntries(out, 1, entries);
+  out += "</section>\r\n";
 }
 
 std::string searchAddress(std::string_view word, const std::optional<std::string>& site) {
@@ -132,15 +167,22 @@ std::string searchAddress(std::string_view word, const std::optional<std::string
   return "https://www.google.com/search?q=" + encoded;
 }
 
-std::string searchPageHtml(std::string_view word, std::string_view name,
-                           const std::optional<std::string>& site, std::string_view adverts) {
-  std::string out = pageStart(word);
+std::string searchPageStart(std::string_view first, std::string_view adverts) {
+  std::string out = pageStart("web search from " + std::string(first), kStyleLink);
   out += adverts;
-  out += "<p><a href=\"index.htm\">index of all words</a> | <a href=\"";
-  out += wordPageFileName(name);
-  out += "\">where the word stands</a></p>\r\n<h1>";
+  out += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
+  return out;
+}
+
+void appendSearchSection(std::string& out, std::string_view word, std::string_view name,
+                         std::string_view wordLink, const std::optional<std::string>& site) {
+  out += "<section id=\"";
+  out += name;
+  out += "\"><h2>";
   appendEscaped(out, word);
-  out += "</h1>\r\n<p><a href=\"";
+  out += "</h2>\r\n<p><a href=\"";
+  out += wordLink;
+  out += "\">where the word stands</a> | <a href=\"";
   appendEscaped(out, searchAddress(word, site));
   out += "\">search the web for ";
   appendEscaped(out, word);
@@ -148,9 +190,11 @@ std::string searchPageHtml(std::string_view word, std::string_view name,
     out += " on ";
     appendEscaped(out, *site);
   }
-  out += "</a></p>\r\n";
-  out += pageEnd();
-  return out;
+  out += "</a></p></section>\r\n";
+}
+
+std::string searchPageEnd() {
+  return pageEnd();
 }
 
 }  // namespace vorkal::wordmill
