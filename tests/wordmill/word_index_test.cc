@@ -172,10 +172,10 @@ TEST(WordIndex, StopsAtTheFirstFileThatCannotBeWritten) {
 
 TEST(IndexPages, GroupsLettersByTheFoldedFirstLetter) {
   const std::vector<IndexEntry> words = {
-      {"apple", "apple", 3, "apple", 1},
-      {"čaša", "casa", 4, "casa", 2},
-      {"Ćao", "cao", 1, "cao", 1},
-      {"pear", "pear", 2, "pear", 1},
+      {"apple", "apple", 3, "apple", 1, ""},
+      {"čaša", "casa", 4, "casa", 2, ""},
+      {"Ćao", "cao", 1, "cao", 1, ""},
+      {"pear", "pear", 2, "pear", 1, ""},
   };
   const auto onePage = indexPages(words, 2, "");
   ASSERT_EQ(onePage.size(), 2u);
