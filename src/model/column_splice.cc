@@ -137,7 +137,8 @@ SplicedRows spliceColumn(const std::string& source, int columnCount, const Colum
                          int rowCount) {
   SplicedRows result;
   // Sized once: a growing index would hold its old and new storage at once.
-  result.index.reserve(static_cast<std::size_t>(std::max(rowCount, 0) / RowIndex::kStep + 1));
+  const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));
+  result.index.reserve(rows / static_cast<std::size_t>(RowIndex::kStep) + 1);
   if (calendar) result.calendar.emplace();
   ItemScanner items(source);
   // The place of the splice among the items of a row, from 0.

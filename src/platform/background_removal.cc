@@ -116,7 +116,12 @@ void moveOthersBack(const std::string& aside, const std::string& path, OwnedName
   for (fs::directory_iterator entry(systemPath(aside), error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = nameOfPath(entry->path().filename());
-    if (!owned(name)) moveEntry(aside + "/" + name, path + "/" + name);
+    if (owned(name)) continue;
+    std::string from = aside;
+    from.append("/").append(name);
+    std::string to = path;
+    to.append("/").append(name);
+    moveEntry(from, to);
   }
 }
 
