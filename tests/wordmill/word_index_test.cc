@@ -1,9 +1,11 @@
 // Collecting words into word pages, and the index over them.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -158,6 +160,53 @@ TEST(WordIndex, SplitsLongWordPagesIntoLinkedParts) {
                         "<a rel=\"next\" href=\"i_word_p3.htm\">next</a>"),
             std::string::npos);
   EXPECT_NE(middle.find("<ol start=\"101\">"), std::string::npos);
+}
+
+/// The files of an index of `pages` pages that all hold a few common words, some more often
+/// or in the title, written with the given piece sizes.
+std::map<std::string, std::string> commonWordFiles(std::size_t pages, std::size_t spillPiece,
+                                                   std::size_t scriptPiece) {
+  ScopedWorkDir workDir;
+  MemorySink sink;
+  WordIndex index(sink, "spill", "");
+  index.setPieceSizes(spillPiece, scriptPiece);
+  std::vector<std::string> names;
+  for (std::size_t page = 0; page < pages; ++page) names.push_back(std::to_string(10000 + page));
+  std::vector<TestLine> lines;
+  for (std::size_t page = 0; page < pages; ++page) {
+    const std::string own = "only" + names[page];
+    lines.push_back({names[page].c_str(), 1, "alpha beta " + own, page % 7 == 0});
+    for (std::size_t more = 0; more < page % 4; ++more) {
+      lines.push_back({names[page].c_str(), static_cast<std::uint32_t>(2 + more),
+                       "gamma delta alpha and a longer line around the words " + own});
+    }
+  }
+  addPages(index, lines);
+  EXPECT_TRUE(index.finish(std::nullopt));
+  return sink.files;
+}
+
+TEST(WordIndex, WritesAWordOfManyPagesTheSameWhateverThePiecesItIsReadIn) {
+  // Enough pages for the search postings to fill more than one file.
+  const std::size_t pages = 1500;
+  const auto whole = commonWordFiles(pages, std::size_t{1} << 30, std::size_t{1} << 30);
+  ASSERT_TRUE(whole.contains("search/p1.js"));
+  ASSERT_TRUE(whole.contains("i_alpha_p15.htm"));
+  // Ranked by occurrences, one in the title counting four, then by page.
+  const auto first = entryLinks(whole.at("i_alpha.htm"));
+  ASSERT_EQ(first.size(), kEntriesPerWordPage);
+  EXPECT_EQ(first[0], "page_10007.htm#L1");
+  EXPECT_EQ(first[1], "page_10035.htm#L1");
+  EXPECT_EQ(entryLinks(whole.at("i_alpha_p15.htm")).back(), "page_11496.htm#L1");
+  for (const auto& [spillPiece, scriptPiece] :
+       std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {7, 5}, {333, 4096}}) {
+    const auto pieces = commonWordFiles(pages, spillPiece, scriptPiece);
+    EXPECT_EQ(pieces.size(), whole.size()) << spillPiece;
+    for (const auto& [name, content] : whole) {
+      EXPECT_TRUE(pieces.contains(name) && pieces.at(name) == content)
+          << name << " differs with pieces of " << spillPiece << " and " << scriptPiece;
+    }
+  }
 }
 
 TEST(WordIndex, StopsAtTheFirstFileThatCannotBeWritten) {

@@ -190,50 +190,78 @@ void WordIndex::endPage(std::string title, unsigned long row) {
   pageHits_.clear();
 }
 
-bool WordIndex::readGroup(std::size_t group, std::string& bytes) {
-  std::FILE* file = groups_[group];
-  if (std::fflush(file) != 0) {
-    fail("cannot write the spill files in " + spillDirectory_);
-    return false;
-  }
-  const long size = std::ftell(file);
-  bytes.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-  std::rewind(file);
-  if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    fail("cannot read the spill files in " + spillDirectory_);
-    return false;
-  }
-  std::fclose(file);
-  groups_[group] = nullptr;
-  return true;
-}
+/// Reads a spill file in pieces of a fixed size: a record is served from the piece in
+/// memory when it lies there, else the piece is read again from the record on.
+class WordIndex::SpillReader {
+ public:
+  SpillReader(std::FILE* file, std::uint64_t size, std::size_t piece)
+      : file_(file), size_(size), piece_(std::max<std::size_t>(piece, 1)) {}
 
-std::vector<WordIndex::Posting> WordIndex::postingsOf(std::string_view bytes) const {
+  /// The `length` bytes at `offset`; empty, with failed() true, when they cannot be read.
+  std::string_view at(std::uint64_t offset, std::size_t length) {
+    if (offset < start_ || offset + length > start_ + bytes_.size()) load(offset, length);
+    if (failed_) return {};
+    return std::string_view(bytes_).substr(static_cast<std::size_t>(offset - start_), length);
+  }
+  std::uint64_t size() const { return size_; }
+  bool failed() const { return failed_; }
+
+ private:
+  void load(std::uint64_t offset, std::size_t length) {
+    const std::uint64_t left = offset < size_ ? size_ - offset : 0;
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max<std::size_t>(piece_, length), left));
+    bytes_.resize(want);
+    start_ = offset;
+    if (want < length || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
+        std::fread(bytes_.data(), 1, want, file_) != want) {
+      failed_ = true;
+      bytes_.clear();
+    }
+  }
+
+  std::FILE* file_;
+  std::uint64_t size_;
+  std::size_t piece_;
+  std::string bytes_;
+  std::uint64_t start_ = 0;
+  bool failed_ = false;
+};
+
+std::vector<WordIndex::Posting> WordIndex::postingsOf(SpillReader& reader) const {
   std::vector<Posting> postings;
-  for (std::string_view in = bytes; in.size() >= 8;) {
+  for (std::uint64_t offset = 0; offset + 8 <= reader.size() && !reader.failed();) {
+    std::string_view head = reader.at(offset, 8 + 12);
+    if (head.empty()) break;
     Posting posting{};
-    posting.key = takeNumber(in);
-    const std::uint32_t length = takeNumber(in);
-    std::string_view record = in.substr(0, length);
-    in.remove_prefix(length);
-    posting.page = takeNumber(record);
-    posting.count = takeNumber(record);
-    posting.score = pageScore(posting.count, takeNumber(record));
-    posting.hits = record;
+    posting.key = takeNumber(head);
+    const std::uint32_t length = takeNumber(head);
+    takeNumber(head);  // the page: records are in page order
+    const std::uint32_t count = takeNumber(head);
+    posting.score = pageScore(count, takeNumber(head));
+    posting.offset = offset;
     postings.push_back(posting);
+    offset += 8 + static_cast<std::uint64_t>(length);
   }
   std::stable_sort(postings.begin(), postings.end(), [this](const Posting& a, const Posting& b) {
     if (a.key != b.key) return keys_[a.key].key < keys_[b.key].key;
     if (a.score != b.score) return a.score > b.score;
-    return a.page < b.page;
+    return a.offset < b.offset;
   });
   return postings;
 }
 
-WordPageEntry WordIndex::entryOf(const Posting& posting) {
-  const PageInfo& page = pages_[posting.page];
-  WordPageEntry entry{page.copyName, page.title, page.row, posting.count, {}};
-  std::string_view in = posting.hits;
+WordPageEntry WordIndex::entryOf(SpillReader& reader, const Posting& posting, std::string& record) {
+  std::string_view head = reader.at(posting.offset, 8);
+  if (head.size() < 8) return {};
+  takeNumber(head);
+  record.assign(reader.at(posting.offset + 8, takeNumber(head)));
+  std::string_view in = record;
+  if (reader.failed() || in.size() < 16) return {};
+  const std::uint32_t pageNumber = takeNumber(in);
+  const PageInfo& page = pages_[pageNumber];
+  WordPageEntry entry{page.copyName, page.title, page.row, takeNumber(in), {}};
+  takeNumber(in);  // in the title: already in the score
   for (std::uint32_t hits = takeNumber(in); hits > 0; --hits) {
     HitLine hit;
     hit.line = takeNumber(in);
@@ -246,25 +274,47 @@ WordPageEntry WordIndex::entryOf(const Posting& posting) {
   }
   // The search box needs the page, its rank and one line to show.
   script_ += '[';
-  script_ += std::to_string(posting.page) + "," + std::to_string(posting.score);
+  script_ += std::to_string(pageNumber) + "," + std::to_string(posting.score);
   if (!entry.hits.empty()) {
     const HitLine& hit = entry.hits.front();
     script_ += "," + std::to_string(hit.line) + ",";
     appendScriptString(script_, hit.window);
   }
   script_ += "],";
+  putScript(false);
   return entry;
 }
 
-void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin, std::size_t end) {
+void WordIndex::putScript(bool all) {
+  if (script_.empty() || (!all && script_.size() < scriptPiece_)) return;
+  const std::string name = "search/p" + std::to_string(scriptFiles_) + ".js";
+  const bool wrote = scriptBegun_ ? sink_.append(name, script_) : sink_.write(name, script_);
+  if (!wrote) fail("cannot write the search files");
+  scriptSize_ += script_.size();
+  scriptBegun_ = true;
+  script_.clear();
+}
+
+void WordIndex::entriesOf(SpillReader& reader, const std::vector<Posting>& postings,
+                          std::size_t begin, std::size_t end, std::vector<WordPageEntry>& entries,
+                          std::deque<std::string>& records) {
+  entries.clear();
+  records.clear();
+  for (std::size_t i = begin; i < end; ++i) {
+    entries.push_back(entryOf(reader, postings[i], records.emplace_back()));
+  }
+  if (reader.failed()) fail("cannot read the spill files in " + spillDirectory_);
+}
+
+void WordIndex::writeKey(SpillReader& reader, const std::vector<Posting>& postings,
+                         std::size_t begin, std::size_t end) {
   Key& key = keys_[postings[begin].key];
   const std::size_t count = end - begin;
   const std::size_t parts = (count + kEntriesPerWordPage - 1) / kEntriesPerWordPage;
-  if (script_.size() > kScriptFileSize) {
-    if (!sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
-      fail("cannot write the search files");
-    }
-    script_.clear();
+  if (scriptSize_ + script_.size() > kScriptFileSize) {
+    putScript(true);
+    scriptSize_ = 0;
+    scriptBegun_ = false;
     ++scriptFiles_;
   }
   key.scriptFile = "p" + std::to_string(scriptFiles_);
@@ -272,12 +322,13 @@ void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin
   appendScriptString(script_, key.key);
   script_ += ",[";
   std::vector<WordPageEntry> entries;
+  std::deque<std::string> records;  // the entries point into them
   const std::string searchLink = searchPageFileName(searchPages_[key.searchPage]) + "#" + key.name;
   if (count <= kEntriesPerWordPage) {
     // A word in few pages gets a section of a shared word page.
     if (wordGroupEntries_ + count > kEntriesPerWordPage) writeWordGroup();
     if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_);
-    for (std::size_t i = begin; i < end; ++i) entries.push_back(entryOf(postings[i]));
+    entriesOf(reader, postings, begin, end, entries, records);
     appendWordSection(wordGroup_, key.display, key.name, searchLink, key.pages, key.occurrences,
                       entries);
     wordGroupEntries_ += count;
@@ -286,10 +337,8 @@ void WordIndex::writeKey(const std::vector<Posting>& postings, std::size_t begin
     return;
   }
   for (std::size_t part = 0; part < parts && healthy_; ++part) {
-    entries.clear();
     const std::size_t from = begin + part * kEntriesPerWordPage;
-    const std::size_t to = std::min(end, from + kEntriesPerWordPage);
-    for (std::size_t i = from; i < to; ++i) entries.push_back(entryOf(postings[i]));
+    entriesOf(reader, postings, from, std::min(end, from + kEntriesPerWordPage), entries, records);
     if (!sink_.write(
             wordPageFileName(key.name, part),
             wordPageHtml(key.display, key.name, searchLink, adverts_, part, parts,
@@ -315,15 +364,23 @@ std::string WordIndex::linkOf(const Key& key) const {
 }
 
 bool WordIndex::writeGroup(std::size_t group) {
-  std::string bytes;
-  if (!readGroup(group, bytes)) return false;
-  const std::vector<Posting> postings = postingsOf(bytes);
+  std::FILE* file = groups_[group];
+  const long size = std::fflush(file) == 0 ? std::ftell(file) : -1;
+  if (size < 0) {
+    fail("cannot write the spill files in " + spillDirectory_);
+    return false;
+  }
+  SpillReader reader(file, static_cast<std::uint64_t>(size), spillPiece_);
+  const std::vector<Posting> postings = postingsOf(reader);
+  if (reader.failed()) fail("cannot read the spill files in " + spillDirectory_);
   for (std::size_t begin = 0; begin < postings.size() && healthy_;) {
     std::size_t end = begin;
     while (end < postings.size() && postings[end].key == postings[begin].key) ++end;
-    writeKey(postings, begin, end);
+    writeKey(reader, postings, begin, end);
     begin = end;
   }
+  std::fclose(file);
+  groups_[group] = nullptr;
   return healthy_;
 }
 
@@ -424,10 +481,7 @@ std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std
   const std::vector<std::uint32_t> order = indexOrder();
   for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);
   if (healthy_) writeWordGroup();
-  if (healthy_ && !script_.empty() &&
-      !sink_.write("search/p" + std::to_string(scriptFiles_) + ".js", script_)) {
-    fail("cannot write the search files");
-  }
+  if (healthy_) putScript(true);
   std::string().swap(script_);
   writeSearchPages(order, site);
   writeWordLists(order);

@@ -59,6 +59,13 @@ class WordIndex {
   /// the index (they point into this object), or nullopt when a file could not be written.
   std::optional<std::vector<IndexEntry>> finish(const std::optional<std::string>& site);
 
+  /// The sizes of the pieces finish() reads a spill file in and writes the search postings
+  /// in; small ones let the tests cross many piece boundaries.
+  void setPieceSizes(std::size_t spillPiece, std::size_t scriptPiece) {
+    spillPiece_ = spillPiece;
+    scriptPiece_ = scriptPiece;
+  }
+
   std::size_t distinctWords() const { return keys_.size(); }
   std::uint64_t occurrences() const { return occurrences_; }
   /// False once a file could not be written.
@@ -101,27 +108,33 @@ class WordIndex {
     std::vector<Hit> hits;
   };
 
-  /// A word's page and its hits there, as a spill file holds them.
+  /// A word's page as a spill file holds it: its rank, and where its record is, which is
+  /// read again when the word's pages are written.
   struct Posting {
     std::uint32_t key;
-    std::uint32_t page;
-    std::uint32_t count;
     std::uint32_t score;
-    std::string_view hits;  // the rest of the record
+    std::uint64_t offset;  // of the record's head
   };
+  class SpillReader;
 
   std::uint32_t keyOf(std::string_view written);
   void spill(const PageHits& hits);
   /// Writes the word pages and the search postings of the words of one spill file.
   bool writeGroup(std::size_t group);
-  /// The bytes of a spill file, which is closed; false, after fail(), when it cannot be read.
-  bool readGroup(std::size_t group, std::string& bytes);
-  /// The postings of a spill file's bytes, by word, then by rank, then by page.
-  std::vector<Posting> postingsOf(std::string_view bytes) const;
-  /// The word page entry of a posting; adds it to the search postings too.
-  WordPageEntry entryOf(const Posting& posting);
+  /// The postings of a spill file, by word, then by rank, then by page.
+  std::vector<Posting> postingsOf(SpillReader& reader) const;
+  /// The word page entry of a posting, whose record is kept in `record`; adds it to the
+  /// search postings too.
+  WordPageEntry entryOf(SpillReader& reader, const Posting& posting, std::string& record);
   /// The word pages and search postings of one word: postings `begin` to `end` - 1.
-  void writeKey(const std::vector<Posting>& postings, std::size_t begin, std::size_t end);
+  void writeKey(SpillReader& reader, const std::vector<Posting>& postings, std::size_t begin,
+                std::size_t end);
+  /// The entries of postings `begin` to `end` - 1, their records kept in `records`.
+  void entriesOf(SpillReader& reader, const std::vector<Posting>& postings, std::size_t begin,
+                 std::size_t end, std::vector<WordPageEntry>& entries,
+                 std::deque<std::string>& records);
+  /// Writes out the search postings held once they fill a piece, or all of them.
+  void putScript(bool all);
   /// Where a word's entries are: its own page or its section of a shared one.
   std::string linkOf(const Key& key) const;
   void writeWordGroup();
@@ -151,8 +164,12 @@ class WordIndex {
   std::uint64_t occurrences_ = 0;
   bool healthy_ = true;
   std::string error_;
-  std::string script_;
+  std::string script_;          // the part of the search postings file not yet written
+  std::size_t scriptSize_ = 0;  // of the search postings file being written
+  bool scriptBegun_ = false;    // part of it is written
   std::size_t scriptFiles_ = 0;
+  std::size_t spillPiece_ = 256u << 10;
+  std::size_t scriptPiece_ = 256u << 10;
   std::vector<std::string_view> searchPages_;  // the first word's name of each
   std::string wordGroup_;                      // the shared word page being filled
   std::size_t wordGroupEntries_ = 0;
