@@ -57,7 +57,13 @@ TEST(DirectoryLockPosix, AKilledHoldersLockIsTakenOverWhileItsChildRuns) {
 
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
-  const DirectoryLock::Result taken = second.take("f_lock.txt");
+  // The go-between that started the child detached may still be on its way out for a moment,
+  // holding the lock it was forked with; the child itself, which runs on, must not hold it.
+  DirectoryLock::Result taken = second.take("f_lock.txt");
+  for (int tries = 0; !taken.taken && tries < 500; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    taken = second.take("f_lock.txt");
+  }
   ::kill(child, SIGKILL);
   EXPECT_TRUE(taken.taken);
   EXPECT_EQ(taken.holder, static_cast<int>(::getpid()));
