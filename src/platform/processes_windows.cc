@@ -89,21 +89,28 @@ HANDLE jobEndingWithThisProgram() {
   return job;
 }
 
-// Starts a command line suspended, without the console's input, its output to `log`.
-std::optional<PROCESS_INFORMATION> startSuspended(std::wstring line, HANDLE log) {
+// Starts a command line without the console's input, its output and errors to `output`,
+// with the creation `flags`, in `directory` (the present one when null).
+std::optional<PROCESS_INFORMATION> startWithOutputTo(std::wstring& line, HANDLE output, DWORD flags,
+                                                     const wchar_t* directory) {
   HANDLE input = inheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = input;
-  startup.hStdOutput = log;
-  startup.hStdError = log;
+  startup.hStdOutput = output;
+  startup.hStdError = output;
   PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags,
+                                        nullptr, directory, &startup, &process);
   if (input != INVALID_HANDLE_VALUE) ::CloseHandle(input);
   if (!started) return std::nullopt;
   return process;
+}
+
+// Starts a command line suspended, without the console's input, its output to `log`.
+std::optional<PROCESS_INFORMATION> startSuspended(std::wstring line, HANDLE log) {
+  return startWithOutputTo(line, log, CREATE_SUSPENDED, nullptr);
 }
 
 // Waits for a started program within the bounds; ends it (and what it started, when it is
@@ -198,24 +205,14 @@ bool WindowsProcesses::startDetached(const std::vector<std::string>& argv,
   std::wstring line = commandLine(resolved);
   const std::wstring directory = wideText(workingDirectory);
   const std::wstring log = directory + L"\\" + wideText(logFile);
-  HANDLE input = inheritableFile(L"NUL", GENERIC_READ, OPEN_EXISTING);
   HANDLE output = inheritableFile(log.c_str(), FILE_APPEND_DATA, OPEN_ALWAYS);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input;
-  startup.hStdOutput = output;
-  startup.hStdError = output;
-  PROCESS_INFORMATION process{};
   // Without the console: closing it or a Ctrl-C in it does not end the index program.
-  const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                        DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr,
-                                        directory.c_str(), &startup, &process);
-  if (input != INVALID_HANDLE_VALUE) ::CloseHandle(input);
+  const auto process = startWithOutputTo(line, output, DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP,
+                                         directory.c_str());
   if (output != INVALID_HANDLE_VALUE) ::CloseHandle(output);
-  if (!started) return false;
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
+  if (!process) return false;
+  ::CloseHandle(process->hThread);
+  ::CloseHandle(process->hProcess);
   return true;
 }
 
