@@ -62,6 +62,15 @@ void addPages(WordIndex& index, const std::vector<TestLine>& lines) {
   if (!page.empty()) index.endPage("Title of " + page, 2);
 }
 
+/// The words of the index, in order, after finish().
+std::vector<IndexEntry> entriesOf(const WordIndex& index) {
+  std::vector<IndexEntry> entries;
+  for (std::size_t rank = 0; rank < index.distinctWords(); ++rank) {
+    entries.push_back(index.indexEntry(rank));
+  }
+  return entries;
+}
+
 /// The section of a word on a shared word page.
 std::string section(const std::string& page, const std::string& name) {
   const auto begin = page.find("<section id=\"" + name + "\">");
@@ -90,13 +99,13 @@ TEST(WordIndex, RanksOneEntryPerPageWithTitleWordsCountingMore) {
                       {"c", 4, "Apple apple APPLE"},
                       {"c", 5, "apple"},
                   });
-  const auto entries = index.finish(std::string("www.shop"));
-  ASSERT_TRUE(entries);
-  ASSERT_EQ(entries->size(), 3u);
-  EXPECT_EQ((*entries)[0].key, "apple");
-  EXPECT_EQ((*entries)[0].word, "apple");
-  EXPECT_EQ((*entries)[0].occurrences, 7u);
-  EXPECT_EQ((*entries)[0].pages, 3u);
+  ASSERT_TRUE(index.finish(std::string("www.shop")));
+  const auto entries = entriesOf(index);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "apple");
+  EXPECT_EQ(entries[0].word, "apple");
+  EXPECT_EQ(entries[0].occurrences, 7u);
+  EXPECT_EQ(entries[0].pages, 3u);
   // Words in few pages share word pages, each word in a section of its own.
   const std::string apple = section(sink.files["i_-1.htm"], "apple");
   // b: once, but in the title, which weighs 4; c: 4 times; a: twice. Ties keep the page order.
@@ -131,10 +140,10 @@ TEST(WordIndex, FoldsCaseAndAccentsAndShowsTheCommonestSpelling) {
   MemorySink sink;
   WordIndex index(sink, "spill", "");
   addPages(index, {{"a", 1, "Müller müller Müller muller"}, {"b", 1, "čaša STRASSE Straße"}});
-  const auto entries = index.finish(std::nullopt);
-  ASSERT_TRUE(entries);
+  ASSERT_TRUE(index.finish(std::nullopt));
+  const auto entries = entriesOf(index);
   std::vector<std::string> shown;
-  for (const auto& entry : *entries) {
+  for (const auto& entry : entries) {
     shown.push_back(std::string(entry.key) + "=" + std::string(entry.word));
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"casa=čaša", "muller=Müller", "strasse=Straße"}));
@@ -163,13 +172,13 @@ TEST(WordIndex, SplitsLongWordPagesIntoLinkedParts) {
 }
 
 /// The files of an index of `pages` pages that all hold a few common words, some more often
-/// or in the title, written with the given piece sizes.
-std::map<std::string, std::string> commonWordFiles(std::size_t pages, std::size_t spillPiece,
+/// or in the title, written with the given sort budget and piece size.
+std::map<std::string, std::string> commonWordFiles(std::size_t pages, std::size_t sortBudget,
                                                    std::size_t scriptPiece) {
   ScopedWorkDir workDir;
   MemorySink sink;
   WordIndex index(sink, "spill", "");
-  index.setPieceSizes(spillPiece, scriptPiece);
+  index.setPieceSizes(sortBudget, scriptPiece);
   std::vector<std::string> names;
   for (std::size_t page = 0; page < pages; ++page) names.push_back(std::to_string(10000 + page));
   std::vector<TestLine> lines;
@@ -186,7 +195,7 @@ std::map<std::string, std::string> commonWordFiles(std::size_t pages, std::size_
   return sink.files;
 }
 
-TEST(WordIndex, WritesAWordOfManyPagesTheSameWhateverThePiecesItIsReadIn) {
+TEST(WordIndex, WritesAWordOfManyPagesTheSameWhateverItsSpillIsSortedIn) {
   // Enough pages for the search postings to fill more than one file.
   const std::size_t pages = 1500;
   const auto whole = commonWordFiles(pages, std::size_t{1} << 30, std::size_t{1} << 30);
@@ -198,13 +207,15 @@ TEST(WordIndex, WritesAWordOfManyPagesTheSameWhateverThePiecesItIsReadIn) {
   EXPECT_EQ(first[0], "page_10007.htm#L1");
   EXPECT_EQ(first[1], "page_10035.htm#L1");
   EXPECT_EQ(entryLinks(whole.at("i_alpha_p15.htm")).back(), "page_11496.htm#L1");
-  for (const auto& [spillPiece, scriptPiece] :
-       std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {7, 5}, {333, 4096}}) {
-    const auto pieces = commonWordFiles(pages, spillPiece, scriptPiece);
-    EXPECT_EQ(pieces.size(), whole.size()) << spillPiece;
+  // Sorted in runs of one record, of a few, of many, and merged.
+  for (const auto& [sortBudget, scriptPiece] :
+       std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {300, 5}, {20000, 4096}}) {
+    const auto pieces = commonWordFiles(pages, sortBudget, scriptPiece);
+    EXPECT_EQ(pieces.size(), whole.size()) << sortBudget;
     for (const auto& [name, content] : whole) {
       EXPECT_TRUE(pieces.contains(name) && pieces.at(name) == content)
-          << name << " differs with pieces of " << spillPiece << " and " << scriptPiece;
+          << name << " differs with a sort budget of " << sortBudget << " and pieces of "
+          << scriptPiece;
     }
   }
 }
@@ -226,24 +237,36 @@ TEST(IndexPages, GroupsLettersByTheFoldedFirstLetter) {
       {"Ćao", "cao", 1, "cao", 1, ""},
       {"pear", "pear", 2, "pear", 1, ""},
   };
-  const auto onePage = indexPages(words, 2, "");
-  ASSERT_EQ(onePage.size(), 2u);
-  EXPECT_NE(onePage[0].content.find("<a href=\"i_apple.htm\">apple</a> 3<br>"), std::string::npos);
-  EXPECT_NE(onePage[0].content.find("<script src=\"search/search.js\"></script>"),
-            std::string::npos);
-  EXPECT_EQ(onePage[1].name, "search/search.js");
+  const auto wordAt = [&words](std::size_t rank) { return words[rank]; };
+  MemorySink onePage;
+  ASSERT_TRUE(writeIndexPages(onePage, words.size(), wordAt, 2, ""));
+  ASSERT_EQ(onePage.files.size(), 2u);
+  const std::string& index = onePage.files["index.htm"];
+  EXPECT_NE(index.find("<a href=\"i_apple.htm\">apple</a> 3<br>"), std::string::npos);
+  EXPECT_NE(index.find("<script src=\"search/search.js\"></script>"), std::string::npos);
+  EXPECT_TRUE(onePage.files.contains("search/search.js"));
 
-  const auto split = indexPages(words, 2, "", 2);
+  MemorySink split;
+  ASSERT_TRUE(writeIndexPages(split, words.size(), wordAt, 2, "", 2));
   std::vector<std::string> names;
-  for (const auto& file : split) names.push_back(file.name);
+  for (const auto& [name, content] : split.files) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"index.htm", "index_a.htm", "index_c.htm",
                                              "index_p.htm", "search/search.js"}));
-  EXPECT_NE(split[0].content.find("<a href=\"index_c.htm\">c</a> 2<br>"), std::string::npos);
-  EXPECT_NE(split[2].content.find("<a href=\"i_casa.htm\">čaša</a> 4"), std::string::npos);
+  EXPECT_NE(split.files["index.htm"].find("<a href=\"index_c.htm\">c</a> 2<br>"),
+            std::string::npos);
+  const std::string& letterC = split.files["index_c.htm"];
+  EXPECT_NE(letterC.find("<p>2 words</p>"), std::string::npos);
+  EXPECT_LT(letterC.find("<a href=\"i_casa.htm\">čaša</a> 4"),
+            letterC.find("<a href=\"i_cao.htm\">Ćao</a> 1"));
 
-  const auto empty = indexPages({}, 0, "");
-  ASSERT_EQ(empty.size(), 1u);
-  EXPECT_NE(empty[0].content.find("No pages were found"), std::string::npos);
+  MemorySink empty;
+  ASSERT_TRUE(writeIndexPages(empty, 0, wordAt, 0, ""));
+  ASSERT_EQ(empty.files.size(), 1u);
+  EXPECT_NE(empty.files["index.htm"].find("No pages were found"), std::string::npos);
+
+  MemorySink failing;
+  failing.failFrom_ = 1;
+  EXPECT_FALSE(writeIndexPages(failing, words.size(), wordAt, 2, "", 2));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "wordmill/index_pages.h"
 
+#include <optional>
+
 #include "wordmill/html_text.h"
 #include "wordmill/safe_name.h"
 #include "wordmill/search_script.h"
@@ -31,18 +33,14 @@ std::string countLine(std::size_t words, std::size_t pagesRead) {
          std::to_string(pagesRead) + (pagesRead == 1 ? " page" : " pages") + "</p>\r\n";
 }
 
-void appendWordList(std::string& out, const IndexEntry* first, const IndexEntry* last) {
-  out += "<p class=\"words\">\r\n";
-  for (const IndexEntry* entry = first; entry != last; ++entry) {
-    out += "<a href=\"";
-    out += entry->link.empty() ? wordPageFileName(entry->name) : entry->link;
-    out += "\">";
-    appendEscaped(out, entry->word);
-    out += "</a> ";
-    out += std::to_string(entry->occurrences);
-    out += "<br>\r\n";
-  }
-  out += "</p>\r\n";
+void appendWordLine(std::string& out, const IndexEntry& entry) {
+  out += "<a href=\"";
+  out += entry.link.empty() ? wordPageFileName(entry.name) : entry.link;
+  out += "\">";
+  appendEscaped(out, entry.word);
+  out += "</a> ";
+  out += std::to_string(entry.occurrences);
+  out += "<br>\r\n";
 }
 
 std::string indexStart(std::string_view title, std::string_view adverts) {
@@ -54,43 +52,76 @@ std::string indexStart(std::string_view title, std::string_view adverts) {
   return out;
 }
 
+/// One letter's page, "index_<letter>.htm", filled a word at a time.
+class LetterPage {
+ public:
+  LetterPage(std::string_view letter, std::string_view adverts)
+      : name_("index_" + safeNameOf(letter) + ".htm"), letter_(letter) {
+    content_ = indexStart(letter, adverts);
+    content_ += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
+  }
+  const std::string& letter() const { return letter_; }
+  void add(const IndexEntry& entry) {
+    appendWordLine(words_, entry);
+    ++count_;
+  }
+  /// Writes the page; adds its line to the index.
+  bool write(OutputSink& sink, std::string& index) {
+    content_ += "<p>" + wordCount(count_) + "</p>\r\n<p class=\"words\">\r\n";
+    content_ += words_;
+    content_ += "</p>\r\n";
+    content_ += pageEnd();
+    index += "<a href=\"" + name_ + "\">";
+    appendEscaped(index, letter_);
+    index += "</a> " + std::to_string(count_) + "<br>\r\n";
+    return sink.write(name_, content_);
+  }
+
+ private:
+  static std::string wordCount(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " word" : " words");
+  }
+  std::string name_;
+  std::string letter_;
+  std::string content_;
+  std::string words_;
+  std::size_t count_ = 0;
+};
+
 }  // namespace
 
-std::vector<IndexFile> indexPages(const std::vector<IndexEntry>& words, std::size_t pagesRead,
-                                  std::string_view adverts, std::size_t wordsOnOnePage) {
+bool writeIndexPages(OutputSink& sink, std::size_t words, const IndexWordAt& wordAt,
+                     std::size_t pagesRead, std::string_view adverts, std::size_t wordsOnOnePage) {
   std::string index = indexStart("Index of all words", adverts);
   if (pagesRead == 0) {
     index += "<p>No pages were found in htm_in: there is nothing to index.</p>\r\n";
-    return {{"index.htm", index + pageEnd()}};
+    return sink.write("index.htm", index + pageEnd());
   }
   index += kSearchBox;
-  index += countLine(words.size(), pagesRead);
-  if (words.size() <= wordsOnOnePage) {
-    appendWordList(index, words.data(), words.data() + words.size());
-    return {{"index.htm", index + pageEnd()}, {"search/search.js", std::string(searchScript())}};
+  index += countLine(words, pagesRead);
+  bool wrote = true;
+  if (words <= wordsOnOnePage) {
+    index += "<p class=\"words\">\r\n";
+    for (std::size_t rank = 0; rank < words; ++rank) appendWordLine(index, wordAt(rank));
+    index += "</p>\r\n";
+  } else {
+    index += "<p class=\"letters\">\r\n";
+    std::optional<LetterPage> page;
+    for (std::size_t rank = 0; rank < words && wrote; ++rank) {
+      const IndexEntry entry = wordAt(rank);
+      const std::string_view letter = firstCharacter(entry.key);
+      if (page && page->letter() != letter) {
+        wrote = page->write(sink, index);
+        page.reset();
+      }
+      if (!page) page.emplace(letter, adverts);
+      page->add(entry);
+    }
+    if (page && wrote) wrote = page->write(sink, index);
+    index += "</p>\r\n";
   }
-  std::vector<IndexFile> files(1);
-  index += "<p class=\"letters\">\r\n";
-  for (std::size_t begin = 0; begin < words.size();) {
-    const std::string_view letter = firstCharacter(words[begin].key);
-    std::size_t end = begin + 1;
-    while (end < words.size() && firstCharacter(words[end].key) == letter) ++end;
-    IndexFile page{"index_" + safeNameOf(letter) + ".htm", indexStart(letter, adverts)};
-    page.content += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
-    page.content +=
-        "<p>" + std::to_string(end - begin) + (end - begin == 1 ? " word" : " words") + "</p>\r\n";
-    appendWordList(page.content, words.data() + begin, words.data() + end);
-    page.content += pageEnd();
-    index += "<a href=\"" + page.name + "\">";
-    appendEscaped(index, letter);
-    index += "</a> " + std::to_string(end - begin) + "<br>\r\n";
-    files.push_back(std::move(page));
-    begin = end;
-  }
-  index += "</p>\r\n";
-  files[0] = {"index.htm", index + pageEnd()};
-  files.push_back({"search/search.js", std::string(searchScript())});
-  return files;
+  return wrote && sink.write("index.htm", index + pageEnd()) &&
+         sink.write("search/search.js", searchScript());
 }
 
 }  // namespace vorkal::wordmill

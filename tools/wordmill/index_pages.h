@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "wordmill/output_sink.h"
 
 namespace vorkal::wordmill {
 
@@ -20,22 +23,20 @@ struct IndexEntry {
   std::string link;
 };
 
-/// A page to write: file name and content.
-struct IndexFile {
-  std::string name;
-  std::string content;
-};
+/// Word `rank` of the index, in index order.
+using IndexWordAt = std::function<IndexEntry(std::size_t rank)>;
 
 /// Beyond this many words the index is split into one page per first letter.
 inline constexpr std::size_t kWordsOnOneIndexPage = 4000;
 
-/// The index of all words, `words` sorted by key: "index.htm" with the search box (shown
-/// when scripts run) and every word with its count; above `wordsOnOnePage` words,
-/// "index.htm" links one "index_<letter>.htm" per first character of the keys instead, so
-/// that "čaša" stands under "c". With no pages read, "index.htm" says so. Also the search
-/// box's script, "search/search.js".
-std::vector<IndexFile> indexPages(const std::vector<IndexEntry>& words, std::size_t pagesRead,
-                                  std::string_view adverts,
-                                  std::size_t wordsOnOnePage = kWordsOnOneIndexPage);
+/// Writes the index of the `words` words that `wordAt` gives, sorted by key: "index.htm"
+/// with the search box (shown when scripts run) and every word with its count; above
+/// `wordsOnOnePage` words, "index.htm" links one "index_<letter>.htm" per first character
+/// of the keys instead, so that "čaša" stands under "c". With no pages read, "index.htm"
+/// says so. Also the search box's script, "search/search.js". Each page is written as it
+/// is made. False when a file could not be written.
+bool writeIndexPages(OutputSink& sink, std::size_t words, const IndexWordAt& wordAt,
+                     std::size_t pagesRead, std::string_view adverts,
+                     std::size_t wordsOnOnePage = kWordsOnOneIndexPage);
 
 }  // namespace vorkal::wordmill

@@ -277,13 +277,14 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
     }
   }
   if (folder.error().empty() && words.healthy()) {
-    if (const auto entries = words.finish(site)) {
-      for (const auto& file : indexPages(*entries, pages.size(), advertText)) {
-        folder.write(file.name, file.content);
-      }
+    if (words.finish(site)) {
+      writeIndexPages(
+          folder, words.distinctWords(),
+          [&words](std::size_t rank) { return words.indexEntry(rank); }, pages.size(), advertText);
       if (!pages.empty()) folder.write("style.css", sharedStyle());
     }
   }
+  folder.flush();  // a write that failed shows now, before the summary
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   char secondsText[32];
   std::snprintf(secondsText, sizeof secondsText, "%.2f", seconds);

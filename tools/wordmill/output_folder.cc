@@ -13,10 +13,21 @@ namespace vorkal::wordmill {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The bytes of files waiting for the writer: enough to keep it busy, few enough to count
+// for little in the program's memory.
+constexpr std::size_t kQueuedBytes = 2u << 20;
+// What a file costs to make besides its bytes, in the writer's queue.
+constexpr std::size_t kFileWeight = 256;
+
+}  // namespace
+
 OutputFolder::OutputFolder(const std::string& directory)
     : final_(nameOfPath(systemPath(directory) / "htm_out")),
       staging_(nameOfPath(systemPath(directory) / "htm_out.new")),
-      previous_(nameOfPath(systemPath(directory) / "htm_out.old")) {
+      previous_(nameOfPath(systemPath(directory) / "htm_out.old")),
+      writer_(kQueuedBytes) {
   std::error_code error;
   if (!fs::exists(systemPath(final_), error) && fs::is_directory(systemPath(previous_), error)) {
     fs::rename(systemPath(previous_), systemPath(final_), error);
@@ -28,17 +39,31 @@ OutputFolder::OutputFolder(const std::string& directory)
 }
 
 OutputFolder::~OutputFolder() {
+  writer_.drain();
   if (committed_) return;
   std::error_code ignored;
   fs::remove_all(systemPath(staging_), ignored);
 }
 
 void OutputFolder::fail(const std::string& what) {
+  const std::lock_guard<std::mutex> guard(errorMutex_);
   if (error_.empty()) error_ = what;
 }
 
-bool OutputFolder::put(const std::string& name, std::string_view content, const char* mode) {
-  if (!error_.empty()) return false;
+std::string OutputFolder::error() const {
+  const std::lock_guard<std::mutex> guard(errorMutex_);
+  return error_;
+}
+
+bool OutputFolder::queue(const std::string& name, std::string_view content, const char* mode) {
+  if (!error().empty()) return false;
+  writer_.post(content.size() + kFileWeight,
+               [this, name, bytes = std::string(content), mode] { put(name, bytes, mode); });
+  return true;
+}
+
+void OutputFolder::put(const std::string& name, const std::string& content, const char* mode) {
+  if (!error().empty()) return;
   const std::string path = staging_ + "/" + name;
   std::FILE* file = openFile(path, mode);
   if (!file && name.find('/') != std::string::npos) {
@@ -48,7 +73,7 @@ bool OutputFolder::put(const std::string& name, std::string_view content, const 
   }
   if (!file) {
     fail("cannot write " + path + ": " + std::strerror(errno));
-    return false;
+    return;
   }
   // Each file goes out in one piece: no stream buffer to fill and copy.
   std::setvbuf(file, nullptr, _IONBF, 0);
@@ -57,23 +82,26 @@ bool OutputFolder::put(const std::string& name, std::string_view content, const 
   const bool closed = std::fclose(file) == 0;
   if (!wrote || !closed) {
     fail("cannot write " + path + ": " + std::strerror(wrote ? errno : writeError));
-    return false;
   }
-  return true;
 }
 
 bool OutputFolder::write(const std::string& name, std::string_view content) {
-  const bool done = put(name, content, "wb");
-  if (done) ++filesWritten_;
-  return done;
+  const bool queued = queue(name, content, "wb");
+  if (queued) ++filesWritten_;
+  return queued;
 }
 
 bool OutputFolder::append(const std::string& name, std::string_view content) {
-  return put(name, content, "ab");
+  return queue(name, content, "ab");
+}
+
+void OutputFolder::flush() {
+  writer_.drain();
 }
 
 bool OutputFolder::commit() {
-  if (!error_.empty()) return false;
+  writer_.drain();
+  if (!error().empty()) return false;
   std::error_code error;
   fs::remove_all(systemPath(previous_), error);
   const bool hadPrevious = fs::exists(systemPath(final_), error);

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "wordmill/html_text.h"
 #include "wordmill/safe_name.h"
+#include "wordmill/sorted_spill.h"
 #include "wordmill/unicode_text.h"
 #include "wordmill/word_pages.h"
 
@@ -23,7 +24,6 @@ constexpr std::size_t kGroups = 256;
 constexpr std::size_t kGroupBuffer = 16u << 10;
 // Lines of a page shown for a word on its word page.
 constexpr std::size_t kHitsShown = 1;
-constexpr std::uint32_t kTitleWeight = 4;
 // The search box loads its postings in files of about this size.
 constexpr std::size_t kScriptFileSize = 256u << 10;
 constexpr std::size_t kPagesPerScript = 1000;
@@ -76,10 +76,6 @@ std::string prefixOf(std::string_view key) {
 
 }  // namespace
 
-std::uint32_t pageScore(std::uint32_t occurrences, std::uint32_t inTitle) {
-  return occurrences + (kTitleWeight - 1) * inTitle;
-}
-
 WordIndex::WordIndex(OutputSink& sink, std::string spillDirectory, std::string adverts)
     : sink_(sink), spillDirectory_(std::move(spillDirectory)), adverts_(std::move(adverts)) {
   std::error_code error;
@@ -94,6 +90,7 @@ WordIndex::WordIndex(OutputSink& sink, std::string spillDirectory, std::string a
     }
     std::setvbuf(file, nullptr, _IOFBF, kGroupBuffer);
     groups_.push_back(file);
+    groupSizes_.push_back(0);
   }
 }
 
@@ -111,26 +108,34 @@ void WordIndex::fail(const std::string& what) {
 }
 
 void WordIndex::beginPage(std::string copyName) {
-  pages_.push_back({std::move(copyName), {}, 0});
+  pages_.push_back({texts_.keep(copyName), {}, 0});
   pageSlots_.clear();
   pageHits_.clear();
 }
 
 std::uint32_t WordIndex::keyOf(std::string_view written) {
-  auto form = forms_.find(written);
-  if (form == forms_.end()) {
-    std::string key = matchKey(written);
-    auto id = keyIds_.find(key);
-    if (id == keyIds_.end()) {
+  const std::uint32_t formHash = TextTable::hashOf(written);
+  std::uint32_t form =
+      formTable_.find(written, formHash, [this](std::uint32_t id) { return forms_[id].written; });
+  if (form == TextTable::kAbsent) {
+    const std::string key = matchKey(written);
+    const std::uint32_t keyHash = TextTable::hashOf(key);
+    std::uint32_t id =
+        keyTable_.find(key, keyHash, [this](std::uint32_t other) { return keys_[other].key; });
+    if (id == TextTable::kAbsent) {
+      id = static_cast<std::uint32_t>(keys_.size());
       Key& fresh = keys_.emplace_back();
-      fresh.name = safeNameOf(key);
-      fresh.key = std::move(key);
-      id = keyIds_.emplace(fresh.key, static_cast<std::uint32_t>(keys_.size() - 1)).first;
+      fresh.key = texts_.keep(key);
+      const std::string name = safeNameOf(key);
+      fresh.name = name == key ? fresh.key : texts_.keep(name);
+      keyTable_.insert(keyHash, id);
     }
-    form = forms_.emplace(std::string(written), Form{id->second, 0}).first;
+    form = static_cast<std::uint32_t>(forms_.size());
+    forms_.push_back({texts_.keep(written), id, 0});
+    formTable_.insert(formHash, form);
   }
-  ++form->second.count;
-  return form->second.key;
+  ++forms_[form].count;
+  return forms_[form].key;
 }
 
 std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumber,
@@ -174,7 +179,9 @@ void WordIndex::spill(const PageHits& hits) {
   std::string head;
   putNumber(head, hits.key);
   putNumber(head, static_cast<std::uint32_t>(record_.size()));
-  std::FILE* file = groups_[hits.key % kGroups];
+  const std::size_t group = hits.key % kGroups;
+  std::FILE* file = groups_[group];
+  groupSizes_[group] += head.size() + record_.size();
   if (std::fwrite(head.data(), 1, head.size(), file) != head.size() ||
       std::fwrite(record_.data(), 1, record_.size(), file) != record_.size()) {
     fail("cannot write the spill files in " + spillDirectory_);
@@ -182,7 +189,7 @@ void WordIndex::spill(const PageHits& hits) {
 }
 
 void WordIndex::endPage(std::string title, unsigned long row) {
-  pages_.back().title = std::move(title);
+  pages_.back().title = texts_.keep(title);
   pages_.back().row = row;
   if (!healthy_) return;
   for (const PageHits& hits : pageHits_) spill(hits);
@@ -190,74 +197,13 @@ void WordIndex::endPage(std::string title, unsigned long row) {
   pageHits_.clear();
 }
 
-/// Reads a spill file in pieces of a fixed size: a record is served from the piece in
-/// memory when it lies there, else the piece is read again from the record on.
-class WordIndex::SpillReader {
- public:
-  SpillReader(std::FILE* file, std::uint64_t size, std::size_t piece)
-      : file_(file), size_(size), piece_(std::max<std::size_t>(piece, 1)) {}
-
-  /// The `length` bytes at `offset`; empty, with failed() true, when they cannot be read.
-  std::string_view at(std::uint64_t offset, std::size_t length) {
-    if (offset < start_ || offset + length > start_ + bytes_.size()) load(offset, length);
-    if (failed_) return {};
-    return std::string_view(bytes_).substr(static_cast<std::size_t>(offset - start_), length);
+WordPageEntry WordIndex::entryOf(const SpillRecord& record, std::string& body) {
+  body.assign(record.body);
+  std::string_view in = body;
+  if (in.size() < 16) {
+    fail("cannot read the spill files in " + spillDirectory_);
+    return {};
   }
-  std::uint64_t size() const { return size_; }
-  bool failed() const { return failed_; }
-
- private:
-  void load(std::uint64_t offset, std::size_t length) {
-    const std::uint64_t left = offset < size_ ? size_ - offset : 0;
-    const std::size_t want = static_cast<std::size_t>(
-        std::min<std::uint64_t>(std::max<std::size_t>(piece_, length), left));
-    bytes_.resize(want);
-    start_ = offset;
-    if (want < length || std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
-        std::fread(bytes_.data(), 1, want, file_) != want) {
-      failed_ = true;
-      bytes_.clear();
-    }
-  }
-
-  std::FILE* file_;
-  std::uint64_t size_;
-  std::size_t piece_;
-  std::string bytes_;
-  std::uint64_t start_ = 0;
-  bool failed_ = false;
-};
-
-std::vector<WordIndex::Posting> WordIndex::postingsOf(SpillReader& reader) const {
-  std::vector<Posting> postings;
-  for (std::uint64_t offset = 0; offset + 8 <= reader.size() && !reader.failed();) {
-    std::string_view head = reader.at(offset, 8 + 12);
-    if (head.empty()) break;
-    Posting posting{};
-    posting.key = takeNumber(head);
-    const std::uint32_t length = takeNumber(head);
-    takeNumber(head);  // the page: records are in page order
-    const std::uint32_t count = takeNumber(head);
-    posting.score = pageScore(count, takeNumber(head));
-    posting.offset = offset;
-    postings.push_back(posting);
-    offset += 8 + static_cast<std::uint64_t>(length);
-  }
-  std::stable_sort(postings.begin(), postings.end(), [this](const Posting& a, const Posting& b) {
-    if (a.key != b.key) return keys_[a.key].key < keys_[b.key].key;
-    if (a.score != b.score) return a.score > b.score;
-    return a.offset < b.offset;
-  });
-  return postings;
-}
-
-WordPageEntry WordIndex::entryOf(SpillReader& reader, const Posting& posting, std::string& record) {
-  std::string_view head = reader.at(posting.offset, 8);
-  if (head.size() < 8) return {};
-  takeNumber(head);
-  record.assign(reader.at(posting.offset + 8, takeNumber(head)));
-  std::string_view in = record;
-  if (reader.failed() || in.size() < 16) return {};
   const std::uint32_t pageNumber = takeNumber(in);
   const PageInfo& page = pages_[pageNumber];
   WordPageEntry entry{page.copyName, page.title, page.row, takeNumber(in), {}};
@@ -274,7 +220,7 @@ WordPageEntry WordIndex::entryOf(SpillReader& reader, const Posting& posting, st
   }
   // The search box needs the page, its rank and one line to show.
   script_ += '[';
-  script_ += std::to_string(pageNumber) + "," + std::to_string(posting.score);
+  script_ += std::to_string(pageNumber) + "," + std::to_string(record.score);
   if (!entry.hits.empty()) {
     const HitLine& hit = entry.hits.front();
     script_ += "," + std::to_string(hit.line) + ",";
@@ -295,21 +241,26 @@ void WordIndex::putScript(bool all) {
   script_.clear();
 }
 
-void WordIndex::entriesOf(SpillReader& reader, const std::vector<Posting>& postings,
-                          std::size_t begin, std::size_t end, std::vector<WordPageEntry>& entries,
-                          std::deque<std::string>& records) {
+void WordIndex::entriesOf(SortedSpill& sorted, const SpillRecord& first, std::size_t count,
+                          std::vector<WordPageEntry>& entries, std::deque<std::string>& bodies) {
   entries.clear();
-  records.clear();
-  for (std::size_t i = begin; i < end; ++i) {
-    entries.push_back(entryOf(reader, postings[i], records.emplace_back()));
+  bodies.clear();
+  const std::uint32_t word = first.key;  // `first` may be the record next() replaces
+  entries.push_back(entryOf(first, bodies.emplace_back()));
+  while (entries.size() < count && healthy_) {
+    const SpillRecord* record = sorted.next();
+    if (!record || record->key != word) {
+      fail("cannot read the spill files in " + spillDirectory_);
+      return;
+    }
+    entries.push_back(entryOf(*record, bodies.emplace_back()));
   }
-  if (reader.failed()) fail("cannot read the spill files in " + spillDirectory_);
 }
 
-void WordIndex::writeKey(SpillReader& reader, const std::vector<Posting>& postings,
-                         std::size_t begin, std::size_t end) {
-  Key& key = keys_[postings[begin].key];
-  const std::size_t count = end - begin;
+void WordIndex::writeKey(SortedSpill& sorted, const SpillRecord& first) {
+  const std::uint32_t word = first.key;  // `first` may be the record next() replaces
+  Key& key = keys_[word];
+  const std::size_t count = key.pages;
   const std::size_t parts = (count + kEntriesPerWordPage - 1) / kEntriesPerWordPage;
   if (scriptSize_ + script_.size() > kScriptFileSize) {
     putScript(true);
@@ -317,18 +268,19 @@ void WordIndex::writeKey(SpillReader& reader, const std::vector<Posting>& postin
     scriptBegun_ = false;
     ++scriptFiles_;
   }
-  key.scriptFile = "p" + std::to_string(scriptFiles_);
+  key.scriptFile = static_cast<std::uint32_t>(scriptFiles_);
   script_ += "wordmill.postings(";
   appendScriptString(script_, key.key);
   script_ += ",[";
   std::vector<WordPageEntry> entries;
-  std::deque<std::string> records;  // the entries point into them
-  const std::string searchLink = searchPageFileName(searchPages_[key.searchPage]) + "#" + key.name;
+  std::deque<std::string> bodies;  // the entries point into them
+  std::string searchLink = searchPageFileName(searchPages_[key.searchPage]) + "#";
+  searchLink += key.name;
   if (count <= kEntriesPerWordPage) {
     // A word in few pages gets a section of a shared word page.
     if (wordGroupEntries_ + count > kEntriesPerWordPage) writeWordGroup();
     if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_);
-    entriesOf(reader, postings, begin, end, entries, records);
+    entriesOf(sorted, first, count, entries, bodies);
     appendWordSection(wordGroup_, key.display, key.name, searchLink, key.pages, key.occurrences,
                       entries);
     wordGroupEntries_ += count;
@@ -336,13 +288,18 @@ void WordIndex::writeKey(SpillReader& reader, const std::vector<Posting>& postin
     script_ += "]);\n";
     return;
   }
+  const SpillRecord* partFirst = &first;
   for (std::size_t part = 0; part < parts && healthy_; ++part) {
-    const std::size_t from = begin + part * kEntriesPerWordPage;
-    entriesOf(reader, postings, from, std::min(end, from + kEntriesPerWordPage), entries, records);
-    if (!sink_.write(
-            wordPageFileName(key.name, part),
-            wordPageHtml(key.display, key.name, searchLink, adverts_, part, parts,
-                         part * kEntriesPerWordPage + 1, key.pages, key.occurrences, entries))) {
+    if (part > 0) partFirst = sorted.next();
+    if (!partFirst || partFirst->key != word) {
+      fail("cannot read the spill files in " + spillDirectory_);
+      break;
+    }
+    const std::size_t from = part * kEntriesPerWordPage;
+    entriesOf(sorted, *partFirst, std::min(count - from, kEntriesPerWordPage), entries, bodies);
+    if (!sink_.write(wordPageFileName(key.name, part),
+                     wordPageHtml(key.display, key.name, searchLink, adverts_, part, parts,
+                                  from + 1, key.pages, key.occurrences, entries))) {
       fail("cannot write the word pages");
     }
   }
@@ -360,24 +317,31 @@ void WordIndex::writeWordGroup() {
 
 std::string WordIndex::linkOf(const Key& key) const {
   if (key.wordGroup == 0) return wordPageFileName(key.name);
-  return wordGroupFileName(key.wordGroup) + "#" + key.name;
+  std::string link = wordGroupFileName(key.wordGroup) + "#";
+  link += key.name;
+  return link;
 }
 
 bool WordIndex::writeGroup(std::size_t group) {
   std::FILE* file = groups_[group];
-  const long size = std::fflush(file) == 0 ? std::ftell(file) : -1;
-  if (size < 0) {
+  if (std::fflush(file) != 0) {
     fail("cannot write the spill files in " + spillDirectory_);
     return false;
   }
-  SpillReader reader(file, static_cast<std::uint64_t>(size), spillPiece_);
-  const std::vector<Posting> postings = postingsOf(reader);
-  if (reader.failed()) fail("cannot read the spill files in " + spillDirectory_);
-  for (std::size_t begin = 0; begin < postings.size() && healthy_;) {
-    std::size_t end = begin;
-    while (end < postings.size() && postings[end].key == postings[begin].key) ++end;
-    writeKey(reader, postings, begin, end);
-    begin = end;
+  {
+    SortedSpill sorted(file, groupSizes_[group],
+                       spillDirectory_ + "/run" + std::to_string(group) + "_", sortBudget_,
+                       [this](std::uint32_t key) { return keys_[key].rank; });
+    while (healthy_) {
+      const SpillRecord* first = sorted.next();
+      if (!first) break;
+      if (first->key >= keys_.size()) {
+        fail("cannot read the spill files in " + spillDirectory_);
+        break;
+      }
+      writeKey(sorted, *first);
+    }
+    if (sorted.failed()) fail("cannot read the spill files in " + spillDirectory_);
   }
   std::fclose(file);
   groups_[group] = nullptr;
@@ -388,14 +352,18 @@ void WordIndex::chooseDisplayForms() {
   // Each word is shown as it is written most often; of equally frequent forms, the last in
   // byte order (lower case before capitals), so that every run shows the same.
   std::vector<std::uint64_t> best(keys_.size(), 0);
-  for (const auto& [written, form] : forms_) {
+  for (const Form& form : forms_) {
     Key& key = keys_[form.key];
-    if (form.count > best[form.key] || (form.count == best[form.key] && written > key.display)) {
+    if (form.count > best[form.key] ||
+        (form.count == best[form.key] && form.written > key.display)) {
       best[form.key] = form.count;
-      key.display = written;
+      key.display = form.written;
     }
   }
-  decltype(forms_)().swap(forms_);
+  // The spellings stay in the pool; only their list and table go.
+  std::deque<Form>().swap(forms_);
+  formTable_.release();
+  keyTable_.release();
 }
 
 void WordIndex::writePageLists() {
@@ -415,21 +383,22 @@ void WordIndex::writePageLists() {
   }
 }
 
-std::vector<std::uint32_t> WordIndex::indexOrder() {
-  std::vector<std::uint32_t> order(keys_.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
+void WordIndex::orderKeys() {
+  order_.resize(keys_.size());
+  for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+  std::sort(order_.begin(), order_.end(),
             [this](std::uint32_t a, std::uint32_t b) { return keys_[a].key < keys_[b].key; });
   searchPages_.clear();
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i % kWordsPerSearchPage == 0) searchPages_.push_back(keys_[order[i]].name);
-    keys_[order[i]].searchPage = static_cast<std::uint32_t>(searchPages_.size() - 1);
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    Key& key = keys_[order_[i]];
+    if (i % kWordsPerSearchPage == 0) searchPages_.push_back(key.name);
+    key.rank = static_cast<std::uint32_t>(i);
+    key.searchPage = static_cast<std::uint32_t>(searchPages_.size() - 1);
   }
-  return order;
 }
 
-void WordIndex::writeSearchPages(const std::vector<std::uint32_t>& order,
-                                 const std::optional<std::string>& site) {
+void WordIndex::writeSearchPages(const std::optional<std::string>& site) {
+  const std::vector<std::uint32_t>& order = order_;
   std::string page;
   for (std::size_t i = 0; i < order.size() && healthy_; ++i) {
     const Key& key = keys_[order[i]];
@@ -445,7 +414,8 @@ void WordIndex::writeSearchPages(const std::vector<std::uint32_t>& order,
   }
 }
 
-void WordIndex::writeWordLists(const std::vector<std::uint32_t>& order) {
+void WordIndex::writeWordLists() {
+  const std::vector<std::uint32_t>& order = order_;
   std::string words;
   for (std::size_t i = 0; i < order.size() && healthy_; ++i) {
     const Key& key = keys_[order[i]];
@@ -463,7 +433,7 @@ void WordIndex::writeWordLists(const std::vector<std::uint32_t>& order) {
     words += "," + std::to_string(key.occurrences) + "," + std::to_string(key.pages) + ",";
     appendScriptString(words, linkOf(key));
     words += ',';
-    appendScriptString(words, key.scriptFile);
+    appendScriptString(words, "p" + std::to_string(key.scriptFile));
     words += "],\n";
     if (i + 1 == order.size() || prefixOf(keys_[order[i + 1]].key) != prefix) {
       words += "]);\n";
@@ -475,25 +445,23 @@ void WordIndex::writeWordLists(const std::vector<std::uint32_t>& order) {
   }
 }
 
-std::optional<std::vector<IndexEntry>> WordIndex::finish(const std::optional<std::string>& site) {
-  if (!healthy_) return std::nullopt;
+bool WordIndex::finish(const std::optional<std::string>& site) {
+  if (!healthy_) return false;
   chooseDisplayForms();
-  const std::vector<std::uint32_t> order = indexOrder();
+  orderKeys();
   for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);
   if (healthy_) writeWordGroup();
   if (healthy_) putScript(true);
   std::string().swap(script_);
-  writeSearchPages(order, site);
-  writeWordLists(order);
+  writeSearchPages(site);
+  writeWordLists();
   writePageLists();
-  if (!healthy_) return std::nullopt;
-  std::vector<IndexEntry> entries;
-  entries.reserve(order.size());
-  for (const std::uint32_t id : order) {
-    const Key& key = keys_[id];
-    entries.push_back({key.display, key.name, key.occurrences, key.key, key.pages, linkOf(key)});
-  }
-  return entries;
+  return healthy_;
+}
+
+IndexEntry WordIndex::indexEntry(std::size_t rank) const {
+  const Key& key = keys_[order_[rank]];
+  return {key.display, key.name, key.occurrences, key.key, key.pages, linkOf(key)};
 }
 
 }  // namespace vorkal::wordmill

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,22 +12,23 @@
 
 #include "wordmill/index_pages.h"
 #include "wordmill/output_sink.h"
+#include "wordmill/text_pool.h"
+#include "wordmill/text_table.h"
 #include "wordmill/word_splitter.h"
 
 namespace vorkal::wordmill {
 
 struct WordPageEntry;
+struct SpillRecord;
+class SortedSpill;
 
 /// A page read: the name of its copy, its title (the row's first cell) and its row number
 /// (0 when it has none).
 struct PageInfo {
-  std::string copyName;
-  std::string title;
+  std::string_view copyName;
+  std::string_view title;
   unsigned long row = 0;
 };
-
-/// How a page ranks for a word: its occurrences, those in the row's title counting more.
-std::uint32_t pageScore(std::uint32_t occurrences, std::uint32_t inTitle);
 
 /// Word pages hold at most this many pages each; more go on to further files.
 inline constexpr std::size_t kEntriesPerWordPage = 100;
@@ -38,7 +38,8 @@ inline constexpr std::size_t kEntriesPerWordPage = 100;
 /// spilled to files in `spillDirectory` when the page ends, one file for each of a fixed
 /// number of word groups, so that memory holds the words and the page being read; finish()
 /// takes the groups back one at a time, ranks the pages of each word and writes every file
-/// once.
+/// once. Every text it keeps (words, spellings, names, titles) lives in one pool, and the
+/// words are found through open-addressed tables of numbers: a word costs tens of bytes.
 class WordIndex {
  public:
   WordIndex(OutputSink& sink, std::string spillDirectory, std::string adverts);
@@ -55,14 +56,17 @@ class WordIndex {
   /// Ends the page begun last, with its title and row number as read.
   void endPage(std::string title, unsigned long row);
 
-  /// Writes every word page, search page and search script. Returns the words sorted for
-  /// the index (they point into this object), or nullopt when a file could not be written.
-  std::optional<std::vector<IndexEntry>> finish(const std::optional<std::string>& site);
+  /// Writes every word page, search page and search script. False when a file could not be
+  /// written.
+  bool finish(const std::optional<std::string>& site);
+  /// After finish(), word `rank` (from 0 to distinctWords() - 1) in index order.
+  IndexEntry indexEntry(std::size_t rank) const;
 
-  /// The sizes of the pieces finish() reads a spill file in and writes the search postings
-  /// in; small ones let the tests cross many piece boundaries.
-  void setPieceSizes(std::size_t spillPiece, std::size_t scriptPiece) {
-    spillPiece_ = spillPiece;
+  /// The bytes of a spill file finish() sorts in memory (a larger one is sorted in runs)
+  /// and the size of the pieces it writes the search postings in; small ones let the tests
+  /// cross many boundaries.
+  void setPieceSizes(std::size_t sortBudget, std::size_t scriptPiece) {
+    sortBudget_ = sortBudget;
     scriptPiece_ = scriptPiece;
   }
 
@@ -74,26 +78,24 @@ class WordIndex {
   const std::string& error() const { return error_; }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-      return std::hash<std::string_view>{}(text);
-    }
-  };
+  /// A spelling of a word, as written in the pages.
   struct Form {
+    std::string_view written;
     std::uint32_t key = 0;
     std::uint64_t count = 0;
   };
+  /// A word as matched: its folded key, the safe name of its pages, its commonest spelling.
   struct Key {
-    std::string key;
-    std::string name;
-    std::string display;
+    std::string_view key;
+    std::string_view name;
+    std::string_view display;
     std::uint64_t occurrences = 0;
     std::uint32_t pages = 0;
     std::uint32_t lastPage = UINT32_MAX;
+    std::uint32_t rank = 0;  // in index order
     std::uint32_t searchPage = 0;
-    std::uint32_t wordGroup = 0;  // its shared word page, from 1; 0 for pages of its own
-    std::string scriptFile;
+    std::uint32_t wordGroup = 0;   // its shared word page, from 1; 0 for pages of its own
+    std::uint32_t scriptFile = 0;  // "search/p<n>.js" holds its postings
   };
   struct Hit {
     std::uint32_t line = 0;
@@ -108,44 +110,32 @@ class WordIndex {
     std::vector<Hit> hits;
   };
 
-  /// A word's page as a spill file holds it: its rank, and where its record is, which is
-  /// read again when the word's pages are written.
-  struct Posting {
-    std::uint32_t key;
-    std::uint32_t score;
-    std::uint64_t offset;  // of the record's head
-  };
-  class SpillReader;
-
   std::uint32_t keyOf(std::string_view written);
   void spill(const PageHits& hits);
   /// Writes the word pages and the search postings of the words of one spill file.
   bool writeGroup(std::size_t group);
-  /// The postings of a spill file, by word, then by rank, then by page.
-  std::vector<Posting> postingsOf(SpillReader& reader) const;
-  /// The word page entry of a posting, whose record is kept in `record`; adds it to the
-  /// search postings too.
-  WordPageEntry entryOf(SpillReader& reader, const Posting& posting, std::string& record);
-  /// The word pages and search postings of one word: postings `begin` to `end` - 1.
-  void writeKey(SpillReader& reader, const std::vector<Posting>& postings, std::size_t begin,
-                std::size_t end);
-  /// The entries of postings `begin` to `end` - 1, their records kept in `records`.
-  void entriesOf(SpillReader& reader, const std::vector<Posting>& postings, std::size_t begin,
-                 std::size_t end, std::vector<WordPageEntry>& entries,
-                 std::deque<std::string>& records);
+  /// The word page entry of a record, whose body is kept in `body`; adds it to the search
+  /// postings too.
+  WordPageEntry entryOf(const SpillRecord& record, std::string& body);
+  /// The word pages and search postings of one word, whose first record is `first`; the
+  /// rest of its records come next from `sorted`.
+  void writeKey(SortedSpill& sorted, const SpillRecord& first);
+  /// The entries of `count` records of a word, `first` and those after it, their bodies
+  /// kept in `bodies`.
+  void entriesOf(SortedSpill& sorted, const SpillRecord& first, std::size_t count,
+                 std::vector<WordPageEntry>& entries, std::deque<std::string>& bodies);
   /// Writes out the search postings held once they fill a piece, or all of them.
   void putScript(bool all);
   /// Where a word's entries are: its own page or its section of a shared one.
   std::string linkOf(const Key& key) const;
   void writeWordGroup();
   void chooseDisplayForms();
-  /// The keys in index order; gives each its search page.
-  std::vector<std::uint32_t> indexOrder();
+  /// Puts the keys in index order; gives each its rank and search page.
+  void orderKeys();
   /// The search pages, "s_<first>.htm", of the words in index order.
-  void writeSearchPages(const std::vector<std::uint32_t>& order,
-                        const std::optional<std::string>& site);
+  void writeSearchPages(const std::optional<std::string>& site);
   /// The search box's lists of words, one file for each two-letter beginning.
-  void writeWordLists(const std::vector<std::uint32_t>& order);
+  void writeWordLists();
   /// The search box's list of pages, in files of kPagesPerScript pages.
   void writePageLists();
   void fail(const std::string& what);
@@ -154,10 +144,14 @@ class WordIndex {
   std::string spillDirectory_;
   std::string adverts_;
   std::vector<std::FILE*> groups_;
-  std::unordered_map<std::string, Form, Hash, std::equal_to<>> forms_;
-  std::unordered_map<std::string_view, std::uint32_t> keyIds_;
-  std::deque<Key> keys_;  // keyIds_ points into them
-  std::vector<PageInfo> pages_;
+  std::vector<std::uint64_t> groupSizes_;
+  TextPool texts_;  // every text kept below points into it
+  std::deque<Form> forms_;
+  TextTable formTable_;
+  std::deque<Key> keys_;
+  TextTable keyTable_;
+  std::vector<std::uint32_t> order_;  // the keys in index order
+  std::deque<PageInfo> pages_;
   std::unordered_map<std::uint32_t, std::size_t> pageSlots_;
   std::vector<PageHits> pageHits_;
   std::string record_;
@@ -168,7 +162,7 @@ class WordIndex {
   std::size_t scriptSize_ = 0;  // of the search postings file being written
   bool scriptBegun_ = false;    // part of it is written
   std::size_t scriptFiles_ = 0;
-  std::size_t spillPiece_ = 256u << 10;
+  std::size_t sortBudget_ = 4u << 20;
   std::size_t scriptPiece_ = 256u << 10;
   std::vector<std::string_view> searchPages_;  // the first word's name of each
   std::string wordGroup_;                      // the shared word page being filled
