@@ -3,15 +3,36 @@
 that exists and, for "#name", to an element of that id; then asks the search box a few
 queries in headless Chromium from file:// ("index.htm?q=...") and prints what it found.
 
-    wordmill_check.py HTM_OUT [QUERY ...]
+    wordmill_check.py HTM_OUT [QUERY ...] [--dblclick WORD ...] [--dblclick-sample]
 
-Exits 1 when a link is broken or a query finds nothing.
+--dblclick WORD double-clicks WORD, as a reader does, on the first page copy
+(page_*.htm) that holds it, in headless Chromium from file:// driven over the DevTools
+protocol (--remote-debugging-pipe, so no websocket module is needed): the mouse is pressed
+twice on a letter of the word, Chromium selects the word itself, and the page's script
+goes to the word page. The check prints what was selected and where the page went, and
+fails unless the address is a word page (or the section of a shared word page) whose
+heading is the selected word, folded as the index folds, and that lists the clicked page
+(following its "next" links). Chromium selects what it takes for a word: of "2024-03-15"
+or "ana@example.com" only the part clicked on. WORD is found in the pages with case ignored. --dblclick-sample
+double-clicks a few words of the kind that went wrong before, those the pages hold:
+"čaša", "Müller", "Straße", "the", a decimal and the longest word if
+it has more than 250 letters (its page's name ends in a hash).
+
+Exits 1 when a link is broken, a query finds nothing or a double-click fails.
 """
+import argparse
+import glob
 import html
+import json
 import os
 import re
+import select
+import shutil
 import subprocess
 import sys
+import tempfile
+import time
+import unicodedata
 import urllib.parse
 
 LINK = re.compile(rb'(?:href|src)="([^"]*)"')
@@ -69,11 +90,284 @@ def ask(folder, query):
     return ok and bool(results)
 
 
+class Browser:
+    """Headless Chromium driven over the DevTools protocol on a pipe: the requests go in on
+    its file descriptor 3 and the answers and events come out on 4, each message JSON
+    ended by a NUL."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="wordmill_check_")
+        to_read, self.to_browser = os.pipe()
+        self.from_browser, from_write = os.pipe()
+
+        def on_fds_3_and_4():
+            ends = os.dup(to_read), os.dup(from_write)
+            os.dup2(ends[0], 3)
+            os.dup2(ends[1], 4)
+
+        self.process = subprocess.Popen(
+            ["chromium", "--headless", "--no-sandbox", "--disable-gpu",
+             "--remote-debugging-pipe", "--user-data-dir=" + self.profile,
+             "--window-size=1200,900", "about:blank"],
+            preexec_fn=on_fds_3_and_4, close_fds=False,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_read)
+        os.close(from_write)
+        self.pending = b""
+        self.events = []
+        self.last_id = 0
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = self.call("Target.attachToTarget",
+                                 {"targetId": target, "flatten": True})["sessionId"]
+        for domain in ("Page.enable", "Runtime.enable"):
+            self.call(domain, session=self.session)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.to_browser)
+        os.close(self.from_browser)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def _message(self, deadline):
+        while b"\0" not in self.pending:
+            left = deadline - time.time()
+            if left <= 0 or not select.select([self.from_browser], [], [], left)[0]:
+                return None
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                raise RuntimeError("chromium quit")
+            self.pending += chunk
+        message, _, self.pending = self.pending.partition(b"\0")
+        return json.loads(message)
+
+    def call(self, method, params=None, session=None):
+        self.last_id += 1
+        request = {"id": self.last_id, "method": method, "params": params or {}}
+        if session:
+            request["sessionId"] = session
+        os.write(self.to_browser, json.dumps(request).encode() + b"\0")
+        deadline = time.time() + 60
+        while True:
+            message = self._message(deadline)
+            if message is None:
+                raise RuntimeError("no answer to " + method)
+            if message.get("id") != self.last_id:
+                self.events.append(message)
+            elif "error" in message:
+                raise RuntimeError("%s: %s" % (method, message["error"]))
+            else:
+                return message["result"]
+
+    def page(self, method, params=None):
+        return self.call(method, params, self.session)
+
+    def evaluate(self, expression):
+        answer = self.page("Runtime.evaluate", {"expression": expression,
+                                                "returnByValue": True, "awaitPromise": True})
+        if "exceptionDetails" in answer:
+            raise RuntimeError("script failed: %s" % answer["exceptionDetails"])
+        return answer["result"].get("value")
+
+    def wait_for(self, method, seconds):
+        """The first event METHOD of the page, from those already come in or coming within
+        SECONDS; None if none comes."""
+        deadline = time.time() + seconds
+        while True:
+            for index, event in enumerate(self.events):
+                if event.get("method") == method and event.get("sessionId") == self.session:
+                    return self.events.pop(index)
+            message = self._message(deadline)
+            if message is None:
+                return None
+            self.events.append(message)
+
+    def open(self, address):
+        self.events = []
+        self.page("Page.navigate", {"url": address})
+        if not self.wait_for("Page.loadEventFired", 30):
+            raise RuntimeError("%s did not load" % address)
+
+
+def fold(text):
+    """The fold of the search box's script: case folded, compatibility forms spelled out,
+    accents and strokes dropped."""
+    text = unicodedata.normalize("NFKD", text.upper().lower())
+    text = unicodedata.normalize("NFC", re.sub("[\u0300-\u036f]", "", text))
+    return text.replace("\u03c2", "\u03c3").translate(str.maketrans("\u0142\u0111\u00f8\u0127\u0167",
+                                                                      "ldoht"))
+
+
+PAGE_LINE = re.compile(r"<span id=L([0-9]+)[^>]*>(.*?)</span>", re.S)
+
+
+def word_pattern(word):
+    # Letters, digits and marks around it make it part of a longer word.
+    return re.compile(r"(?<![^\W_])" + re.escape(word) + r"(?![^\W_])", re.I)
+
+
+def page_holding(folder, word):
+    """The first page copy (by name) and the line of it that hold WORD, or None."""
+    pattern = word_pattern(word)
+    for path in sorted(glob.glob(os.path.join(folder, "page_*.htm"))):
+        with open(path, encoding="utf-8", errors="replace") as page:
+            text = page.read()
+        if not pattern.search(html.unescape(text)):
+            continue
+        for number, line in PAGE_LINE.findall(text):
+            if pattern.search(html.unescape(line)):
+                return os.path.basename(path), int(number)
+    return None
+
+
+# Scrolls to the first WORD of line LINE and answers the middle of its second letter.
+FIND_WORD = """(() => {
+  const line = document.getElementById("L%d"), word = %s;
+  const found = new RegExp("(?<![\\p{L}\\p{N}\\p{M}])" +
+      word.replace(/[.*+?^${}()|[\\]\\\\]/g, "\\\\$&") + "(?![\\p{L}\\p{N}\\p{M}])", "iu")
+      .exec(line.textContent);
+  if (!found) return null;
+  let at = found.index + (found[0].length > 1 ? 1 : 0);
+  const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+  let node;
+  while ((node = walker.nextNode()) && at >= node.length) at -= node.length;
+  const letter = document.createRange();
+  letter.setStart(node, at);
+  letter.setEnd(node, at + 1);
+  let box = letter.getBoundingClientRect();
+  window.scrollBy(box.left - innerWidth / 2, box.top - innerHeight / 2);
+  box = letter.getBoundingClientRect();
+  document.addEventListener("dblclick",
+      () => console.log("wordmill-check selected: " + getSelection()), true);
+  return [box.left + box.width / 2, box.top + box.height / 2, found[0]];
+})()"""
+
+
+def double_click(browser, x, y):
+    for kind, count in (("mousePressed", 1), ("mouseReleased", 1),
+                        ("mousePressed", 2), ("mouseReleased", 2)):
+        browser.page("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y,
+                                                  "button": "left", "clickCount": count})
+
+
+def selection_and_errors(browser):
+    selected, errors = None, []
+    for event in browser.events:
+        params = event.get("params", {})
+        if event.get("method") == "Runtime.consoleAPICalled":
+            text = " ".join(str(a.get("value", "")) for a in params.get("args", []))
+            if text.startswith("wordmill-check selected: "):
+                selected = text[len("wordmill-check selected: "):]
+        elif event.get("method") == "Runtime.exceptionThrown":
+            errors.append(params["exceptionDetails"].get("exception", {}).get(
+                "description", params["exceptionDetails"].get("text")))
+    return selected, errors
+
+
+def word_page_lists(folder, address, key, clicked):
+    """Whether ADDRESS (a word page, "#section" of a shared one) is the page of the word
+    KEY and lists the page copy CLICKED; a reason if not."""
+    name, _, section = address.partition("#")
+    for _ in range(1000):
+        path = os.path.join(folder, name)
+        if not os.path.isfile(path):
+            return "%s does not exist" % name
+        with open(path, encoding="utf-8") as page:
+            text = page.read()
+        if section:
+            found = re.search(r'<section id="%s">(.*?)</section>' % re.escape(section), text,
+                              re.S)
+            if not found:
+                return "%s has no section %s" % (name, section)
+            text = found.group(1)
+        heading = re.search(r"<h[12]>([^<]*)</h[12]>", text)
+        if not heading or fold(html.unescape(heading.group(1))) != key:
+            return "%s is headed %r, not the word %r" % (
+                name, heading and html.unescape(heading.group(1)), key)
+        if 'href="%s#L' % clicked in text:
+            return None
+        following = re.search(r'<a rel="next" href="([^"#]*)(#[^"]*)?"', text)
+        if not following:
+            return "the word's page does not list %s" % clicked
+        name = html.unescape(following.group(1))
+    return "too many parts"
+
+
+def check_double_click(browser, folder, word):
+    held = page_holding(folder, word)
+    if not held:
+        print("dblclick %r: no page copy holds it" % word)
+        return False
+    clicked, line = held
+    browser.open("file://%s/%s" % (os.path.abspath(folder), urllib.parse.quote(clicked)))
+    spot = browser.evaluate(FIND_WORD % (line, json.dumps(word)))
+    if not spot:
+        print("dblclick %r: not found on line %d of %s" % (word, line, clicked))
+        return False
+    browser.events = []
+    double_click(browser, spot[0], spot[1])
+    went = browser.wait_for("Page.loadEventFired", 10)
+    selected, errors = selection_and_errors(browser)
+    address = browser.evaluate("location.href") if went else None
+    shown = (word if len(word) <= 40 else word[:20] + "...(%d letters)" % len(word))
+    prefix = "file://%s/" % urllib.parse.quote(os.path.abspath(folder))
+    problem = None
+    if errors:
+        problem = "script error: " + "; ".join(errors)
+    elif not address:
+        problem = "the page went nowhere"
+    elif not address.startswith(prefix):
+        problem = "went out of the index"
+    elif not selected:
+        problem = "nothing was selected"
+    else:
+        # The browser picks the word: in "2024-03-15" or "ana@example.com" a part of it.
+        target = urllib.parse.unquote(address[len(prefix):])
+        problem = word_page_lists(folder, target, fold(selected.strip()), clicked)
+    if selected and len(selected) > 40:
+        selected = selected[:20] + "...(%d letters)" % len(selected)
+    print("dblclick %r on %s line %d: selected %r, went to %s: %s" % (
+        shown, clicked, line, selected, address and address.rpartition("/")[2][:60] or "-",
+        problem or "the word's page, lists the page"))
+    return problem is None
+
+
+def sample_words(folder):
+    """Words for --dblclick-sample that the pages hold: accented ones, a plain one, a
+    decimal, and the longest word written if it has more than 250 letters."""
+    words = ["\u010da\u0161a", "M\u00fcller", "Stra\u00dfe", "the", "2.0"]
+    longest = ""
+    for path in glob.glob(os.path.join(folder, "search", "w_*.js")):
+        with open(path, encoding="utf-8") as lists:
+            for written in re.findall(r'^\[?\["[^"]*","([^"]{251,})"', lists.read(), re.M):
+                if len(written) > len(longest):
+                    longest = written
+    return words + ([longest] if longest else [])
+
+
 def main():
-    folder = sys.argv[1]
+    options = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    options.add_argument("folder")
+    options.add_argument("queries", nargs="*")
+    options.add_argument("--dblclick", action="append", default=[], metavar="WORD")
+    options.add_argument("--dblclick-sample", action="store_true")
+    arguments = options.parse_args()
+    folder = arguments.folder
     good = check_links(folder)
-    for query in sys.argv[2:]:
+    for query in arguments.queries:
         good = ask(folder, query) and good
+    words = arguments.dblclick + (sample_words(folder) if arguments.dblclick_sample else [])
+    if words:
+        browser = Browser()
+        try:
+            for word in words:
+                good = check_double_click(browser, folder, word) and good
+        finally:
+            browser.close()
     sys.exit(0 if good else 1)
 
 
