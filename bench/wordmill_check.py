@@ -6,21 +6,21 @@ queries in headless Chromium from file:// ("index.htm?q=...") and prints what it
     wordmill_check.py HTM_OUT [QUERY ...] [--dblclick WORD ...] [--dblclick-sample]
 
 --dblclick WORD double-clicks WORD, as a reader does, on the first page copy
-(page_*.htm) that holds it, in headless Chromium from file:// driven over the DevTools
+(page_*.htm) that holds it (on its first letter or digit), in headless Chromium from file:// driven over the DevTools
 protocol (--remote-debugging-pipe, so no websocket module is needed): the mouse is pressed
 twice on a letter of the word, Chromium selects the word itself, and the page's script
 goes to the word page. The check prints what was selected and where the page went, and
-fails unless the address is a word page (or the section of a shared word page) whose
-heading is the selected word, folded as the index folds, and that lists the clicked page
-(following its "next" links). Chromium selects what it takes for a word: of "2024-03-15"
-or "ana@example.com" only the part clicked on. WORD is found in the pages with case ignored. --dblclick-sample
+fails unless the address is a word page (or the section of a shared word page) that lists
+the clicked page (following its "next" links) and is headed by the first word, folded as
+the index folds, that the index holds of: the word selected, the text around it up to the
+spaces, the word's parts. Chromium selects what it takes for a word: of "2024-03-15" or
+"ana@example.com" only the part clicked on, of "-12,50" no sign, "don't" whole. WORD is found in the pages with case ignored. --dblclick-sample
 double-clicks a few words of the kind that went wrong before, those the pages hold:
 "čaša", "Müller", "Straße", "the", a decimal and the longest word if
 it has more than 250 letters (its page's name ends in a hash).
 
 Exits 1 when a link is broken, a query finds nothing or a double-click fails.
 """
-import argparse
 import glob
 import html
 import json
@@ -211,7 +211,9 @@ def word_pattern(word):
 
 
 def page_holding(folder, word):
-    """The first page copy (by name) and the line of it that hold WORD, or None."""
+    """The first page copy (by name) that holds WORD, the line, where in the line's text
+    (in UTF-16 units, as the browser counts) the word's first letter or digit is, and the
+    run of text around the word up to the spaces."""
     pattern = word_pattern(word)
     for path in sorted(glob.glob(os.path.join(folder, "page_*.htm"))):
         with open(path, encoding="utf-8", errors="replace") as page:
@@ -219,22 +221,25 @@ def page_holding(folder, word):
         if not pattern.search(html.unescape(text)):
             continue
         for number, line in PAGE_LINE.findall(text):
-            if pattern.search(html.unescape(line)):
-                return os.path.basename(path), int(number)
+            found = pattern.search(html.unescape(line))
+            if found:
+                text = found.string
+                before = text[:found.start()] + re.match(r"[\W_]*", found.group()).group()
+                run = re.search(r"\S*$", text[:found.start()]).group() + \
+                    re.match(r"\S*", text[found.start():]).group()
+                return (os.path.basename(path), int(number),
+                        len(before.encode("utf-16-le")) // 2, run)
     return None
 
 
-# Scrolls to the first WORD of line LINE and answers the middle of its second letter.
-FIND_WORD = """(() => {
-  const line = document.getElementById("L%d"), word = %s;
-  const found = new RegExp("(?<![\\p{L}\\p{N}\\p{M}])" +
-      word.replace(/[.*+?^${}()|[\\]\\\\]/g, "\\\\$&") + "(?![\\p{L}\\p{N}\\p{M}])", "iu")
-      .exec(line.textContent);
-  if (!found) return null;
-  let at = found.index + (found[0].length > 1 ? 1 : 0);
+# Scrolls to letter AT (in UTF-16 units) of line LINE and answers a point in its left half
+# (a click in the right half puts the caret after it, and may pick the next word).
+FIND_LETTER = """(() => {
+  const line = document.getElementById("L%d");
+  let at = %d, node;
   const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
-  let node;
   while ((node = walker.nextNode()) && at >= node.length) at -= node.length;
+  if (!node) return null;
   const letter = document.createRange();
   letter.setStart(node, at);
   letter.setEnd(node, at + 1);
@@ -243,7 +248,7 @@ FIND_WORD = """(() => {
   box = letter.getBoundingClientRect();
   document.addEventListener("dblclick",
       () => console.log("wordmill-check selected: " + getSelection()), true);
-  return [box.left + box.width / 2, box.top + box.height / 2, found[0]];
+  return [box.left + box.width / 4, box.top + box.height / 2];
 })()"""
 
 
@@ -268,9 +273,21 @@ def selection_and_errors(browser):
     return selected, errors
 
 
-def word_page_lists(folder, address, key, clicked):
-    """Whether ADDRESS (a word page, "#section" of a shared one) is the page of the word
-    KEY and lists the page copy CLICKED; a reason if not."""
+def key_of(text):
+    return re.sub(r"^(?:[^\w+-]|_)+|[\W_]+$", "", fold(text))
+
+
+def keys_of(selected, run):
+    """The words a double-click on SELECTED in RUN (the text around it up to the spaces)
+    may open, as the page's script looks them up: the word selected, which the index may
+    not hold ("12,50" selected of "-12,50"), the run, and the word's parts, longest first."""
+    parts = sorted(re.findall(r"[^\W_]+", key_of(selected)), key=len, reverse=True)
+    return [key for key in [key_of(selected), key_of(run)] + parts if key]
+
+
+def word_page_lists(folder, address, keys, clicked):
+    """Whether ADDRESS (a word page, "#section" of a shared one) is the page of the first
+    of KEYS that the index holds and lists the page copy CLICKED; a reason if not."""
     name, _, section = address.partition("#")
     for _ in range(1000):
         path = os.path.join(folder, name)
@@ -285,9 +302,9 @@ def word_page_lists(folder, address, key, clicked):
                 return "%s has no section %s" % (name, section)
             text = found.group(1)
         heading = re.search(r"<h[12]>([^<]*)</h[12]>", text)
-        if not heading or fold(html.unescape(heading.group(1))) != key:
-            return "%s is headed %r, not the word %r" % (
-                name, heading and html.unescape(heading.group(1)), key)
+        key = heading and fold(html.unescape(heading.group(1)))
+        if key not in keys or any(holds_word(folder, k) for k in keys[:keys.index(key)]):
+            return "%s is headed %r, not the word of %r" % (name, key, keys)
         if 'href="%s#L' % clicked in text:
             return None
         following = re.search(r'<a rel="next" href="([^"#]*)(#[^"]*)?"', text)
@@ -297,14 +314,29 @@ def word_page_lists(folder, address, key, clicked):
     return "too many parts"
 
 
+def holds_word(folder, key):
+    """Whether the search box's word list holds KEY."""
+    prefix = "".join(list(key)[:2])
+    lists = os.path.join(folder, "search", "w_%s.js" % safe_name(prefix))
+    if not os.path.isfile(lists):
+        return False
+    with open(lists, encoding="utf-8") as words:
+        return '["%s",' % key.replace("\\", "\\\\").replace('"', '\\"') in words.read()
+
+
+def safe_name(text):
+    return "".join(c if re.match("[a-z0-9]$", c) else
+                   ("_%04x" % ord(c) if ord(c) <= 0xffff else "__%06x" % ord(c)) for c in text)
+
+
 def check_double_click(browser, folder, word):
     held = page_holding(folder, word)
     if not held:
         print("dblclick %r: no page copy holds it" % word)
         return False
-    clicked, line = held
+    clicked, line, letter, run = held
     browser.open("file://%s/%s" % (os.path.abspath(folder), urllib.parse.quote(clicked)))
-    spot = browser.evaluate(FIND_WORD % (line, json.dumps(word)))
+    spot = browser.evaluate(FIND_LETTER % (line, letter))
     if not spot:
         print("dblclick %r: not found on line %d of %s" % (word, line, clicked))
         return False
@@ -320,6 +352,8 @@ def check_double_click(browser, folder, word):
         problem = "script error: " + "; ".join(errors)
     elif not address:
         problem = "the page went nowhere"
+        if selected and not any(holds_word(folder, k) for k in keys_of(selected.strip(), run)):
+            problem += " (the index holds none of %r)" % keys_of(selected.strip(), run)
     elif not address.startswith(prefix):
         problem = "went out of the index"
     elif not selected:
@@ -327,7 +361,7 @@ def check_double_click(browser, folder, word):
     else:
         # The browser picks the word: in "2024-03-15" or "ana@example.com" a part of it.
         target = urllib.parse.unquote(address[len(prefix):])
-        problem = word_page_lists(folder, target, fold(selected.strip()), clicked)
+        problem = word_page_lists(folder, target, keys_of(selected.strip(), run), clicked)
     if selected and len(selected) > 40:
         selected = selected[:20] + "...(%d letters)" % len(selected)
     print("dblclick %r on %s line %d: selected %r, went to %s: %s" % (
@@ -338,30 +372,45 @@ def check_double_click(browser, folder, word):
 
 def sample_words(folder):
     """Words for --dblclick-sample that the pages hold: accented ones, a plain one, a
-    decimal, and the longest word written if it has more than 250 letters."""
+    decimal, a signed amount, and the longest word written if it has more than 250
+    letters."""
     words = ["\u010da\u0161a", "M\u00fcller", "Stra\u00dfe", "the", "2.0"]
+    amount = re.compile(r"(?<![^\s>])[-+][0-9]+[,.][0-9]+(?![^\s<])")
+    for path in sorted(glob.glob(os.path.join(folder, "page_*.htm"))):
+        with open(path, encoding="utf-8", errors="replace") as page:
+            found = amount.search(page.read())
+        if found:
+            words.append(found.group())
+            break
     longest = ""
     for path in glob.glob(os.path.join(folder, "search", "w_*.js")):
         with open(path, encoding="utf-8") as lists:
-            for written in re.findall(r'^\[?\["[^"]*","([^"]{251,})"', lists.read(), re.M):
+            for written in re.findall(r'^\S*\["[^"]*","([^"]{251,})"', lists.read(), re.M):
                 if len(written) > len(longest):
                     longest = written
-    return words + ([longest] if longest else [])
+    return [word for word in words + [longest] if word and page_holding(folder, word)]
 
 
 def main():
-    options = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    options.add_argument("folder")
-    options.add_argument("queries", nargs="*")
-    options.add_argument("--dblclick", action="append", default=[], metavar="WORD")
-    options.add_argument("--dblclick-sample", action="store_true")
-    arguments = options.parse_args()
-    folder = arguments.folder
+    # By hand, not argparse: a query may begin with "-" ("-12,50").
+    folder, queries, words = None, [], []
+    arguments = iter(sys.argv[1:])
+    for argument in arguments:
+        if argument == "--dblclick":
+            words.append(next(arguments, ""))
+        elif argument == "--dblclick-sample":
+            words.append(None)
+        elif folder is None:
+            folder = argument
+        else:
+            queries.append(argument)
+    if folder is None or "" in words:
+        sys.exit(__doc__)
     good = check_links(folder)
-    for query in arguments.queries:
+    for query in queries:
         good = ask(folder, query) and good
-    words = arguments.dblclick + (sample_words(folder) if arguments.dblclick_sample else [])
     if words:
+        words = [w for w in words if w] + (sample_words(folder) if None in words else [])
         browser = Browser()
         try:
             for word in words:
