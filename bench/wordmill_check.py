@@ -5,19 +5,22 @@ queries in headless Chromium from file:// ("index.htm?q=...") and prints what it
 
     wordmill_check.py HTM_OUT [QUERY ...] [--dblclick WORD ...] [--dblclick-sample]
 
---dblclick WORD double-clicks WORD, as a reader does, on the first page copy
-(page_*.htm) that holds it (on its first letter or digit), in headless Chromium from file:// driven over the DevTools
-protocol (--remote-debugging-pipe, so no websocket module is needed): the mouse is pressed
-twice on a letter of the word, Chromium selects the word itself, and the page's script
-goes to the word page. The check prints what was selected and where the page went, and
-fails unless the address is a word page (or the section of a shared word page) that lists
-the clicked page (following its "next" links) and is headed by the first word, folded as
-the index folds, that the index holds of: the word selected, the text around it up to the
-spaces, the word's parts. Chromium selects what it takes for a word: of "2024-03-15" or
-"ana@example.com" only the part clicked on, of "-12,50" no sign, "don't" whole. WORD is found in the pages with case ignored. --dblclick-sample
-double-clicks a few words of the kind that went wrong before, those the pages hold:
-"čaša", "Müller", "Straße", "the", a decimal and the longest word if
-it has more than 250 letters (its page's name ends in a hash).
+--dblclick WORD double-clicks WORD as a reader does, on the first page copy (page_*.htm)
+that holds it (case ignored), in headless Chromium from file:// driven over the DevTools
+protocol on a pipe (--remote-debugging-pipe: no websocket module needed). The mouse is
+pressed twice on the word's first letter or digit; Chromium selects what it takes for the
+word and the page's script goes to a word page. The check prints what was selected and
+where the page went, and fails unless that is a word page (or the section of a shared
+word page) that lists the page clicked (following its "next" links) and is headed by the
+first of these that the index holds, folded as the index folds: the word selected, the
+text around it up to the spaces, the word's parts, longest first. Chromium selects of
+"2024-03-15" or "ana@example.com" only the part clicked on, of "-12,50" no sign, "don't"
+whole.
+
+--dblclick-sample double-clicks a few words of the kinds that went wrong before, those the
+pages hold: "\u010da\u0161a", "M\u00fcller", "Stra\u00dfe", "the", "2.0", the first
+signed amount, and the longest word if it has more than 250 letters (its word page's name
+is cut and ends in a hash).
 
 Exits 1 when a link is broken, a query finds nothing or a double-click fails.
 """
@@ -198,8 +201,8 @@ def fold(text):
     accents and strokes dropped."""
     text = unicodedata.normalize("NFKD", text.upper().lower())
     text = unicodedata.normalize("NFC", re.sub("[\u0300-\u036f]", "", text))
-    return text.replace("\u03c2", "\u03c3").translate(str.maketrans("\u0142\u0111\u00f8\u0127\u0167",
-                                                                      "ldoht"))
+    strokes = str.maketrans("\u0142\u0111\u00f8\u0127\u0167", "ldoht")
+    return text.replace("\u03c2", "\u03c3").translate(strokes)
 
 
 PAGE_LINE = re.compile(r"<span id=L([0-9]+)[^>]*>(.*?)</span>", re.S)
