@@ -2,6 +2,7 @@
 // the name "zez." + site name, reading the row pages the cell renderer made.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -183,6 +184,102 @@ TEST(WordmillProgram, ALongWordHasOneNameInEveryLink) {
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_-1.htm"), "<section id=\"" + name + "\">"));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_qq.js"), "\"i_-1.htm#" + name + "\""));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/s_03.htm"), "<section id=\"" + name + "\">"));
+}
+
+/// node.js on PATH ("" when there is none): it runs the page copies' script.
+std::string nodeProgram() {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "";
+  while (!rest.empty()) {
+    const auto colon = rest.find(':');
+    const fs::path candidate = fs::path(rest.substr(0, colon)) / "node";
+    if (fs::is_regular_file(candidate)) return candidate.string();
+    rest.remove_prefix(colon == std::string_view::npos ? rest.size() : colon + 1);
+  }
+  return {};
+}
+
+/// Runs search/search.js as a page copy does, plays the browser for a double-click whose
+/// selection is argv[3] inside the text argv[2] (script files load as <script src> would),
+/// and prints where the page went.
+constexpr std::string_view kDoubleClick = R"JS(
+const fs = require("fs"), path = require("path"), vm = require("vm");
+const [text, selected] = process.argv.slice(2);
+const start = text.indexOf(selected), node = { nodeType: 3, data: text };
+let onDoubleClick = null, went = "";
+const page = {
+  Node: { TEXT_NODE: 3 },
+  URLSearchParams,
+  location: { search: "", set href(to) { went = to; } },
+  window: {
+    getSelection: () => ({
+      rangeCount: 1,
+      toString: () => selected,
+      getRangeAt: () => ({ startContainer: node, endContainer: node, startOffset: start,
+                           endOffset: start + selected.length }),
+    }),
+  },
+  document: {
+    readyState: "complete",
+    getElementById: () => null,
+    addEventListener: (type, f) => { if (type === "dblclick") onDoubleClick = f; },
+    createElement: () => ({}),
+    head: {
+      appendChild: (script) => setTimeout(() => {
+        if (!fs.existsSync(script.src)) return script.onerror();
+        vm.runInContext(fs.readFileSync(script.src, "utf8"), page);
+        script.onload();
+      }, 0),
+    },
+  },
+};
+vm.createContext(page);
+vm.runInContext(fs.readFileSync("search/search.js", "utf8"), page);
+onDoubleClick();
+process.on("exit", () => process.stdout.write(went));
+)JS";
+
+// What the browser selects on a double-click is not always a word the index holds: it
+// leaves the sign off an amount, keeps "don't" whole and cuts a run of Chinese letters
+// into dictionary words. The selections below are Chromium's (bench/wordmill_check.py
+// --dblclick drives it).
+TEST(WordmillProgram, ADoubleClickOpensTheWordOfTheIndexAroundTheSelection) {
+  const std::string node = nodeProgram();
+  if (node.empty()) GTEST_SKIP() << "no node.js to run the page's script";
+  ScopedWorkDir workDir;
+  layOut();
+  writePage("f_00004.htm", {"row =4  " + std::string(57, '-'), "col =1  name = Title", "  ",
+                            "-12,50 don't l'homme \xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD"});
+  ASSERT_EQ(runIndex(workDir).exitStatus, 0);
+  writeFile("wordmill/htm_out/click.js", std::string(kDoubleClick));
+  struct Case {
+    std::string text, selected, opened;
+  };
+  const std::vector<Case> cases = {
+      {"An apple a day", "apple", "i_-1.htm#apple"},
+      {"\xC4\x86"
+       "ao Stra\xC3\x9F"
+       "e",
+       "\xC4\x86"
+       "ao",
+       "i_-1.htm#cao"},
+      // A word the index holds wins over the compound around it.
+      {"on 2024-03-15", "2024", "i_-1.htm#2024"},
+      {"(-12,50)", "12,50", "i_-1.htm#_002d12_002c50"},
+      {"don't", "don't", "i_-1.htm#don"},
+      {"l'homme", "l'homme", "i_-1.htm#homme"},
+      {"\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD", "\xE6\x9D\xB1\xE4\xBA\xAC",
+       "i_-1.htm#_6771_4eac_90fd"},
+      {"nowhere", "nowhere", ""},
+  };
+  for (const Case& c : cases) {
+    const auto click = runWithPipes({{node, "click.js", c.text, c.selected},
+                                     workDir.path() + "/wordmill/htm_out",
+                                     sealedEnvironment(workDir.path())},
+                                    "");
+    ASSERT_EQ(click.exitStatus, 0) << click.errors;
+    EXPECT_EQ(click.output, c.opened) << c.selected << " in " << c.text;
+  }
 }
 
 TEST(WordmillProgram, ASecondRunWaitsWhileTheFirstHoldsTheLock) {

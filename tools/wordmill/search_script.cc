@@ -184,16 +184,37 @@ var wordmill = (function () {
       });
     });
   }
+  // The text around a selection up to the spaces on either side of it.
+  function runAround(selection) {
+    if (!selection.rangeCount) return "";
+    var range = selection.getRangeAt(0), node = range.startContainer;
+    if (node !== range.endContainer || node.nodeType !== Node.TEXT_NODE) return "";
+    var text = node.data, from = range.startOffset, to = range.endOffset;
+    while (from > 0 && !/\s/.test(text[from - 1])) --from;
+    while (to < text.length && !/\s/.test(text[to])) ++to;
+    return text.slice(from, to);
+  }
+  function keyOf(text) {
+    return fold(text).replace(/^[^\p{L}\p{N}+-]+|[^\p{L}\p{N}]+$/gu, "");
+  }
   // On a page copy a double-click on a word opens its word page, under the name the
-  // index gave it (a long word's name ends in a hash of it).
+  // index gave it (a long word's name ends in a hash of it). The browser's word is not
+  // always one the index holds: it leaves the sign off "-12,50", keeps "don't" and
+  // "foo_bar" whole and cuts a run of Chinese letters into dictionary words. So the word
+  // selected is looked up, then the whole run of text around it, then the word's parts,
+  // longest first.
   function openWord() {
-    var word = String(window.getSelection()).trim();
+    var selection = window.getSelection();
+    var word = String(selection).trim();
     if (!word || /\s/.test(word)) return;
-    var key = fold(word).replace(/^[^\p{L}\p{N}+-]+|[^\p{L}\p{N}]+$/gu, "");
-    if (!key) return;
-    load(wordFile(key), function () {
-      var entry = entryOf(key);
-      if (entry) location.href = entry[4];
+    var keys = [keyOf(word), keyOf(runAround(selection))];
+    keys = keys.concat(partsOf(keys[0]).sort(function (a, b) { return b.length - a.length; }))
+        .filter(function (key) { return key; });
+    loadAll(keys.map(wordFile), function () {
+      for (var i = 0; i < keys.length; ++i) {
+        var entry = entryOf(keys[i]);
+        if (entry) return void (location.href = entry[4]);
+      }
     });
   }
   function start() {
