@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh clang-format clang-tidy
+bash scripts/install-deps.sh clang-format clang-tidy nodejs  # node runs the index's page script in a test
 bash scripts/check-layers.sh
 bash scripts/check-platform.sh
 bash scripts/check-format.sh

@@ -239,6 +239,23 @@ onDoubleClick();
 process.on("exit", () => process.stdout.write(went));
 )JS";
 
+// The calendar's page holds many rows: its first row's first cell names it, and only that
+// cell's words weigh as title words.
+TEST(WordmillProgram, APageOfManyRowsIsNamedByItsFirstRow) {
+  ScopedWorkDir workDir;
+  layOut();
+  const std::string row7 = "row =7  " + std::string(57, '-');
+  const std::string row8 = "row =8  " + std::string(57, '-');
+  writePage("f_00007.htm",
+            {row7, "col =1  name = Day", "  ", "Calendar 2024", row8, "col =1  name = Day", "  ",
+             "books list", row8, "col =2  name = Notes", "  ", "books again"});
+  ASSERT_EQ(runIndex(workDir).exitStatus, 0);
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/page_f_00007.htm"), "<title>Calendar 2024"));
+  // "books" twice, neither in the title: 2, not 5.
+  const std::string postings = fileText("wordmill/htm_out/search/p0.js");
+  EXPECT_TRUE(holds(postings, R"(wordmill.postings("books",[[2,2,)")) << postings;
+}
+
 // What the browser selects on a double-click is not always a word the index holds: it
 // leaves the sign off an amount, keeps "don't" whole and cuts a run of Chinese letters
 // into dictionary words. The selections below are Chromium's (bench/wordmill_check.py

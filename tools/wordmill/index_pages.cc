@@ -1,6 +1,7 @@
 #include "wordmill/index_pages.h"
 
-#include <optional>
+#include <utility>
+#include <vector>
 
 #include "wordmill/html_text.h"
 #include "wordmill/safe_name.h"
@@ -52,41 +53,46 @@ std::string indexStart(std::string_view title, std::string_view adverts) {
   return out;
 }
 
-/// One letter's page, "index_<letter>.htm", filled a word at a time.
-class LetterPage {
- public:
-  LetterPage(std::string_view letter, std::string_view adverts)
-      : name_("index_" + safeNameOf(letter) + ".htm"), letter_(letter) {
-    content_ = indexStart(letter, adverts);
-    content_ += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
-  }
-  const std::string& letter() const { return letter_; }
-  void add(const IndexEntry& entry) {
-    appendWordLine(words_, entry);
-    ++count_;
-  }
-  /// Writes the page; adds its line to the index.
-  bool write(OutputSink& sink, std::string& index) {
-    content_ += "<p>" + wordCount(count_) + "</p>\r\n<p class=\"words\">\r\n";
-    content_ += words_;
-    content_ += "</p>\r\n";
-    content_ += pageEnd();
-    index += "<a href=\"" + name_ + "\">";
-    appendEscaped(index, letter_);
-    index += "</a> " + std::to_string(count_) + "<br>\r\n";
-    return sink.write(name_, content_);
-  }
+// A letter page goes out in pieces of about this size: one letter may hold most words.
+constexpr std::size_t kLetterPiece = 256u << 10;
 
- private:
-  static std::string wordCount(std::size_t count) {
-    return std::to_string(count) + (count == 1 ? " word" : " words");
+std::string wordCount(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " word" : " words");
+}
+
+/// The first letters of the keys in order, with the number of words of each.
+std::vector<std::pair<std::string, std::size_t>> lettersOf(std::size_t words,
+                                                           const IndexWordAt& wordAt) {
+  std::vector<std::pair<std::string, std::size_t>> letters;
+  for (std::size_t rank = 0; rank < words; ++rank) {
+    const std::string_view letter = firstCharacter(wordAt(rank).key);
+    if (letters.empty() || letters.back().first != letter) letters.emplace_back(letter, 0);
+    ++letters.back().second;
   }
-  std::string name_;
-  std::string letter_;
-  std::string content_;
-  std::string words_;
-  std::size_t count_ = 0;
-};
+  return letters;
+}
+
+/// Writes one letter's page, "index_<letter>.htm", of the `count` words from `first` on,
+/// a piece at a time.
+bool writeLetterPage(OutputSink& sink, std::string_view letter, std::size_t count,
+                     std::size_t first, const IndexWordAt& wordAt, std::string_view adverts) {
+  const std::string name = "index_" + safeNameOf(letter) + ".htm";
+  std::string piece = indexStart(letter, adverts);
+  piece += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
+  piece += "<p>" + wordCount(count) + "</p>\r\n<p class=\"words\">\r\n";
+  bool wrote = sink.write(name, piece);
+  piece.clear();
+  for (std::size_t rank = first; rank < first + count && wrote; ++rank) {
+    appendWordLine(piece, wordAt(rank));
+    if (piece.size() >= kLetterPiece) {
+      wrote = sink.append(name, piece);
+      piece.clear();
+    }
+  }
+  piece += "</p>\r\n";
+  piece += pageEnd();
+  return wrote && sink.append(name, piece);
+}
 
 }  // namespace
 
@@ -105,19 +111,16 @@ bool writeIndexPages(OutputSink& sink, std::size_t words, const IndexWordAt& wor
     for (std::size_t rank = 0; rank < words; ++rank) appendWordLine(index, wordAt(rank));
     index += "</p>\r\n";
   } else {
+    // Each letter's page lists its count before its words: the counts come first.
     index += "<p class=\"letters\">\r\n";
-    std::optional<LetterPage> page;
-    for (std::size_t rank = 0; rank < words && wrote; ++rank) {
-      const IndexEntry entry = wordAt(rank);
-      const std::string_view letter = firstCharacter(entry.key);
-      if (page && page->letter() != letter) {
-        wrote = page->write(sink, index);
-        page.reset();
-      }
-      if (!page) page.emplace(letter, adverts);
-      page->add(entry);
+    std::size_t first = 0;
+    for (const auto& [letter, count] : lettersOf(words, wordAt)) {
+      if (wrote) wrote = writeLetterPage(sink, letter, count, first, wordAt, adverts);
+      index += "<a href=\"index_" + safeNameOf(letter) + ".htm\">";
+      appendEscaped(index, letter);
+      index += "</a> " + std::to_string(count) + "<br>\r\n";
+      first += count;
     }
-    if (page && wrote) wrote = page->write(sink, index);
     index += "</p>\r\n";
   }
   return wrote && sink.write("index.htm", index + pageEnd()) &&

@@ -166,6 +166,7 @@ class PageIndexer {
     afterRowCaption_ = false;
     column_ = 0;
     row_ = 0;
+    cellRow_ = 0;
     title_.clear();
   }
 
@@ -178,6 +179,7 @@ class PageIndexer {
       if (found->kind == Caption::Kind::kRow) {
         caption = rowCaption = true;
         if (row_ == 0) row_ = found->number;
+        cellRow_ = found->number;
       } else if (afterRowCaption_) {
         caption = true;
         column_ = found->number;
@@ -185,7 +187,9 @@ class PageIndexer {
     }
     afterRowCaption_ = rowCaption;
     if (!caption) {
-      const bool inTitle = column_ == 1;
+      // The title is the first cell of the page's own row: a page of many rows (the
+      // calendar's) is named by its first.
+      const bool inTitle = column_ == 1 && cellRow_ == row_;
       if (inTitle) addToTitle(trimmed(line));
       for (const WordSpan& span : splitWords(line)) {
         words_.add(line.substr(span.begin, span.end - span.begin), lineNumber_, line, span,
@@ -238,6 +242,7 @@ class PageIndexer {
   bool afterRowCaption_ = false;
   unsigned long column_ = 0;
   unsigned long row_ = 0;
+  unsigned long cellRow_ = 0;  // the row of the cell being read
   std::string title_;
 };
 
