@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 // The words are spread over this many spill files by number; finish() holds one at a time.
 constexpr std::size_t kGroups = 256;
 constexpr std::size_t kGroupBuffer = 16u << 10;
-// Lines of a page shown for a word on its word page.
-constexpr std::size_t kHitsShown = 1;
 // The search box loads its postings in files of about this size.
 constexpr std::size_t kScriptFileSize = 256u << 10;
 constexpr std::size_t kPagesPerScript = 1000;
@@ -82,7 +80,7 @@ WordIndex::WordIndex(OutputSink& sink, std::string spillDirectory, std::string a
   fs::remove_all(systemPath(spillDirectory_), error);
   fs::create_directories(systemPath(spillDirectory_), error);
   for (std::size_t group = 0; group < kGroups && healthy_; ++group) {
-    const std::string path = spillDirectory_ + "/" + std::to_string(group);
+    const std::string path = spillPath(group);
     std::FILE* file = openFile(path, "w+b");
     if (!file) {
       fail("cannot write " + path);
@@ -102,6 +100,10 @@ WordIndex::~WordIndex() {
   fs::remove_all(systemPath(spillDirectory_), ignored);
 }
 
+std::string WordIndex::spillPath(std::size_t group) const {
+  return spillDirectory_ + "/" + std::to_string(group);
+}
+
 void WordIndex::fail(const std::string& what) {
   healthy_ = false;
   if (error_.empty()) error_ = what;
@@ -109,8 +111,8 @@ void WordIndex::fail(const std::string& what) {
 
 void WordIndex::beginPage(std::string copyName) {
   pages_.push_back({texts_.keep(copyName), {}, 0});
-  pageSlots_.clear();
   pageHits_.clear();
+  windows_.clear();
 }
 
 std::uint32_t WordIndex::keyOf(std::string_view written) {
@@ -146,44 +148,39 @@ std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumb
   ++key.occurrences;
   const auto page = static_cast<std::uint32_t>(pages_.size() - 1);
   if (key.lastPage != page) {
+    // The word's first line in this page is the one its entry shows.
     key.lastPage = page;
     ++key.pages;
-  }
-  auto [slot, fresh] = pageSlots_.emplace(id, pageHits_.size());
-  if (fresh) pageHits_.push_back({id, 0, 0, {}});
-  PageHits& hits = pageHits_[slot->second];
-  ++hits.count;
-  if (inTitle) ++hits.inTitle;
-  const bool newLine = hits.hits.empty() || hits.hits.back().line != lineNumber;
-  if (newLine && hits.hits.size() < kHitsShown) {
+    key.pageSlot = static_cast<std::uint32_t>(pageHits_.size());
     WordSpan word = span;
     const std::string_view window = windowAround(line, word);
-    hits.hits.push_back({lineNumber, static_cast<std::uint16_t>(word.begin),
-                         static_cast<std::uint16_t>(word.end), std::string(window)});
+    pageHits_.push_back({id, 0, 0, lineNumber, static_cast<std::uint16_t>(word.begin),
+                         static_cast<std::uint16_t>(word.end), windows_.size(), window.size()});
+    windows_ += window;
   }
+  PageHits& hits = pageHits_[key.pageSlot];
+  ++hits.count;
+  if (inTitle) ++hits.inTitle;
   return key.name;
 }
 
 void WordIndex::spill(const PageHits& hits) {
+  const std::string_view window =
+      std::string_view(windows_).substr(hits.windowStart, hits.windowLength);
   record_.clear();
+  putNumber(record_, hits.key);
+  putNumber(record_, static_cast<std::uint32_t>(7 * 4 + window.size()));  // the rest
   putNumber(record_, static_cast<std::uint32_t>(pages_.size() - 1));
   putNumber(record_, hits.count);
   putNumber(record_, hits.inTitle);
-  putNumber(record_, static_cast<std::uint32_t>(hits.hits.size()));
-  for (const Hit& hit : hits.hits) {
-    putNumber(record_, hit.line);
-    putNumber(record_, hit.wordBegin | static_cast<std::uint32_t>(hit.wordEnd) << 16);
-    putNumber(record_, static_cast<std::uint32_t>(hit.window.size()));
-    record_ += hit.window;
-  }
-  std::string head;
-  putNumber(head, hits.key);
-  putNumber(head, static_cast<std::uint32_t>(record_.size()));
+  putNumber(record_, 1);  // lines shown
+  putNumber(record_, hits.line);
+  putNumber(record_, hits.wordBegin | static_cast<std::uint32_t>(hits.wordEnd) << 16);
+  putNumber(record_, static_cast<std::uint32_t>(window.size()));
+  record_ += window;
   const std::size_t group = hits.key % kGroups;
-  std::FILE* file = groups_[group];
-  groupSizes_[group] += head.size() + record_.size();
-  if (std::fwrite(head.data(), 1, head.size(), file) != head.size() ||
-      std::fwrite(record_.data(), 1, record_.size(), file) != record_.size()) {
+  groupSizes_[group] += record_.size();
+  if (std::fwrite(record_.data(), 1, record_.size(), groups_[group]) != record_.size()) {
     fail("cannot write the spill files in " + spillDirectory_);
   }
 }
@@ -193,20 +190,22 @@ void WordIndex::endPage(std::string title, unsigned long row) {
   pages_.back().row = row;
   if (!healthy_) return;
   for (const PageHits& hits : pageHits_) spill(hits);
-  pageSlots_.clear();
   pageHits_.clear();
+  windows_.clear();
 }
 
-WordPageEntry WordIndex::entryOf(const SpillRecord& record, std::string& body) {
-  body.assign(record.body);
-  std::string_view in = body;
+void WordIndex::readEntry(std::string_view in, std::uint32_t score, WordPageEntry& entry) {
+  entry.hits.clear();
   if (in.size() < 16) {
     fail("cannot read the spill files in " + spillDirectory_);
-    return {};
+    return;
   }
   const std::uint32_t pageNumber = takeNumber(in);
   const PageInfo& page = pages_[pageNumber];
-  WordPageEntry entry{page.copyName, page.title, page.row, takeNumber(in), {}};
+  entry.copyName = page.copyName;
+  entry.title = page.title;
+  entry.row = page.row;
+  entry.occurrences = takeNumber(in);
   takeNumber(in);  // in the title: already in the score
   for (std::uint32_t hits = takeNumber(in); hits > 0; --hits) {
     HitLine hit;
@@ -220,15 +219,18 @@ WordPageEntry WordIndex::entryOf(const SpillRecord& record, std::string& body) {
   }
   // The search box needs the page, its rank and one line to show.
   script_ += '[';
-  script_ += std::to_string(pageNumber) + "," + std::to_string(record.score);
+  script_ += std::to_string(pageNumber);
+  script_ += ',';
+  script_ += std::to_string(score);
   if (!entry.hits.empty()) {
     const HitLine& hit = entry.hits.front();
-    script_ += "," + std::to_string(hit.line) + ",";
+    script_ += ',';
+    script_ += std::to_string(hit.line);
+    script_ += ',';
     appendScriptString(script_, hit.window);
   }
   script_ += "],";
   putScript(false);
-  return entry;
 }
 
 void WordIndex::putScript(bool all) {
@@ -242,18 +244,27 @@ void WordIndex::putScript(bool all) {
 }
 
 void WordIndex::entriesOf(SortedSpill& sorted, const SpillRecord& first, std::size_t count,
-                          std::vector<WordPageEntry>& entries, std::deque<std::string>& bodies) {
-  entries.clear();
-  bodies.clear();
+                          std::vector<WordPageEntry>& entries) {
+  // The records' bodies are copied first, into one buffer, and read after: the entries
+  // point into it, and it must not move under them.
   const std::uint32_t word = first.key;  // `first` may be the record next() replaces
-  entries.push_back(entryOf(first, bodies.emplace_back()));
-  while (entries.size() < count && healthy_) {
-    const SpillRecord* record = sorted.next();
+  batch_.clear();
+  batchRecords_.clear();
+  const SpillRecord* record = &first;
+  while (true) {
+    batchRecords_.push_back({batch_.size(), record->body.size(), record->score});
+    batch_ += record->body;
+    if (batchRecords_.size() == count) break;
+    record = sorted.next();
     if (!record || record->key != word) {
       fail("cannot read the spill files in " + spillDirectory_);
-      return;
+      break;
     }
-    entries.push_back(entryOf(*record, bodies.emplace_back()));
+  }
+  entries.resize(batchRecords_.size());
+  for (std::size_t i = 0; i < batchRecords_.size() && healthy_; ++i) {
+    const BatchRecord& kept = batchRecords_[i];
+    readEntry(std::string_view(batch_).substr(kept.start, kept.length), kept.score, entries[i]);
   }
 }
 
@@ -272,15 +283,14 @@ void WordIndex::writeKey(SortedSpill& sorted, const SpillRecord& first) {
   script_ += "wordmill.postings(";
   appendScriptString(script_, key.key);
   script_ += ",[";
-  std::vector<WordPageEntry> entries;
-  std::deque<std::string> bodies;  // the entries point into them
+  std::vector<WordPageEntry>& entries = entries_;
   std::string searchLink = searchPageFileName(searchPages_[key.searchPage]) + "#";
   searchLink += key.name;
   if (count <= kEntriesPerWordPage) {
     // A word in few pages gets a section of a shared word page.
     if (wordGroupEntries_ + count > kEntriesPerWordPage) writeWordGroup();
     if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_);
-    entriesOf(sorted, first, count, entries, bodies);
+    entriesOf(sorted, first, count, entries);
     appendWordSection(wordGroup_, key.display, key.name, searchLink, key.pages, key.occurrences,
                       entries);
     wordGroupEntries_ += count;
@@ -296,7 +306,7 @@ void WordIndex::writeKey(SortedSpill& sorted, const SpillRecord& first) {
       break;
     }
     const std::size_t from = part * kEntriesPerWordPage;
-    entriesOf(sorted, *partFirst, std::min(count - from, kEntriesPerWordPage), entries, bodies);
+    entriesOf(sorted, *partFirst, std::min(count - from, kEntriesPerWordPage), entries);
     if (!sink_.write(wordPageFileName(key.name, part),
                      wordPageHtml(key.display, key.name, searchLink, adverts_, part, parts,
                                   from + 1, key.pages, key.occurrences, entries))) {
@@ -345,6 +355,8 @@ bool WordIndex::writeGroup(std::size_t group) {
   }
   std::fclose(file);
   groups_[group] = nullptr;
+  // Removed at once, its pages may never reach the disk.
+  removeFile(spillPath(group));
   return healthy_;
 }
 

@@ -7,18 +7,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "wordmill/index_pages.h"
 #include "wordmill/output_sink.h"
 #include "wordmill/text_pool.h"
 #include "wordmill/text_table.h"
+#include "wordmill/word_pages.h"
 #include "wordmill/word_splitter.h"
 
 namespace vorkal::wordmill {
-
-struct WordPageEntry;
 struct SpillRecord;
 class SortedSpill;
 
@@ -96,34 +94,35 @@ class WordIndex {
     std::uint32_t searchPage = 0;
     std::uint32_t wordGroup = 0;   // its shared word page, from 1; 0 for pages of its own
     std::uint32_t scriptFile = 0;  // "search/p<n>.js" holds its postings
+    std::uint32_t pageSlot = 0;    // its place in pageHits_ while lastPage is read
   };
-  struct Hit {
-    std::uint32_t line = 0;
-    std::uint16_t wordBegin = 0;
-    std::uint16_t wordEnd = 0;
-    std::string window;
-  };
+  /// What the page being read holds of one word: its occurrences, those in the title, and
+  /// the first line that holds it, of which a piece is kept in windows_.
   struct PageHits {
     std::uint32_t key = 0;
     std::uint32_t count = 0;
     std::uint32_t inTitle = 0;
-    std::vector<Hit> hits;
+    std::uint32_t line = 0;
+    std::uint16_t wordBegin = 0;
+    std::uint16_t wordEnd = 0;
+    std::size_t windowStart = 0;
+    std::size_t windowLength = 0;
   };
 
   std::uint32_t keyOf(std::string_view written);
   void spill(const PageHits& hits);
   /// Writes the word pages and the search postings of the words of one spill file.
   bool writeGroup(std::size_t group);
-  /// The word page entry of a record, whose body is kept in `body`; adds it to the search
-  /// postings too.
-  WordPageEntry entryOf(const SpillRecord& record, std::string& body);
+  /// Reads into `entry` the word page entry of a record's body, which ranks `score`; adds it
+  /// to the search postings too.
+  void readEntry(std::string_view body, std::uint32_t score, WordPageEntry& entry);
   /// The word pages and search postings of one word, whose first record is `first`; the
   /// rest of its records come next from `sorted`.
   void writeKey(SortedSpill& sorted, const SpillRecord& first);
-  /// The entries of `count` records of a word, `first` and those after it, their bodies
-  /// kept in `bodies`.
+  /// The entries of `count` records of a word, `first` and those after it; they point into
+  /// batch_.
   void entriesOf(SortedSpill& sorted, const SpillRecord& first, std::size_t count,
-                 std::vector<WordPageEntry>& entries, std::deque<std::string>& bodies);
+                 std::vector<WordPageEntry>& entries);
   /// Writes out the search postings held once they fill a piece, or all of them.
   void putScript(bool all);
   /// Where a word's entries are: its own page or its section of a shared one.
@@ -139,6 +138,8 @@ class WordIndex {
   /// The search box's list of pages, in files of kPagesPerScript pages.
   void writePageLists();
   void fail(const std::string& what);
+  /// The spill file of a group of words.
+  std::string spillPath(std::size_t group) const;
 
   OutputSink& sink_;
   std::string spillDirectory_;
@@ -152,9 +153,18 @@ class WordIndex {
   TextTable keyTable_;
   std::vector<std::uint32_t> order_;  // the keys in index order
   std::deque<PageInfo> pages_;
-  std::unordered_map<std::uint32_t, std::size_t> pageSlots_;
-  std::vector<PageHits> pageHits_;
+  std::vector<PageHits> pageHits_;  // of the page being read
+  std::string windows_;             // their lines' pieces
   std::string record_;
+  /// The records of the entries being written: their bodies end to end, and where each is.
+  struct BatchRecord {
+    std::size_t start;
+    std::size_t length;
+    std::uint32_t score;
+  };
+  std::string batch_;
+  std::vector<BatchRecord> batchRecords_;
+  std::vector<WordPageEntry> entries_;  // kept, so that their lines' lists keep their room
   std::uint64_t occurrences_ = 0;
   bool healthy_ = true;
   std::string error_;
