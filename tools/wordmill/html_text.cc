@@ -1,10 +1,25 @@
 #include "wordmill/html_text.h"
 
+#include <array>
+
 namespace vorkal::wordmill {
+
+namespace {
+
+// The bytes that stand for themselves in HTML text and attributes: all but & < > ".
+constexpr auto kPlain = [] {
+  std::array<bool, 256> plain{};
+  plain.fill(true);
+  for (const unsigned char c : {'&', '<', '>', '"'}) plain[c] = false;
+  return plain;
+}();
+
+}  // namespace
 
 void appendEscaped(std::string& out, std::string_view text) {
   std::size_t from = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
+    if (kPlain[static_cast<unsigned char>(text[at])]) continue;
     std::string_view reference;
     switch (text[at]) {
       case '&':

@@ -22,10 +22,12 @@ ValidText toValidUtf8(std::string_view bytes) {
   result.text.reserve(bytes.size());
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const auto byte = static_cast<unsigned char>(bytes[at]);
-    if (byte < 0x80) {
-      result.text.push_back(static_cast<char>(byte));
-      ++at;
+    // Runs of ASCII, most of a page, go across whole.
+    std::size_t ascii = at;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    if (ascii > at) {
+      result.text.append(bytes.substr(at, ascii - at));
+      at = ascii;
       continue;
     }
     utf8proc_int32_t codePoint = 0;
