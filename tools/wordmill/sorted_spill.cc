@@ -119,7 +119,7 @@ SortedSpill::SortedSpill(std::FILE* file, std::uint64_t size, std::string runsPa
   std::string().swap(bytes_);
   std::vector<Sortable>().swap(order_);
   const std::size_t piece =
-      std::max(kSmallestPiece, budget_ / std::max<std::size_t>(1, runFiles_.size()));
+      std::max(kSmallestRunPiece, budget_ / std::max<std::size_t>(1, runFiles_.size()));
   for (const std::string& path : runFiles_) {
     std::FILE* run = openFile(path, "rb");
     if (!run) {
