@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 // The words are spread over this many spill files by number; finish() holds one at a time.
 constexpr std::size_t kGroups = 256;
 constexpr std::size_t kGroupBuffer = 16u << 10;
+// A spill record's body before its line's piece: page, occurrences, in the title, lines
+// shown (one), and that line's number, the word's place in it and the piece's length.
+constexpr std::size_t kRecordFixedBody = 7 * sizeof(std::uint32_t);
 // The search box loads its postings in files of about this size.
 constexpr std::size_t kScriptFileSize = 256u << 10;
 constexpr std::size_t kPagesPerScript = 1000;
@@ -109,7 +112,7 @@ void WordIndex::fail(const std::string& what) {
   if (error_.empty()) error_ = what;
 }
 
-void WordIndex::beginPage(std::string copyName) {
+void WordIndex::beginPage(std::string_view copyName) {
   pages_.push_back({texts_.keep(copyName), {}, 0});
   pageHits_.clear();
   windows_.clear();
@@ -169,7 +172,7 @@ void WordIndex::spill(const PageHits& hits) {
       std::string_view(windows_).substr(hits.windowStart, hits.windowLength);
   record_.clear();
   putNumber(record_, hits.key);
-  putNumber(record_, static_cast<std::uint32_t>(7 * 4 + window.size()));  // the rest
+  putNumber(record_, static_cast<std::uint32_t>(kRecordFixedBody + window.size()));
   putNumber(record_, static_cast<std::uint32_t>(pages_.size() - 1));
   putNumber(record_, hits.count);
   putNumber(record_, hits.inTitle);
@@ -185,7 +188,7 @@ void WordIndex::spill(const PageHits& hits) {
   }
 }
 
-void WordIndex::endPage(std::string title, unsigned long row) {
+void WordIndex::endPage(std::string_view title, unsigned long row) {
   pages_.back().title = texts_.keep(title);
   pages_.back().row = row;
   if (!healthy_) return;

@@ -46,13 +46,13 @@ class WordIndex {
   WordIndex& operator=(const WordIndex&) = delete;
 
   /// Begins the next page, whose copy is `copyName`.
-  void beginPage(std::string copyName);
+  void beginPage(std::string_view copyName);
   /// Counts a word as written at `span` of line `lineNumber` of the page; `inTitle` when the
   /// line belongs to the row's title. Returns the safe name of the word's pages.
   std::string_view add(std::string_view written, std::uint32_t lineNumber, std::string_view line,
                        WordSpan span, bool inTitle);
   /// Ends the page begun last, with its title and row number as read.
-  void endPage(std::string title, unsigned long row);
+  void endPage(std::string_view title, unsigned long row);
 
   /// Writes every word page, search page and search script. False when a file could not be
   /// written.
