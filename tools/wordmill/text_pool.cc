@@ -15,7 +15,6 @@ std::string_view TextPool::keep(std::string_view text) {
   if (text.size() > kBlockSize / 4) {
     // A long text gets a block of its own, leaving the room in the current one to others.
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
-    capacity_ += text.size();
     std::memcpy(blocks_.back().get(), text.data(), text.size());
     return {blocks_.back().get(), text.size()};
   }
@@ -23,7 +22,6 @@ std::string_view TextPool::keep(std::string_view text) {
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
     free_ = blocks_.back().get();
     left_ = kBlockSize;
-    capacity_ += kBlockSize;
   }
   char* const copy = free_;
   std::memcpy(copy, text.data(), text.size());

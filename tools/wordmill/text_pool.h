@@ -19,14 +19,10 @@ class TextPool {
   /// A lasting copy of `text`.
   std::string_view keep(std::string_view text);
 
-  /// The bytes the blocks take.
-  std::size_t capacity() const { return capacity_; }
-
  private:
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;
   std::size_t left_ = 0;
-  std::size_t capacity_ = 0;
 };
 
 }  // namespace vorkal::wordmill
