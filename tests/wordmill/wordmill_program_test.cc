@@ -519,6 +519,7 @@ TEST(WordmillProgram, SaysSoWhenThereAreNoPages) {
     const auto run = runIndex(workDir);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_TRUE(holds(run.output, "pages 0, distinct words 0, files written 2,")) << run.output;
+    EXPECT_TRUE(holds(fileText("wordmill/wordmill.log"), "pages 0, distinct words 0,"));
     EXPECT_TRUE(holds(fileText("wordmill/htm_out/index.htm"), "No pages were found in htm_in"));
   }
 }
@@ -558,6 +559,9 @@ TEST(WordmillProgram, AFailedRunKeepsThePreviousResults) {
   EXPECT_EQ(errors.str().find('\n'), errors.str().size() - 1);
   EXPECT_EQ(results(), before);
   EXPECT_FALSE(fs::exists("wordmill/htm_out.new"));
+  // The old index.log stays with the old index: wordmill.log beside it says why.
+  EXPECT_TRUE(holds(fileText("wordmill/wordmill.log"), "wordmill_index: cannot write htm_out: "))
+      << fileText("wordmill/wordmill.log");
 }
 
 }  // namespace

@@ -269,6 +269,16 @@ class PageIndexer {
   std::string title_;
 };
 
+/// Says why a run failed, on the console and in wordmill.log (htm_out keeps the previous
+/// index, so its index.log cannot tell).
+int failed(const IndexRun& run, const std::string& why, std::ostream& errors) {
+  errors << "wordmill_index: " << why << '\n';
+  writeFileAtomically(run.directory + "/wordmill.log",
+                      "wordmill_index: " + why + "; the previous index in htm_out is kept\r\n",
+                      Durability::noFlush);
+  return 1;
+}
+
 }  // namespace
 
 int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
@@ -322,14 +332,13 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
                               secondsText;
   if (folder.error().empty()) report.line(summary);
   if (!words.error().empty() && folder.error().empty()) {
-    errors << "wordmill_index: cannot write htm_out: " << words.error() << '\n';
-    return 1;
+    return failed(run, "cannot write htm_out: " + words.error(), errors);
   }
   folder.write("index.log", report.log());
-  if (!folder.commit()) {
-    errors << "wordmill_index: cannot write htm_out: " << folder.error() << '\n';
-    return 1;
-  }
+  if (!folder.commit()) return failed(run, "cannot write htm_out: " + folder.error(), errors);
+  // The last run's outcome stands beside htm_out, where a failed run leaves the old index.
+  writeFileAtomically(run.directory + "/wordmill.log", "wordmill_index: " + summary + "\r\n",
+                      Durability::noFlush);
   return 0;
 }
 
