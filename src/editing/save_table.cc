@@ -10,6 +10,7 @@
 #include "core/write_failure.h"
 #include "editing/index_hand_off.h"
 #include "editing/table_menu.h"
+#include "export/icalendar.h"
 #include "export/table_page.h"
 #include "model/export_csv.h"
 #include "platform/program_end.h"
@@ -17,11 +18,21 @@
 namespace vorkal {
 namespace {
 
-void printResult(Console& console, const std::string& what, int lines) {
-  console.printLine();
-  console.print(what + "   lines = ");
-  console.printNumber(lines);
+void printCounted(Console& console, const std::string& what, const char* counted, int count) {
+  console.print(what + "   " + counted + " = ");
+  console.printNumber(count);
   console.printLine(" ==========");
+}
+
+// `calendarFile` is the calendar file written beside the table, if any.
+void printResult(Console& console, const std::string& what, int lines,
+                 const std::optional<std::pair<std::string, int>>& calendarFile) {
+  console.printLine();
+  printCounted(console, what, "lines", lines);
+  if (calendarFile) {
+    printCounted(console, "notes for a calendar program (*.ics) ========== " + calendarFile->first,
+                 "notes", calendarFile->second);
+  }
   console.printLine();
   AnyKeyToContinue(console);
 }
@@ -57,11 +68,34 @@ const std::array<TableMenuEntry, 3> kSaveCopyMenu{{
      [](TableMenu& m) { return exitMenu(m.s) ? MenuResult::leave : MenuResult::keep; }},
 }};
 
+// The table file the user opened: the notes keep its name from save to save.
+std::string openedTableFile(const AppState& st) {
+  return st.chosenFile.empty() ? st.chosenTable : st.chosenFile;
+}
+
+// Writes the notes of the table's calendar beside the table file just written; returns the
+// file's name (as shown) and its notes when there is one.
+std::optional<std::pair<std::string, int>> writeNotesCalendar(Session& s, WorkTable& table,
+                                                              const LocalTime& utcNow) {
+  const AppState& st = s.state;
+  const std::string file = calendarFileName(st.archiveName);
+  const CalendarFileResult written = writeCalendarFile(
+      table, st.codePageNumber(), calendarNameOf(openedTableFile(st)), utcNow, file);
+  if (written.failure) {
+    ReportPartialWriteFailure(s, *written.failure,
+                              "The table was saved as \"" + st.archiveName +
+                                  "\"; the calendar file of its notes is not written.");
+  }
+  if (written.notes == 0) return std::nullopt;
+  return std::make_pair(shownFileName(file, st.codePageNumber()), written.notes);
+}
+
 }  // namespace
 
 void SaveTable(Session& s, WorkTable& table) {
   AppState& st = s.state;
   const std::string stamp = freeArchiveStamp(s.clock, true);
+  const LocalTime utcNow = s.clock.utcNow();
   st.archiveName = archiveFileName(stamp);
   ProgressLine progress(s.console, s.clock, "saving", "rows");
   const ExportResult saved = ExportCsv(table, st.archiveName, &progress);
@@ -80,9 +114,10 @@ void SaveTable(Session& s, WorkTable& table) {
         s, *failure,
         "The table was saved as \"" + st.archiveName + "\"; its page is not complete.");
   }
+  const auto calendarFile = writeNotesCalendar(s, table, utcNow);
   printResult(s.console,
               "save to (*.csv, *.htm) ========== " + std::string(kArchivePrefix) + stamp + ".*",
-              saved.lines);
+              saved.lines, calendarFile);
   SaveCopyMenu(s, table);
 }
 
@@ -125,8 +160,9 @@ void CopyTable(Session& s, WorkTable& table) {
     return;
   }
   table.markSaved(st.tableName);
+  const auto calendarFile = writeNotesCalendar(s, table, s.clock.utcNow());
   printResult(console, "copy to ========== " + shownFileName(st.archiveName, codePage),
-              copied.lines);
+              copied.lines, calendarFile);
 }
 
 }  // namespace vorkal
