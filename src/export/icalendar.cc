@@ -202,8 +202,7 @@ std::string calendarHead(std::string_view calendarName) {
       "BEGIN:VCALENDAR\r\n"
       "VERSION:2.0\r\n"
       "PRODID:-//vorkal//vorkal_free_01_007 notes//EN\r\n"
-      "CALSCALE:GREGORIAN\r\n"
-      "METHOD:PUBLISH\r\n";
+      "CALSCALE:GREGORIAN\r\n";
   ical::appendFolded(head, "X-WR-CALNAME:" + ical::escapeText(calendarName));
   return head;
 }

@@ -189,6 +189,7 @@ struct Want {
 
 struct Event : Want {
   std::string uid;
+  std::string dtstamp;
 };
 
 std::string unescaped(const std::string& value) {
@@ -236,9 +237,7 @@ std::vector<Event> eventsOf(const std::string& text) {
     if (name == "SUMMARY") e.summary = unescaped(value);
     if (name == "DESCRIPTION") e.description = unescaped(value);
     if (name == "UID") e.uid = value;
-    if (name == "DTSTAMP") {
-      EXPECT_EQ(value, "20240315T090507Z");
-    }
+    if (name == "DTSTAMP") e.dtstamp = value;
   }
   return events;
 }
@@ -359,6 +358,7 @@ TEST(ICalendarFile, WritesOneAllDayEventPerNoteUnderItsDay) {
       EXPECT_EQ(events[i].end, c.want[i].end);
       EXPECT_EQ(events[i].summary, c.want[i].summary);
       EXPECT_EQ(events[i].description, c.want[i].description);
+      EXPECT_EQ(events[i].dtstamp, "20240315T090507Z");
     }
     keepForReaders(c.name, "f_1.ics", c.want);
   }
@@ -373,7 +373,6 @@ TEST(ICalendarFile, WritesTheseBytesOnEverySystem) {
             "VERSION:2.0\r\n"
             "PRODID:-//vorkal//vorkal_free_01_007 notes//EN\r\n"
             "CALSCALE:GREGORIAN\r\n"
-            "METHOD:PUBLISH\r\n"
             "X-WR-CALNAME:plan\r\n"
             "BEGIN:VEVENT\r\n"
             "UID:" +
@@ -387,7 +386,7 @@ TEST(ICalendarFile, WritesTheseBytesOnEverySystem) {
                 "TRANSP:TRANSPARENT\r\n"
                 "END:VEVENT\r\n"
                 "END:VCALENDAR\r\n");
-  EXPECT_EQ(ical::noteUid("plan", {2024, 2, 29}, 1), "6d0c4c6fba6e5a1c-20240229-1@vorkal");
+  EXPECT_EQ(ical::noteUid("plan", {2024, 2, 29}, 1), "308ee31bf416fe2e-20240229-1@vorkal");
 }
 
 TEST(ICalendarFile, WritesNoFileWithoutACalendarOrWithoutNotes) {

@@ -70,7 +70,7 @@ def khal_list(khal, ics, scratch):
                        stdin=subprocess.DEVNULL, capture_output=True)
     listed = subprocess.run(
         [khal, "list", "--format", "{start-date}\t{title}", "--day-format", "",
-         "2000-01-01", "3650d"],
+         "2020-01-01", "3650d"],
         env=env, check=True, stdin=subprocess.DEVNULL, capture_output=True).stdout
     events = []
     for line in listed.decode("utf-8").splitlines():
