@@ -383,7 +383,7 @@ class Bench:
                 lines.append(";;")
                 for day in range(1, days_in_month[month - 1] + (month == 2 and leap) + 1):
                     lines.append("%d.%02d.%02d  ;Mon;" % (year, month, day))
-                    lines.append("Meeting with \xe8lanovi; room %d, notes  second line  "
+                    lines.append("Meeting with \u010dlanovi, room %d, notes  second line  "
                                  "third line;a;b" % day)
         with open(os.path.join(directory, "bench.csv"), "wb") as table:
             table.write("\r\n".join(lines).encode("cp1250") + b"\r\n")
@@ -411,8 +411,13 @@ class Bench:
                 _, peak = run.finish()
                 peaks.append(peak)
                 written = os.listdir(directory)
-                if with_markers and not any(name.endswith(".ics") for name in written):
-                    raise RuntimeError("the save wrote no calendar file")
+                calendars = [name for name in written if name.endswith(".ics")]
+                if with_markers:
+                    with open(os.path.join(directory, calendars[0]), "rb") as f:
+                        events = f.read().count(b"BEGIN:VEVENT")
+                    days = sum(366 if y % 4 == 0 else 365 for y in CALENDAR_YEARS)
+                    if events != days:
+                        raise RuntimeError("%d notes in the calendar file, not %d" % (events, days))
                 for name in written:
                     if name.startswith("f_") and name.endswith((".csv", ".htm", ".ics")):
                         os.remove(os.path.join(directory, name))
