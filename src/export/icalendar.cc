@@ -44,19 +44,87 @@ std::vector<std::string> shownLines(std::string_view cell) {
   return lines;
 }
 
-void appendJoined(std::string& out, const std::vector<std::string>& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) out += '\n';
-    out += lines[i];
+// Bytes of the UTF-8 character that begins with `lead` (1 for a byte that begins none).
+std::size_t characterLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF7) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+// What stands for the byte at `i` in a TEXT value; empty when it stands for itself.
+std::string_view escapeOf(std::string_view text, std::size_t i) {
+  const char c = text[i];
+  switch (c) {
+    case '\\':
+      return "\\\\";
+    case ';':
+      return "\\;";
+    case ',':
+      return "\\,";
+    case '\n':
+    case '\r':  // CR LF and a lone CR are both one line end
+      return "\\n";
+    default: {
+      const auto byte = static_cast<unsigned char>(c);
+      return (byte < 0x20 && c != '\t') || byte == 0x7F ? " " : "";
+    }
   }
 }
 
-void appendProperty(std::string& out, std::string_view name, std::string_view value) {
-  std::string line;
-  line.reserve(name.size() + 1 + value.size());
-  line.append(name).append(":").append(value);
-  appendFolded(out, line);
-}
+// One content line, folded as it is written: a character that would pass the limit goes to
+// a continuation line; every event is made this way, without a text per property.
+class ContentLine {
+ public:
+  explicit ContentLine(std::string& out) : out_(out) {}
+  ~ContentLine() { out_.append(kLineEnd); }
+  ContentLine(const ContentLine&) = delete;
+  ContentLine& operator=(const ContentLine&) = delete;
+
+  /// Writes bytes as they are.
+  void raw(std::string_view bytes) {
+    if (used_ + bytes.size() <= kLineLimit) {
+      out_.append(bytes);
+      used_ += bytes.size();
+      return;
+    }
+    for (std::size_t at = 0; at < bytes.size();) {
+      std::size_t length = characterLength(static_cast<unsigned char>(bytes[at]));
+      length = std::min(length, bytes.size() - at);
+      if (used_ + length > kLineLimit) {
+        out_.append(kLineEnd).append(" ");
+        used_ = 1;  // the space that opens a continuation line counts
+      }
+      out_.append(bytes.substr(at, length));
+      used_ += length;
+      at += length;
+    }
+  }
+  /// Writes `text` as a TEXT value (see escapeText).
+  void text(std::string_view text) {
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const std::string_view escaped = escapeOf(text, i);
+      if (escaped.empty()) continue;
+      raw(text.substr(plain, i - plain));
+      raw(escaped);
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      plain = i + 1;
+    }
+    raw(text.substr(plain));
+  }
+  /// Writes the lines of a cell as one TEXT value, "\n" between them.
+  void lines(const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) raw("\\n");
+      text(lines[i]);
+    }
+  }
+
+ private:
+  std::string& out_;
+  std::size_t used_ = 0;
+};
 
 // FNV-1a: the same on every system and build, so that identifiers survive an update.
 std::uint64_t hashOf(std::string_view text, std::uint64_t hash = 14695981039346656037ULL) {
@@ -73,47 +141,19 @@ std::string escapeText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case ';':
-        out += "\\;";
-        break;
-      case ',':
-        out += "\\,";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        // CR LF and a lone CR are both one line end.
-        if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        out += "\\n";
-        break;
-      default: {
-        const auto byte = static_cast<unsigned char>(c);
-        out += (byte < 0x20 && c != '\t') || byte == 0x7F ? ' ' : c;
-      }
+    const std::string_view escaped = escapeOf(text, i);
+    if (escaped.empty()) {
+      out += text[i];
+      continue;
     }
+    out += escaped;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
   }
   return out;
 }
 
 void appendFolded(std::string& out, std::string_view line) {
-  std::size_t limit = kLineLimit;
-  while (line.size() > limit) {
-    std::size_t cut = limit;
-    // Back to the first byte of a character, so that none is cut in two.
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    if (cut == 0) cut = limit;
-    out.append(line.substr(0, cut)).append(kLineEnd).append(" ");
-    line.remove_prefix(cut);
-    // The space that opens a continuation line counts.
-    limit = kLineLimit - 1;
-  }
-  out.append(line).append(kLineEnd);
+  ContentLine(out).raw(line);
 }
 
 std::string dateValue(int year, int month, int day) {
@@ -166,21 +206,29 @@ std::string noteEvent(const Row& utf8Cells, Day day, int place, std::string_view
   while (note < utf8Cells.size() && isBlank(utf8Cells[note])) ++note;
   if (note == utf8Cells.size()) return {};
   const std::vector<std::string> lines = shownLines(utf8Cells[note]);
-  std::string description;
-  appendJoined(description, lines);
-  for (std::size_t column = 0; column < utf8Cells.size(); ++column) {
-    if (column == note || isBlank(utf8Cells[column])) continue;
-    description += '\n';
-    appendJoined(description, shownLines(utf8Cells[column]));
-  }
   const Day end = nextDay(day);
-  std::string event = "BEGIN:VEVENT\r\n";
-  appendProperty(event, "UID", escapeText(noteUid(calendarName, day, place)));
-  appendProperty(event, "DTSTAMP", dtstamp);
-  appendProperty(event, "DTSTART;VALUE=DATE", dateValue(day.year, day.month, day.day));
-  appendProperty(event, "DTEND;VALUE=DATE", dateValue(end.year, end.month, end.day));
-  appendProperty(event, "SUMMARY", escapeText(lines.empty() ? std::string() : lines.front()));
-  appendProperty(event, "DESCRIPTION", escapeText(description));
+  std::string event;
+  event.reserve(512);
+  event += "BEGIN:VEVENT\r\n";
+  ContentLine(event).raw("UID:" + escapeText(noteUid(calendarName, day, place)));
+  ContentLine(event).raw(std::string("DTSTAMP:").append(dtstamp));
+  ContentLine(event).raw("DTSTART;VALUE=DATE:" + dateValue(day.year, day.month, day.day));
+  ContentLine(event).raw("DTEND;VALUE=DATE:" + dateValue(end.year, end.month, end.day));
+  {
+    ContentLine summary(event);
+    summary.raw("SUMMARY:");
+    if (!lines.empty()) summary.text(lines.front());
+  }
+  {
+    ContentLine description(event);
+    description.raw("DESCRIPTION:");
+    description.lines(lines);
+    for (std::size_t column = 0; column < utf8Cells.size(); ++column) {
+      if (column == note || isBlank(utf8Cells[column])) continue;
+      description.raw("\\n");
+      description.lines(shownLines(utf8Cells[column]));
+    }
+  }
   // A note marks a day; it does not make the day busy.
   event += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
   return event;
