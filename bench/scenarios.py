@@ -32,13 +32,14 @@ HAND_OFF_ROWS = (100000,)
 ROW_PAGE = re.compile(r"f_[0-9]{5,}\.htm$")  # a row page of the index hand-off
 LISTING_NAMES = 400001
 SCENARIOS = ("open", "frame", "insert", "delete", "edit", "row-commands", "columns", "calendar",
-             "undo", "redo", "save", "sort", "hand-off")
+             "undo", "redo", "save", "calendar-save", "sort", "hand-off")
 # The grid's row commands, each a key on the row under the cursor: copy below, move up,
 # move down, copy to the top.
 ROW_COMMANDS = ((b"=", "copy below"), (b"q", "move up"), (b"a", "move down"),
                 (b"*", "copy to the top"))
 DURABLE_COPY = "dd bs=1M conv=fsync of wrk_01.txt"
 REWRITE_GOAL = 1.2
+CALENDAR_YEARS = range(2021, 2031)  # ten calendars, a note under every day
 
 
 class ProgramRun:
@@ -283,7 +284,7 @@ class Bench:
         self.forget_unsaved_work()
         # A row deletion first saves the table as "f_<time stamp>.csv".
         for name in os.listdir(self.table_dir):
-            if name.startswith("f_") and name.endswith((".csv", ".htm")):
+            if name.startswith("f_") and name.endswith((".csv", ".htm", ".ics")):
                 os.remove(os.path.join(self.table_dir, name))
 
     def reload_table(self):
@@ -356,7 +357,7 @@ class Bench:
             peaks.append(peak)
             written = ["wrk_02.txt"] + [
                 name for name in os.listdir(self.table_dir)
-                if name.startswith("f_") and name.endswith((".csv", ".htm"))]
+                if name.startswith("f_") and name.endswith((".csv", ".htm", ".ics"))]
             if os.path.isdir(pages):
                 written += [os.path.join("htm_out", name) for name in os.listdir(pages)]
             copies = " && ".join("dd if='%s' of=dd_copy.tmp bs=1M conv=fsync" % name
@@ -367,6 +368,64 @@ class Bench:
             shutil.rmtree(pages, ignore_errors=True)
         self.record("save (table file and page)", times, baseline,
                     "dd conv=fsync of every file it writes", peaks, 2.0)
+
+    def write_calendar_table(self, directory, with_markers):
+        """Ten years of calendar with a note under every day, in code page 1250. Without
+        markers the rows are the same but no row marks a calendar, so that the save writes
+        no calendar file: the baseline."""
+        days_in_month = (31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31)
+        lines = ["Note;Weekday;More"]
+        for year in CALENDAR_YEARS:
+            leap = year % 4 == 0 and (year % 100 != 0 or year % 400 == 0)
+            marker = "Calendar" if with_markers else "Kalendar"
+            lines += [";;", "%s %d (do not delete, do not copy, do not modify);;" % (marker, year)]
+            for month in range(1, 13):
+                lines.append(";;")
+                for day in range(1, days_in_month[month - 1] + (month == 2 and leap) + 1):
+                    lines.append("%d.%02d.%02d  ;Mon;" % (year, month, day))
+                    lines.append("Meeting with \u010dlanovi, room %d, notes  second line  "
+                                 "third line;a;b" % day)
+        with open(os.path.join(directory, "bench.csv"), "wb") as table:
+            table.write("\r\n".join(lines).encode("cp1250") + b"\r\n")
+
+    def calendar_save_scenario(self):
+        """The save of a table with ten years of notes, against the same rows without a
+        calendar (no calendar file)."""
+        runs = {}
+        for with_markers in (True, False):
+            directory = os.path.join(self.work, "calendar_%s" % ("notes" if with_markers else
+                                                                 "plain"))
+            self.install(directory)
+            self.write_calendar_table(directory, with_markers)
+            runs[with_markers] = directory
+        times, baseline, peaks = [], [], []
+        for _ in range(self.runs):
+            for with_markers, directory in runs.items():
+                run = self.program(directory)
+                run.send(OPEN_TABLE + b"\n")
+                run.await_text(b"<9> save/copy, indexing, end")
+                started = time.perf_counter()
+                run.send(b"9")
+                run.await_text(b"lines = ")
+                (times if with_markers else baseline).append(time.perf_counter() - started)
+                _, peak = run.finish()
+                peaks.append(peak)
+                written = os.listdir(directory)
+                calendars = [name for name in written if name.endswith(".ics")]
+                if with_markers:
+                    with open(os.path.join(directory, calendars[0]), "rb") as f:
+                        events = f.read().count(b"BEGIN:VEVENT")
+                    days = sum(366 if y % 4 == 0 else 365 for y in CALENDAR_YEARS)
+                    if events != days:
+                        raise RuntimeError("%d notes in the calendar file, not %d" % (events, days))
+                for name in written:
+                    if name.startswith("f_") and name.endswith((".csv", ".htm", ".ics")):
+                        os.remove(os.path.join(directory, name))
+                    if name == "f_changes.txt":
+                        os.remove(os.path.join(directory, name))
+                shutil.rmtree(os.path.join(directory, "htm_out"), ignore_errors=True)
+        self.record("save with ten years of notes (.ics)", times, baseline,
+                    "the same save without a calendar", peaks, 1.2)
 
     def sort_scenario(self):
         times, baseline, peaks = [], [], []
@@ -498,6 +557,8 @@ class Bench:
             self.undo_redo_scenario()
         if self.wanted("save"):
             self.save_scenario()
+        if self.wanted("calendar-save"):
+            self.calendar_save_scenario()
         if self.wanted("sort"):
             self.sort_scenario()
         if self.wanted("hand-off"):

@@ -12,7 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh clang-format clang-tidy nodejs  # node runs the index's page script in a test
+# node runs the index's page script in a test; libical, Python's icalendar and khal read the
+# calendar files of saves.
+bash scripts/install-deps.sh clang-format clang-tidy nodejs \
+  pkg-config libical-dev python3-icalendar khal
 bash scripts/check-layers.sh
 bash scripts/check-platform.sh
 bash scripts/check-format.sh

@@ -13,27 +13,7 @@ namespace {
 constexpr std::string_view kLineBreakMark = "  ";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// A line that is blank after trimming is kept as two spaces, so that it still occupies a
-// line of the document instead of vanishing.
-std::string documentLine(std::string_view piece) {
-  const std::string_view trimmed = trimSpaces(piece);
-  return trimmed.empty() ? std::string(kLineBreakMark) : std::string(trimmed);
-}
-
 }  // namespace
-
-std::vector<std::string> cellDocumentLines(std::string_view cellText) {
-  std::vector<std::string> lines;
-  std::string_view rest = cellText;
-  for (auto mark = rest.find(kLineBreakMark); mark != std::string_view::npos;
-       mark = rest.find(kLineBreakMark)) {
-    lines.push_back(documentLine(rest.substr(0, mark)));
-    // Trimming what follows the mark makes a longer run of spaces count as one mark.
-    rest = trimSpaces(rest.substr(mark + kLineBreakMark.size()));
-  }
-  lines.push_back(documentLine(rest));
-  return lines;
-}
 
 std::string encodeCellDocument(const std::vector<std::string>& lines) {
   std::string text;

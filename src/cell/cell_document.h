@@ -5,13 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/cell_lines.h"
 #include "platform/failure.h"
 
 namespace vorkal {
-
-/// The document lines of a cell text: two or more spaces in a row end a line; every line is
-/// trimmed, and a line that is empty after trimming becomes two spaces. Never empty.
-std::vector<std::string> cellDocumentLines(std::string_view cellText);
 
 /// The cell text of a document: every line trimmed and followed by two spaces; empty for a
 /// document without lines.

@@ -34,7 +34,7 @@ std::string FreeTimeStamp(const Clock& clock, std::string_view prefix,
 }
 
 std::string freeArchiveStamp(const Clock& clock, bool withPage) {
-  return withPage ? FreeTimeStamp(clock, kArchivePrefix, {".csv", ".htm"})
+  return withPage ? FreeTimeStamp(clock, kArchivePrefix, {".csv", ".htm", ".ics"})
                   : FreeTimeStamp(clock, kArchivePrefix, {".csv"});
 }
 

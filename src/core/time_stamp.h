@@ -26,7 +26,7 @@ std::string FreeTimeStamp(const Clock& clock, std::string_view prefix,
                           std::initializer_list<std::string_view> endings);
 
 /// The FreeTimeStamp of a new saved table or backup: no table "f_" + stamp + ".csv" exists,
-/// and with `withPage` no page "f_" + stamp + ".htm" either.
+/// and with `withPage` no page "f_" + stamp + ".htm" nor calendar file ".ics" either.
 std::string freeArchiveStamp(const Clock& clock, bool withPage);
 
 /// archiveFileName of a freeArchiveStamp without a page: the name of a new backup.

@@ -10,17 +10,28 @@
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "editing/index_hand_off.h"
+#include "export/icalendar.h"
 #include "export/table_page.h"
 #include "model/export_csv.h"
 
 namespace vorkal {
 namespace {
 
-void printResult(Console& console, const std::string& what, int lines) {
-  console.printLine();
-  console.print(what + "   lines = ");
-  console.printNumber(lines);
+void printCounted(Console& console, const std::string& what, const char* counted, int count) {
+  console.print(what + "   " + counted + " = ");
+  console.printNumber(count);
   console.printLine(" ==========");
+}
+
+// `calendarFile` is the calendar file written beside the table, if any.
+void printResult(Console& console, const std::string& what, int lines,
+                 const std::optional<std::pair<std::string, int>>& calendarFile) {
+  console.printLine();
+  printCounted(console, what, "lines", lines);
+  if (calendarFile) {
+    printCounted(console, "notes for a calendar program (*.ics) ========== " + calendarFile->first,
+                 "notes", calendarFile->second);
+  }
   console.printLine();
   AnyKeyToContinue(console);
 }
@@ -72,11 +83,35 @@ const std::array<MenuEntry<SaveCopy>, 3> kSaveCopyMenu{{
      }},
 }};
 
+// The table file the user opened: the notes keep its name from save to save.
+std::string openedTableFile(const AppState& st) {
+  return st.chosenFile.empty() ? st.chosenTable : st.chosenFile;
+}
+
+// Writes the notes of the table's calendar beside the table file just written; returns the
+// file's name (as shown) and its notes when there is one.
+std::optional<std::pair<std::string, int>> writeNotesCalendar(Session& s, WorkTable& table,
+                                                              const std::string& tableFile,
+                                                              const LocalTime& utcNow) {
+  const AppState& st = s.state;
+  const std::string file = calendarFileName(tableFile);
+  const CalendarFileResult written = writeCalendarFile(
+      table, st.codePageNumber(), calendarNameOf(openedTableFile(st)), utcNow, file);
+  if (written.failure) {
+    ReportPartialWriteFailure(s, *written.failure,
+                              "The table was saved as \"" + tableFile +
+                                  "\"; the calendar file of its notes is not written.");
+  }
+  if (written.notes == 0) return std::nullopt;
+  return std::make_pair(shownFileName(file, st.codePageNumber()), written.notes);
+}
+
 }  // namespace
 
 FlowOutcome SaveTable(Session& s, WorkTable& table) {
   const std::string stamp = freeArchiveStamp(s.clock, true);
   const std::string archive = archiveFileName(stamp);
+  const LocalTime utcNow = s.clock.utcNow();
   ProgressLine progress(s.console, s.clock, "saving", "rows");
   const ExportResult saved = ExportCsv(table, archive, &progress);
   progress.finish();
@@ -93,9 +128,10 @@ FlowOutcome SaveTable(Session& s, WorkTable& table) {
     ReportPartialWriteFailure(
         s, *failure, "The table was saved as \"" + archive + "\"; its page is not complete.");
   }
+  const auto calendarFile = writeNotesCalendar(s, table, archive, utcNow);
   printResult(s.console,
               "save to (*.csv, *.htm) ========== " + std::string(kArchivePrefix) + stamp + ".*",
-              saved.lines);
+              saved.lines, calendarFile);
   return SaveCopyMenu(s, table);
 }
 
@@ -139,7 +175,9 @@ void CopyTable(Session& s, WorkTable& table) {
     return;
   }
   table.markSaved(st.tableName);
-  printResult(console, "copy to ========== " + shownFileName(copy, codePage), copied.lines);
+  const auto calendarFile = writeNotesCalendar(s, table, copy, s.clock.utcNow());
+  printResult(console, "copy to ========== " + shownFileName(copy, codePage), copied.lines,
+              calendarFile);
 }
 
 }  // namespace vorkal

@@ -41,12 +41,38 @@ TEST_F(SaveTableTest, WritesTheStampedTableAndPageAndCountsTheLines) {
   EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), "Name;Sum\r\na;1\r\nb;2\r\n");
   EXPECT_TRUE(fileExists(std::string("f_") + kStamp + ".htm"));
   EXPECT_TRUE(fileExists(std::string("htm_out/f_") + kStamp + ".htm"));
+  EXPECT_FALSE(fileExists(std::string("f_") + kStamp + ".ics"));  // no calendar, no notes
   EXPECT_EQ(s.state.tableName, std::string("f_") + kStamp + ".csv");
   EXPECT_EQ(s.state.editMode, EditMode::browse);
   EXPECT_NE(fixture.console->transcript().find(
                 std::string("\nsave to (*.csv, *.htm) ========== f_") + kStamp +
                 ".*   lines =  3 ==========\n\n"
                 "<...> any key to continue\n"),
+            std::string::npos);
+}
+
+TEST_F(SaveTableTest, WritesTheNotesOfTheCalendarBesideTheSaveAndTheCopyAndNamesThem) {
+  const std::string csv =
+      "Note;More\r\nx;y\r\n;\r\nCalendar 2024 (do not delete, do not copy, do not modify);\r\n"
+      ";\r\n2024.01.01  ;Mon\r\nparty;\r\n2024.01.02  ;Tue\r\n";
+  // The save, any key, a copy named "cal", any key, then "8" and "1": back to editing.
+  Session& s = load(csv, "k2cal\nk81");
+  SaveTable(s, table());
+  const std::string saved = fileText(std::string("f_") + kStamp + ".ics");
+  EXPECT_NE(saved.find("\r\nDTSTART;VALUE=DATE:20240101\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nSUMMARY:party\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("\r\nX-WR-CALNAME:plan\r\n"), std::string::npos);
+  // The copy's notes are the same notes, known by the same identifiers.
+  EXPECT_EQ(fileText("cal.ics"), saved);
+  const std::string& out = fixture.console->transcript();
+  EXPECT_NE(out.find(std::string("\nsave to (*.csv, *.htm) ========== f_") + kStamp +
+                     ".*   lines =  8 ==========\n"
+                     "notes for a calendar program (*.ics) ========== f_" +
+                     kStamp + ".ics   notes =  1 ==========\n\n<...> any key to continue\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("\ncopy to ========== cal.csv   lines =  8 ==========\n"
+                     "notes for a calendar program (*.ics) ========== cal.ics   notes =  1 "
+                     "==========\n\n"),
             std::string::npos);
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorkal {
+
+/// The document lines of a cell text: two or more spaces in a row end a line; every line is
+/// trimmed, and a line that is empty after trimming becomes two spaces. Never empty.
+std::vector<std::string> cellDocumentLines(std::string_view cellText);
+
+}  // namespace vorkal
