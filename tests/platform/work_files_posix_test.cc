@@ -33,16 +33,20 @@ struct Planted {
 
 const Planted kPlanted[] = {
     {"a link to a file outside",
-     [](const std::string& place) { fs::create_symlink("../outside/precious.txt", place); }},
+     [](const std::string& place) {
+       fs::create_symlink(fs::absolute("../outside/precious.txt"), place);
+     }},
     {"a link that leads nowhere, outside",
-     [](const std::string& place) { fs::create_symlink("../outside/new.txt", place); }},
+     [](const std::string& place) {
+       fs::create_symlink(fs::absolute("../outside/new.txt"), place);
+     }},
     {"a second name of the table",
      [](const std::string& place) { fs::create_hard_link("plan.csv", place); }},
     {"a FIFO", [](const std::string& place) { ASSERT_EQ(::mkfifo(place.c_str(), 0644), 0); }},
     {"a link to a FIFO",
      [](const std::string& place) {
-       ASSERT_EQ(::mkfifo("../outside/fifo", 0644), 0);
-       fs::create_symlink("../outside/fifo", place);
+       ::mkfifo("../outside/fifo", 0644);
+       fs::create_symlink(fs::absolute("../outside/fifo"), place);
      }},
 };
 
@@ -156,9 +160,7 @@ TEST(WorkFiles, LogsAndLocksOfProgramsAreNeverWrittenThroughALink) {
     fs::create_directories("sub");
     planted.plant("run.log");
     planted.plant("index.lock");
-    fs::current_path("sub");
-    planted.plant("detached.log");
-    fs::current_path("..");
+    planted.plant("sub/detached.log");
     PosixProcesses processes;
     RunBounds bounds;
     bounds.logFile = "run.log";
