@@ -14,13 +14,16 @@ namespace {
 // The download and its extract are made again by every start: they do not wait for the disk.
 constexpr Durability kAdvertFiles = Durability::noFlush;
 
-// Downloads the page; a file address is copied natively. False when the page did not
-// arrive within the bounds.
+// Downloads the page; a file address is read natively, under the same bounds, and only
+// when it names a plain file: a FIFO or a device would never end. False when the page did
+// not arrive within the bounds.
 bool download(Session& s, const std::string& address, const AdvertFetchBounds& bounds) {
   if (isFileAddress(address)) {
     const std::string source = fileAddressPath(address, pathsBeginWithDrives());
-    if (fileSize(source).value_or(0) > bounds.pageSizeLimit) return false;
-    copyFile(source, kAdvertPage, kAdvertFiles);
+    const auto page =
+        readPlainFileWithin(source, bounds.pageSizeLimit, bounds.deadlineMilliseconds);
+    if (!page) return false;
+    writeFileAtomically(kAdvertPage, *page, kAdvertFiles);
   } else {
     RunBounds run;
     run.deadlineMilliseconds = bounds.deadlineMilliseconds;

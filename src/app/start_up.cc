@@ -123,13 +123,27 @@ void recordWorkDir(Session& s) {
 
 // Two programs in one directory would replace each other's work table under each other's
 // offsets. Taken once the user has accepted the terms, before any file is written there; the
-// second program leaves without touching a file. A directory where no lock can be made
-// cannot be written either, which recordWorkDir says next.
+// second program leaves without touching a file, and so does one that cannot take the lock
+// at all (a directory in its place, a file it may not write): going on without it would
+// let a second program in.
+// No program can make the lock in a directory it may not write, so none holds it there:
+// recordWorkDir says next why the directory is no place to work.
+bool lockCannotBeMadeHere(const Failure& failure) {
+  const char* const lockFile = settings::kDirectoryLockFile;
+  return failure.cause == FailureCause::noPermission && !fileExists(lockFile) &&
+         !isSymbolicLink(lockFile) && !isDirectory(lockFile);
+}
+
 void lockWorkDirectory(Session& s, DirectoryLock& lock) {
   const DirectoryLock::Result locked = lock.take(settings::kDirectoryLockFile);
-  if (locked.taken || locked.failure) return;
-  s.console.printLine("Another program (process " + std::to_string(locked.holder) +
-                      ") works in this directory.");
+  if (locked.taken || (locked.failure && lockCannotBeMadeHere(*locked.failure))) return;
+  if (locked.failure) {
+    s.console.printLine(std::string("The directory lock ") + settings::kDirectoryLockFile +
+                        " cannot be taken: " + locked.failure->detail + ".");
+  } else {
+    s.console.printLine("Another program (process " + std::to_string(locked.holder) +
+                        ") works in this directory.");
+  }
   throw ProgramEnd{settings::kExitDirectoryInUse, {}};
 }
 

@@ -17,7 +17,8 @@ inline constexpr const char* kAdvertisementPage = "www.vorkal.example.com/oglasi
 /// The work file whose lock keeps a second program out of the working directory; it holds the
 /// number of the process that works there.
 inline constexpr const char* kDirectoryLockFile = "f_lock.txt";
-/// The exit status of a program that found another one working in its directory.
+/// The exit status of a program that found another one working in its directory, or could
+/// not take the directory lock.
 inline constexpr int kExitDirectoryInUse = 1;
 
 inline constexpr const char* kRightsHolderLine = "Copyright (c) the vorkal authors, 2026";

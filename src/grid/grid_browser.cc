@@ -256,6 +256,10 @@ void Browser::followVersion(const WorkTable::VersionStep& step, const char* done
     ReportWriteFailure(s_, *step.failure);
     return;
   }
+  if (step.unavailable) {
+    notice_ = "Undo is not available in this directory: " + step.unavailable->detail + ".";
+    return;
+  }
   if (!step.done) {
     notice_ = nothing;
     return;

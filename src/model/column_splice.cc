@@ -60,7 +60,8 @@ std::string_view itemText(std::string_view item) {
 // The items of a work table file, cut in a large buffer of its bytes.
 class ItemScanner {
  public:
-  explicit ItemScanner(const std::string& path) : bytes_(path) {}
+  explicit ItemScanner(const std::string& path)
+      : bytes_(path, ByteReader::kDefaultBuffer, ByteReader::Owner::program) {}
 
   // True when no byte is left: no row starts.
   bool atEnd() {

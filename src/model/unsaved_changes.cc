@@ -71,24 +71,54 @@ std::optional<ChangeMarks> parseChangeMarks(std::string_view text) {
   return marks;
 }
 
-std::optional<int> unsavedColumnCount(const ChangeMarks& marks, std::uint64_t bytes) {
+namespace {
+
+// A record of more columns than the work table's bytes can hold (every item takes a byte at
+// least) was not written by this program: it says nothing, and reading the table by it
+// would run through billions of empty items.
+bool canHold(std::uint64_t bytes, const WorkTableState& state) {
+  return state.columnCount >= 0 && static_cast<std::uint64_t>(state.columnCount) <= bytes + 1;
+}
+
+std::optional<int> columnsOfVersionInPlace(const ChangeMarks& marks, std::uint64_t bytes) {
   const WorkTableState& current = marks.current;
-  std::optional<int> columns;
   if (marks.next && bytes == marks.next->bytes) {
-    columns = marks.next->columnCount;  // the new version took its place
-  } else if (!marks.next || bytes == current.bytes) {
-    if (current.changed) columns = current.columnCount;
+    return marks.next->columnCount;  // the new version took its place
+  }
+  if (!marks.next || bytes == current.bytes) {
+    if (current.changed) return current.columnCount;
+    return std::nullopt;
+  }
+  return current.changed ? current.columnCount : marks.next->columnCount;
+}
+
+}  // namespace
+
+std::optional<int> unsavedColumnCount(const ChangeMarks& marks, std::uint64_t bytes) {
+  std::optional<int> columns;
+  ChangeMarks usable = marks;
+  if (usable.next && !canHold(bytes, *usable.next)) usable.next.reset();
+  if (canHold(bytes, usable.current)) {
+    columns = columnsOfVersionInPlace(usable, bytes);
+  } else if (usable.next && bytes == usable.next->bytes) {
+    columns = usable.next->columnCount;
   } else {
-    columns = current.changed ? current.columnCount : marks.next->columnCount;
+    // No record tells the columns of the version in place: it is kept one item a row,
+    // which loses none of it.
+    columns = kUnknownColumns;
   }
   if (columns && *columns < 1) return std::nullopt;
   return columns;
 }
 
 std::optional<UnsavedTable> findUnsavedChanges() {
-  const auto text = readWholeFile(kChangeMarksFile);
+  // The marks are a few lines: a larger file is none of the program's, and is not read.
+  const auto text = readWholeFile(kChangeMarksFile, kChangeMarksLimit);
   if (!text) return std::nullopt;
   const auto marks = parseChangeMarks(*text);
+  // A work table that is a link (or no plain file) is not the program's: what it leads to
+  // is never kept as a table.
+  if (!isPlainWorkFile(WorkTable::kFile)) return std::nullopt;
   const auto bytes = fileSize(WorkTable::kFile);
   if (!marks || !bytes) return std::nullopt;
   const auto columns = unsavedColumnCount(*marks, *bytes);

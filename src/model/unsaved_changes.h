@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,9 +41,16 @@ struct ChangeMarks {
 std::string formatChangeMarks(const ChangeMarks& marks);
 /// Reads the lines of a marks file; nullopt when they are not marks.
 std::optional<ChangeMarks> parseChangeMarks(std::string_view text);
+/// The most bytes a marks file holds: the lines of two versions and a table's name.
+inline constexpr std::size_t kChangeMarksLimit = 4096;
+/// The column count under which a work table whose columns no mark tells is kept.
+inline constexpr int kUnknownColumns = 1;
+
 /// The column count of a work table of `bytes` bytes that the marks say holds unsaved
 /// changes; nullopt when it holds none. A size that fits neither version (or both) counts as
-/// changed: keeping a table too many loses nothing.
+/// changed: keeping a table too many loses nothing. A version's record of more columns than
+/// `bytes` can hold is ignored; when no record is left to tell the columns of the version
+/// in place, it is kept as kUnknownColumns, one item a row.
 std::optional<int> unsavedColumnCount(const ChangeMarks& marks, std::uint64_t bytes);
 
 /// The table whose changes the work table holds unsaved.

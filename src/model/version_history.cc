@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -58,10 +59,16 @@ bool VersionHistory::keepReplaced(const std::string& workFile, int columnCount,
 bool VersionHistory::keep(Side which, const std::string& workFile, int columnCount,
                           const ChangeNote& note) {
   Version version{newVersionName(which), columnCount, note, fileSize(workFile).value_or(0)};
+  // A file system without second names (FAT, exFAT, some network shares) keeps a copy,
+  // under the same bounds.
   if (!linkFile(workFile, version.file)) {
-    dropSide(which);
-    return false;
+    if (auto failure = copyFile(workFile, version.file, Durability::noFlush)) {
+      dropSide(which);
+      unavailable_ = std::move(failure);
+      return false;
+    }
   }
+  unavailable_.reset();
   side(which).push_back(std::move(version));
   return true;
 }
@@ -143,6 +150,11 @@ void VersionHistory::dropSide(Side which) {
 void VersionHistory::clear() {
   dropSide(Side::undo);
   dropSide(Side::redo);
+  unavailable_.reset();
+}
+
+std::optional<Failure> VersionHistory::takeUnavailability() {
+  return std::exchange(unavailable_, std::nullopt);
 }
 
 }  // namespace vorkal

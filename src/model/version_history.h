@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/failure.h"
 #include "platform/file_disposal.h"
 
 namespace vorkal {
@@ -20,8 +22,9 @@ bool isKeptVersionFile(std::string_view fileName);
 
 /// The versions of the work table that changes replaced, for undo and redo. Each version is
 /// kept as a second name of the file it was (a work file "f_undo_NN.txt" or "f_redo_NN.txt"),
-/// never as a copy: a change writes its new version to a file of its own anyway, so keeping
-/// the replaced one costs only the space the replacement would have freed.
+/// not as a copy: a change writes its new version to a file of its own anyway, so keeping
+/// the replaced one costs only the space the replacement would have freed. Where the file
+/// system gives no second names, the version is a copy, within the same bounds.
 ///
 /// The undo side holds, newest last, the versions that changes replaced, each with the note
 /// of the change that replaced it; the redo side the versions that undo replaced. The kept
@@ -79,6 +82,10 @@ class VersionHistory {
   /// Drops every version.
   void clear();
 
+  /// Why the last version could not be kept, when it could not (neither a second name
+  /// nor a copy of the file could be made); taken once, it is forgotten.
+  std::optional<Failure> takeUnavailability();
+
   int count(Side side) const;
   /// The bytes of every kept version.
   std::uint64_t keptBytes() const;
@@ -95,6 +102,7 @@ class VersionHistory {
   std::deque<Version> undo_;  ///< oldest first
   std::deque<Version> redo_;  ///< farthest first
   FileDisposal disposal_;
+  std::optional<Failure> unavailable_;  ///< see takeUnavailability
 };
 
 }  // namespace vorkal

@@ -109,7 +109,10 @@ WorkTable::VersionStep WorkTable::redo() {
 
 WorkTable::VersionStep WorkTable::restore(VersionHistory::Side from) {
   VersionStep step;
-  if (history_.newest(from) == nullptr) return step;
+  if (history_.newest(from) == nullptr) {
+    if (from == VersionHistory::Side::undo) step.unavailable = history_.takeUnavailability();
+    return step;
+  }
   VersionHistory::Version version = history_.takeNewest(from);
   // The kept version becomes the next version, then the work file through the same rename
   // as every change: a kill at any moment leaves one whole version in place.

@@ -151,6 +151,8 @@ class WorkTable {
     ChangeNote note;    ///< the change undone or redone
     std::optional<Failure>
         failure;  ///< why the step could not be made; the table is then unchanged
+    /// Nothing to undo since the last change's version could not be kept: why not.
+    std::optional<Failure> unavailable;
   };
   /// Puts back the version that the last change replaced, through the same rename as a
   /// change; the version in place is kept for redo().

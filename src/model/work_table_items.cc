@@ -5,7 +5,7 @@
 namespace vorkal {
 
 WorkTableReader::WorkTableReader(const std::string& path, std::size_t itemLimit)
-    : bytes_(path), itemLimit_(itemLimit) {}
+    : bytes_(path, ByteReader::kDefaultBuffer, ByteReader::Owner::program), itemLimit_(itemLimit) {}
 
 bool WorkTableReader::atEnd() {
   return peek() == EOF;

@@ -4,8 +4,8 @@
 
 namespace vorkal {
 
-ByteReader::ByteReader(const std::string& path, std::size_t bufferSize)
-    : file_(openFile(path, "rb")),
+ByteReader::ByteReader(const std::string& path, std::size_t bufferSize, Owner owner)
+    : file_(owner == Owner::program ? openWorkFile(path, "rb") : openFile(path, "rb")),
       buffer_(new char[bufferSize > 0 ? bufferSize : 1]),
       capacity_(bufferSize > 0 ? bufferSize : 1) {
   // The reads are as large as the buffer, so stdio's own buffer would only be copied through.

@@ -15,7 +15,11 @@ class ByteReader {
   /// The default buffer suits one file read from start to end; many files read side by side
   /// take a smaller one each.
   static constexpr std::size_t kDefaultBuffer = 1 << 18;
-  explicit ByteReader(const std::string& path, std::size_t bufferSize = kDefaultBuffer);
+  /// Whose file is read: the user's (a table, followed through a link) or one of the
+  /// program's work files (opened by openWorkFile: a link there opens nothing).
+  enum class Owner { user, program };
+  explicit ByteReader(const std::string& path, std::size_t bufferSize = kDefaultBuffer,
+                      Owner owner = Owner::user);
   ~ByteReader();
   ByteReader(const ByteReader&) = delete;
   ByteReader& operator=(const ByteReader&) = delete;

@@ -16,8 +16,10 @@ class DirectoryLock {
   /// What take() found.
   struct Result {
     bool taken = false;
-    int holder = 0;                  ///< the process that holds the lock; 0 when it cannot be read
-    std::optional<Failure> failure;  ///< why the lock could not be tried, if it could not
+    int holder = 0;  ///< the process that holds the lock; 0 when it cannot be read
+    /// Why the lock cannot be taken, if it cannot; its detail is the system's text alone
+    /// ("Is a directory", "Permission denied").
+    std::optional<Failure> failure;
   };
 
   DirectoryLock() = default;
@@ -27,7 +29,9 @@ class DirectoryLock {
 
   /// Takes the lock on `path` (made when missing) and writes this process's number into it.
   /// When another process holds it, returns with its number and changes no file; a file that
-  /// cannot be made or locked gives the failure.
+  /// cannot be made or locked gives the failure. The lock file is a work file: a link, a
+  /// file with other names or anything but a plain file in its place is removed and the
+  /// file made afresh; a directory there fails.
   Result take(const std::string& path);
   /// Lets the lock go (the file stays).
   void release();

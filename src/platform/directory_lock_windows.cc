@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "platform/directory_lock.h"
 #include "platform/processes.h"
 #include "platform/windows_text_windows.h"
+#include "platform/work_files_windows.h"
 
 namespace vorkal {
 namespace {
@@ -35,22 +37,49 @@ int readHolder(HANDLE file) {
   return 0;
 }
 
-Failure failureOf(const std::string& what, DWORD error) {
+Failure failureOfErrno(int error) {
+  return {causeOfError(error), std::strerror(error)};
+}
+
+Failure failureOf(DWORD error) {
   setErrnoFromWindowsError(error);
-  return systemFailure(what, errno);
+  return failureOfErrno(errno);
+}
+
+// A lock file that was given a second name is made afresh (see openWorkHandle), which would
+// slip past a program that holds the lock on it: such a file is first asked whether it is
+// held. The number of its holder, or nullopt.
+std::optional<int> holderOfFileWithOtherNames(const std::wstring& path) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  std::optional<int> holder;
+  if (::GetFileInformationByHandle(file, &info) && info.nNumberOfLinks > 1 &&
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0) {
+    OVERLAPPED at = lockedByte();
+    if (::LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+      ::UnlockFileEx(file, 0, 1, 0, &at);
+    } else {
+      holder = readHolder(file);
+    }
+  }
+  ::CloseHandle(file);
+  return holder;
 }
 
 }  // namespace
 
 DirectoryLock::Result DirectoryLock::take(const std::string& path) {
   release();
-  // Not inherited: a started program would otherwise keep the lock after this one ends.
-  HANDLE file = ::CreateFileW(wideText(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    return {false, 0, failureOf("cannot open " + path, ::GetLastError())};
-  }
+  const std::wstring name = wideText(path);
+  if (const auto holder = holderOfFileWithOtherNames(name)) return {false, *holder, {}};
+  // A work file: a link or a file of other names in its place is made afresh, so the process
+  // number is never written through another name. Not inherited: a started program would
+  // otherwise keep the lock after this one ends.
+  HANDLE file = openWorkHandle(name, WorkFileAccess::update);
+  if (file == INVALID_HANDLE_VALUE) return {false, 0, failureOfErrno(errno)};
   OVERLAPPED at = lockedByte();
   if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
     const DWORD error = ::GetLastError();
@@ -58,7 +87,7 @@ DirectoryLock::Result DirectoryLock::take(const std::string& path) {
     if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
       result.holder = readHolder(file);
     } else {
-      result.failure = failureOf("cannot lock " + path, error);
+      result.failure = failureOf(error);
     }
     ::CloseHandle(file);
     return result;
@@ -73,7 +102,7 @@ DirectoryLock::Result DirectoryLock::take(const std::string& path) {
       !::SetEndOfFile(file)) {
     const DWORD error = ::GetLastError();
     ::CloseHandle(file);
-    return {false, 0, failureOf("cannot write " + path, error)};
+    return {false, 0, failureOf(error)};
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
   return {true, currentProcessId(), {}};

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,7 +18,7 @@ namespace vorkal {
 namespace fs = std::filesystem;
 
 LineReader::LineReader(const std::string& path, std::size_t bufferSize)
-    : bytes_(path, bufferSize) {}
+    : bytes_(path, bufferSize, ByteReader::Owner::program) {}
 
 bool LineReader::readLine(std::string* line) {
   if (bytes_.peek() == EOF) return false;
@@ -52,7 +53,7 @@ AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
       buffered_(kWriteBuffer) {
   // Remembered before it exists: a signal that ends the program meanwhile removes it.
   pendingEntry_ = rememberPendingTemporary(temporary_);
-  file_ = openFile(temporary_, "wb");
+  file_ = openWorkFile(temporary_, "wb");
   if (!file_) {
     fail("cannot create " + target_);
     return;
@@ -182,18 +183,57 @@ std::optional<Failure> copyFile(const std::string& source, const std::string& ta
   return writer.failure();
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  std::FILE* in = openFile(path, "rb");
-  if (!in) return std::nullopt;
+namespace {
+
+// Reads `in` to its end, at most `limit` bytes, and closes it; nullopt when a read fails,
+// the file holds more, or `late` says the time is up.
+std::optional<std::string> readUpTo(std::FILE* in, std::uintmax_t limit,
+                                    const std::function<bool()>& late) {
   std::string content;
   char buffer[1 << 16];
   std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) content.append(buffer, got);
-  // A directory opens like a file and then fails to read: that is no empty file.
+  bool tooLarge = false;
+  bool tooLate = false;
+  while (!(tooLate = late()) && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    if (got > limit - std::min<std::uintmax_t>(limit, content.size())) {
+      tooLarge = true;
+      break;
+    }
+    content.append(buffer, got);
+  }
   const bool failed = std::ferror(in) != 0;
   std::fclose(in);
-  if (failed) return std::nullopt;
+  if (failed || tooLarge || tooLate) return std::nullopt;
   return content;
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit) {
+  std::FILE* in = openWorkFile(path, "rb");
+  if (!in) return std::nullopt;
+  return readUpTo(in, limit, [] { return false; });
+}
+
+std::optional<std::string> readPlainFileWithin(const std::string& path, std::uintmax_t limit,
+                                               int deadlineMilliseconds) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMilliseconds);
+  std::FILE* in = openPlainFile(path);
+  if (!in) return std::nullopt;
+  return readUpTo(in, limit, [deadline] { return std::chrono::steady_clock::now() > deadline; });
+}
+
+namespace {
+std::atomic<int> linkError{0};
+}  // namespace
+
+void failFileLinksWith(int error) {
+  linkError = error;
+}
+
+int simulatedLinkError() {
+  return linkError;
 }
 
 bool fileExists(const std::string& path) {

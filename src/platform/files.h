@@ -19,6 +19,20 @@ namespace vorkal {
 /// Opens a file with a C stdio mode ("rb", "wb"); null when it cannot be opened. Programs
 /// started later do not inherit it.
 std::FILE* openFile(const std::string& path, const char* mode);
+/// Opens a work file of the program with a C stdio mode ("rb", "r+b", "wb", "w+b", "ab");
+/// null with errno set when it cannot be opened. Work files are the program's own: a link
+/// in the place of one is never followed. Read, only a plain file opens (a link, a FIFO, a
+/// device or a directory does not; another name of the file does). Written, whatever stands
+/// in its place and is not a plain file of that one name (a link, one that leads nowhere
+/// too, a file with other names, a FIFO, a device) is removed and the file made afresh, so
+/// that nothing is ever written through another name; a directory stays and fails the
+/// opening (EISDIR). The file is emptied ("w") only once it is known to be its own.
+std::FILE* openWorkFile(const std::string& path, const char* mode);
+/// Opens a plain file of the user's for reading (a link to one is followed); null for
+/// anything else, a FIFO or a device included, which is never waited on.
+std::FILE* openPlainFile(const std::string& path);
+/// True when `path` itself is a plain file: no link, directory, FIFO or device.
+bool isPlainWorkFile(const std::string& path);
 /// Goes to byte `offset` of an open file (also beyond 2 GiB); false on failure.
 bool seekFile(std::FILE* file, std::uint64_t offset);
 /// Writes out a file's buffered bytes and waits until the disk holds them; false on failure.
@@ -34,8 +48,8 @@ inline constexpr std::uint64_t kToEnd = UINT64_MAX;
 std::optional<std::uint64_t> copyFileBytes(std::FILE* in, std::uint64_t offset,
                                            std::uint64_t length, std::FILE* out);
 
-/// Reads a text file line by line. A line ends at CR LF, a lone CR or a lone LF; the line
-/// end is removed, and a final line end adds no empty line. A file that cannot be opened
+/// Reads a work file (see openWorkFile) line by line. A line ends at CR LF, a lone CR or a lone LF;
+/// the line end is removed, and a final line end adds no empty line. A file that cannot be opened
 /// reads as no lines.
 class LineReader {
  public:
@@ -132,16 +146,28 @@ std::optional<Failure> copyFile(const std::string& source, const std::string& ta
 /// as surely as it holds `source`. Returns the failure, if any.
 std::optional<Failure> linkOrCopyFile(const std::string& source, const std::string& target);
 
-/// Gives the file `source` the second name `target`, which must not exist; false when the
-/// file system has no such names or the link cannot be made.
+/// Gives the file `source` the second name `target`, which must not exist; false, with
+/// errno set, when the file system has no such names or the link cannot be made.
 bool linkFile(const std::string& source, const std::string& target);
+/// For tests of file systems that give no file a second name (FAT, exFAT, some network
+/// shares): while `error` is not 0, linkFile() fails with it, as link() fails there.
+void failFileLinksWith(int error);
+/// The error that failFileLinksWith() set; 0 when links are made.
+int simulatedLinkError();
 
 /// Copies a program over `target` (atomically) with the permissions of `source`, so that
 /// the copy can be run. Returns the failure, if any.
 std::optional<Failure> copyProgram(const std::string& source, const std::string& target);
 
-/// The whole content of a file; nullopt when it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path);
+/// The whole content of a work file (see openWorkFile); nullopt when it cannot be read, or
+/// when it holds more than `limit` bytes (only so many are read).
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit = SIZE_MAX);
+
+/// The content of a plain file of the user's (see openPlainFile) of at most `limit` bytes,
+/// read within `deadlineMilliseconds`; nullopt when it cannot be opened or read, is larger,
+/// or takes longer.
+std::optional<std::string> readPlainFileWithin(const std::string& path, std::uintmax_t limit,
+                                               int deadlineMilliseconds);
 
 bool fileExists(const std::string& path);
 /// True when `path` itself is a symbolic link (to anything, or to nothing); the link is not

@@ -15,6 +15,7 @@
 #include "platform/file_paths.h"
 #include "platform/files.h"
 #include "platform/temporary_files.h"
+#include "platform/work_files_posix.h"
 
 namespace vorkal {
 
@@ -146,6 +147,10 @@ void forEachFile(const std::string& directory,
 }
 
 bool linkFile(const std::string& source, const std::string& target) {
+  if (const int error = simulatedLinkError()) {
+    errno = error;
+    return false;
+  }
   return ::link(source.c_str(), target.c_str()) == 0;
 }
 
@@ -164,7 +169,7 @@ std::optional<Failure> linkOrCopyFile(const std::string& source, const std::stri
 }
 
 std::unique_ptr<FileLock> FileLock::take(const std::string& path, Wait wait) {
-  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int descriptor = openWorkDescriptor(path.c_str(), WorkFileAccess::update);
   if (descriptor < 0) return nullptr;
   int result;
   do {

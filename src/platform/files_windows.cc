@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/temporary_files.h"
 #include "platform/windows_text_windows.h"
+#include "platform/work_files_windows.h"
 
 namespace vorkal {
 
@@ -177,7 +178,13 @@ bool moveEntry(const std::string& from, const std::string& to) {
 }
 
 bool linkFile(const std::string& source, const std::string& target) {
-  return ::CreateHardLinkW(wideText(target).c_str(), wideText(source).c_str(), nullptr) != 0;
+  if (const int error = simulatedLinkError()) {
+    errno = error;
+    return false;
+  }
+  if (::CreateHardLinkW(wideText(target).c_str(), wideText(source).c_str(), nullptr)) return true;
+  setErrnoFromWindowsError(::GetLastError());
+  return false;
 }
 
 std::optional<Failure> linkOrCopyFile(const std::string& source, const std::string& target) {
@@ -239,9 +246,7 @@ void forEachFile(const std::string& directory,
 }
 
 std::unique_ptr<FileLock> FileLock::take(const std::string& path, Wait wait) {
-  HANDLE file = CreateFileW(wideText(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = openWorkHandle(wideText(path), WorkFileAccess::update);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   OVERLAPPED at{};
   const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait == Wait::kNo ? LOCKFILE_FAIL_IMMEDIATELY : 0);

@@ -14,6 +14,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/signals_posix.h"
+#include "platform/work_files_posix.h"
 
 extern char** environ;
 
@@ -99,9 +100,15 @@ int PosixProcesses::runBounded(const std::vector<std::string>& argv, const RunBo
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  const std::string log = bounds.logFile.empty() ? "/dev/null" : bounds.logFile;
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The log is a work file: opened here, never through a link in its place.
+  const int log = bounds.logFile.empty()
+                      ? -1
+                      : openWorkDescriptor(bounds.logFile.c_str(), WorkFileAccess::writeAfresh);
+  if (log >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, log, STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t child = 0;
   int error = 0;
@@ -109,6 +116,7 @@ int PosixProcesses::runBounded(const std::vector<std::string>& argv, const RunBo
     BoundedChildGuard endsWithProgram;
     error = ::posix_spawnp(&child, program.c_str(), &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (log >= 0) ::close(log);
     if (error != 0) return kCannotStart;
     endsWithProgram.set(static_cast<int>(child));
     const auto start = std::chrono::steady_clock::now();
@@ -164,12 +172,7 @@ bool PosixProcesses::startDetached(const std::vector<std::string>& argv,
     // Close-on-exec: the program keeps only the copies on its standard streams.
     const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     // A link in the log's place goes, instead of leading the log to another file.
-    struct stat logStatus;
-    if (::lstat(logFile.c_str(), &logStatus) == 0 && S_ISLNK(logStatus.st_mode)) {
-      ::unlink(logFile.c_str());
-    }
-    const int log =
-        ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int log = openWorkDescriptor(logFile.c_str(), WorkFileAccess::appendTo);
     if (input >= 0) ::dup2(input, STDIN_FILENO);
     if (log >= 0) {
       ::dup2(log, STDOUT_FILENO);

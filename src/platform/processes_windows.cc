@@ -8,6 +8,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/windows_text_windows.h"
+#include "platform/work_files_windows.h"
 
 namespace vorkal {
 
@@ -172,9 +173,10 @@ int WindowsProcesses::runBounded(const std::vector<std::string>& argv, const Run
   if (argv.empty()) return kCannotStart;
   std::vector<std::string> resolved = argv;
   resolved[0] = resolveProgram(argv[0]);
-  const std::wstring logPath = bounds.logFile.empty() ? L"NUL" : wideText(bounds.logFile);
-  HANDLE log = inheritableFile(logPath.c_str(), GENERIC_WRITE,
-                               bounds.logFile.empty() ? OPEN_EXISTING : CREATE_ALWAYS);
+  // The log is a work file, never written through a link in its place.
+  HANDLE log = bounds.logFile.empty()
+                   ? inheritableFile(L"NUL", GENERIC_WRITE, OPEN_EXISTING)
+                   : openWorkHandle(wideText(bounds.logFile), WorkFileAccess::writeAfresh, true);
   HANDLE job = jobEndingWithThisProgram();
   const auto process = startSuspended(commandLine(resolved), log);
   if (log != INVALID_HANDLE_VALUE) ::CloseHandle(log);
@@ -205,7 +207,7 @@ bool WindowsProcesses::startDetached(const std::vector<std::string>& argv,
   std::wstring line = commandLine(resolved);
   const std::wstring directory = wideText(workingDirectory);
   const std::wstring log = directory + L"\\" + wideText(logFile);
-  HANDLE output = inheritableFile(log.c_str(), FILE_APPEND_DATA, OPEN_ALWAYS);
+  HANDLE output = openWorkHandle(log, WorkFileAccess::appendTo, true);
   // Without the console: closing it or a Ctrl-C in it does not end the index program.
   const auto process = startWithOutputTo(line, output, DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP,
                                          directory.c_str());

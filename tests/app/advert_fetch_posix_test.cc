@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -171,6 +172,39 @@ TEST(AdvertFetch, ADownloadDirectoryThatIsALinkIsRefused) {
   fixture.start("k");
   EXPECT_EQ(fixture.run(FetchAdvertisements), 0);  // the failure screen ends the program
   EXPECT_TRUE(listFiles("elsewhere").empty());
+}
+
+// A file address naming a FIFO, a device or a directory: only a plain file is read, so the
+// start never waits on one; it counts as a page that did not arrive.
+TEST(AdvertFetch, AFileAddressOfAFifoOrADeviceDoesNotHang) {
+  for (const char* name : {"fifo.htm", "/dev/zero", "dir.htm"}) {
+    SCOPED_TRACE(name);
+    FlowFixture fixture;
+    ASSERT_EQ(::mkfifo("fifo.htm", 0644), 0);
+    std::filesystem::create_directories("dir.htm");
+    const std::string path = name[0] == '/' ? name : currentDirectory() + "/" + name;
+    const ScopedEnvironment address("VORKAL_AD_URL", "file://" + path);
+    fixture.start("k");
+    EXPECT_EQ(fixture.run(FetchAdvertisements), 0);  // the failure screen ends the program
+    EXPECT_TRUE(fixture.transcript().contains("Check your internet connection!"));
+  }
+}
+
+// A link left as wget's log, leading nowhere: the log is written in its place, not there.
+TEST(AdvertFetch, ALinkInTheLogsPlaceIsRemovedNotWrittenThrough) {
+  if (!fileExists("/usr/bin/wget") && !fileExists("/bin/wget")) GTEST_SKIP() << "no wget";
+  FlowFixture fixture;
+  std::filesystem::create_directories("oglasi_wget");
+  std::filesystem::create_symlink(std::filesystem::absolute("outside.log"),
+                                  "oglasi_wget/oglasi_wget.log");
+  PosixProcesses processes;
+  testing::ScriptedConsole console("k");
+  Session s{{}, console, processes, fixture.clock, "www.test"};
+  const ScopedEnvironment address("VORKAL_AD_URL", "127.0.0.1:1/none.htm");
+  testing::programEndOf([&] { FetchAdvertisementsWithin(s, {5000, 1000}); });
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("outside.log")));
+  EXPECT_FALSE(isSymbolicLink("oglasi_wget/oglasi_wget.log"));
+  EXPECT_FALSE(fileText("oglasi_wget/oglasi_wget.log").empty());
 }
 
 }  // namespace

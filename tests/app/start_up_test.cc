@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -177,6 +179,55 @@ TEST(StartUp, ASecondProgramInTheDirectoryEndsTouchingNoFile) {
   // It let the lock go when it ended.
   DirectoryLock after;
   EXPECT_TRUE(after.take("f_lock.txt").taken);
+}
+
+// A lock that cannot be taken would let a second program in: the program says why and ends,
+// touching no file.
+TEST(StartUp, ALockThatCannotBeTakenEndsTouchingNoFile) {
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::string cause;
+  } cases[] = {
+      {"a directory of the lock's name",
+       [] { std::filesystem::create_directories("f_lock.txt/keep"); }, "Is a directory"},
+      {"a lock file the user may not write",
+       [] {
+         testing::writeFile("f_lock.txt", "");
+         std::filesystem::permissions("f_lock.txt", std::filesystem::perms::owner_read);
+       },
+       "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowFixture fixture("www.shop");
+    const testing::PassingInstallation installation;
+    c.prepare();
+    if (c.cause == "Permission denied" && std::ofstream("f_lock.txt", std::ios::app).good()) {
+      continue;  // the superuser writes any file
+    }
+    const auto before = directoryFiles();
+    fixture.start(keys(kToMainMenu + " 8"));
+    EXPECT_EQ(fixture.run(ProgramStart), 1);
+    EXPECT_TRUE(fixture.transcript().endsWith(
+        kConsent + "The directory lock f_lock.txt cannot be taken: " + c.cause + ".\n"))
+        << fixture.transcript().text();
+    EXPECT_EQ(directoryFiles(), before);
+  }
+}
+
+// A lock file planted as a second name of a table (or a link) is made afresh: the table
+// keeps its bytes, and the start goes on.
+TEST(StartUp, APlantedLockFileLeavesTheFileItNamesAlone) {
+  FlowFixture fixture("www.shop");
+  const testing::PassingInstallation installation;
+  testing::writeFile("plan.csv", "Name;Note\r\n");
+  std::filesystem::create_hard_link("plan.csv", "f_lock.txt");
+  fixture.start(keys(kToMainMenu + " 8"));
+  EXPECT_EQ(fixture.run(ProgramStart), 0);
+  EXPECT_TRUE(fixture.transcript().endsWith(kMainMenu + "The End\n"));
+  EXPECT_EQ(testing::fileText("plan.csv"), "Name;Note\r\n");
+  EXPECT_EQ(std::filesystem::hard_link_count("plan.csv"), 1u);
 }
 
 TEST(StartUp, MainMenu) {

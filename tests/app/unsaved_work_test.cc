@@ -118,5 +118,38 @@ TEST(UnsavedWork, TheNextStartKeepsWhatARunLeftUnsaved) {
   }
 }
 
+// Hand-edited marks: a start neither spins on nor runs out of memory for a column count the
+// work table cannot hold; the work table is kept all the same, one item a row.
+TEST(UnsavedWork, MarksOfImpossibleColumnsKeepTheWorkTableOneItemARow) {
+  FlowFixture fixture("www.shop");
+  const testing::PassingInstallation installation;
+  testing::writeWorkTable({{"Name", "Note"}, {"a", "x"}});
+  const auto bytes = std::filesystem::file_size("wrk_01.txt");
+  testing::writeFile("f_changes.txt",
+                     "current=1 2147483647 " + std::to_string(bytes) + "\r\ntable=plan.csv\r\n");
+  fixture.start(keys(kToMainMenu + " k 8"));
+  EXPECT_EQ(fixture.run(ProgramStart), 0) << fixture.console->transcript();
+  EXPECT_TRUE(fixture.transcript().contains(
+      "The unsaved changes of \"plan.csv\" were kept as \"f_2024_03_15_09_05_07.csv\"."));
+  EXPECT_EQ(stampedTables(), (std::map<std::string, std::string>{
+                                 {"f_2024_03_15_09_05_07.csv", "Name\r\nNote\r\na\r\nx\r\n"}}));
+}
+
+// A work table that is a link leads elsewhere: with marks that say it holds changes, the
+// file it leads to is still not copied in as a table.
+TEST(UnsavedWork, AWorkTableThatIsALinkIsNotKept) {
+  FlowFixture fixture("www.shop");
+  const testing::PassingInstallation installation;
+  std::filesystem::create_directories("elsewhere");
+  testing::writeFile("elsewhere/secret.txt", "\"secret\"\r\n");
+  std::filesystem::create_symlink("elsewhere/secret.txt", "wrk_01.txt");
+  testing::writeFile("f_changes.txt", "current=1 1 10\r\ntable=plan.csv\r\n");
+  fixture.start(keys(kToMainMenu + " 8"));
+  EXPECT_EQ(fixture.run(ProgramStart), 0) << fixture.console->transcript();
+  EXPECT_FALSE(fixture.transcript().contains("unsaved"));
+  EXPECT_TRUE(stampedTables().empty());
+  EXPECT_EQ(testing::fileText("elsewhere/secret.txt"), "\"secret\"\r\n");
+}
+
 }  // namespace
 }  // namespace vorkal

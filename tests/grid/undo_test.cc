@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "cell/cell_editor.h"
@@ -267,6 +270,58 @@ TEST_F(UndoTest, SeveralLevelsAndBack) {
   browse("r r r r 9");
   EXPECT_EQ(fileText(WorkTable::kFile), moved);
   EXPECT_TRUE(fixture.transcript().contains("nothing to redo\n"));
+}
+
+// A file system where no file gets a second name (FAT, exFAT, some network shares: link()
+// fails with EPERM), for the test's life.
+class WithoutFileLinks {
+ public:
+  WithoutFileLinks() { failFileLinksWith(EPERM); }
+  ~WithoutFileLinks() { failFileLinksWith(0); }
+  WithoutFileLinks(const WithoutFileLinks&) = delete;
+  WithoutFileLinks& operator=(const WithoutFileLinks&) = delete;
+};
+
+TEST_F(UndoTest, WhereFilesGetNoSecondNameTheVersionsAreCopies) {
+  const WithoutFileLinks noLinks;
+  fixture.openTable(kPlain);
+  const std::string original = fileText(WorkTable::kFile);
+  browse("q q 9", 4);
+  const std::string moved = fileText(WorkTable::kFile);
+  browse("u u 9", 2);
+  EXPECT_EQ(fileText(WorkTable::kFile), original);
+  EXPECT_TRUE(fixture.transcript().contains("undone: row 3 moved up\n"));
+  EXPECT_FALSE(fixture.transcript().contains("not available"));
+  browse("r r 9");
+  EXPECT_EQ(fileText(WorkTable::kFile), moved);
+  EXPECT_EQ(fixture.workTable().history().count(VersionHistory::Side::undo), 2);
+}
+
+TEST_F(UndoTest, WhereNeitherASecondNameNorACopyCanBeMadeTheFirstUndoSaysWhy) {
+  const WithoutFileLinks noLinks;
+  fixture.openTable(kPlain);
+  // The names the next versions would be kept under are taken by directories: no copy can
+  // take their place either.
+  int next = 0;
+  {
+    VersionHistory probe;
+    writeFile("probe.txt", "x");
+    ASSERT_TRUE(probe.keep(VersionHistory::Side::undo, "probe.txt", 1, {}));
+    next = std::stoi(probe.newest(VersionHistory::Side::undo)->file.substr(7)) + 1;
+  }
+  for (int number = next; number < next + 20; ++number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f_undo_%02d.txt/keep", number);
+    std::filesystem::create_directories(name);
+  }
+  browse("q q 9", 4);
+  const std::string moved = fileText(WorkTable::kFile);
+  browse("u u 9", 2);
+  EXPECT_EQ(fileText(WorkTable::kFile), moved);
+  const std::string message = "Undo is not available in this directory: cannot replace f_undo_";
+  EXPECT_EQ(fixture.transcript().count(message), 1) << fixture.transcript().text();
+  EXPECT_TRUE(fixture.transcript().contains(": Is a directory.\n"));
+  EXPECT_TRUE(fixture.transcript().contains("nothing to undo\n"));
 }
 
 TEST_F(UndoTest, NothingToUndoSaysSoBelowTheFooterAndChangesNothing) {

@@ -44,6 +44,45 @@ TEST(ChangeMarks, TellWhetherTheWorkTableOfASizeHoldsUnsavedChanges) {
   }
 }
 
+// Marks edited by hand: a column count that the work table's bytes cannot hold would have
+// the table read as rows of billions of cells. Such a record is ignored; a work table whose
+// columns no record tells is still kept, one item a row.
+TEST(ChangeMarks, ARecordOfMoreColumnsThanTheTableCanHoldIsIgnored) {
+  const WorkTableState changed{true, 2, 120};
+  const WorkTableState widened{true, 3, 150};
+  const struct {
+    const char* name;
+    ChangeMarks marks;
+    std::uint64_t bytes;
+    std::optional<int> columns;
+  } cases[] = {
+      {"2^31 columns in 458 bytes", {"t", WorkTableState{true, 2147483647, 458}, {}}, 458, 1},
+      {"a billion columns of a claimed size far beyond the file",
+       {"t", WorkTableState{true, 1000000000, 99999999999}, {}},
+       458,
+       1},
+      {"negative columns", {"t", WorkTableState{true, -5, 100}, {}}, 100, 1},
+      {"unchanged, all the same", {"t", WorkTableState{false, 2147483647, 458}, {}}, 458, 1},
+      {"a next version that cannot be held, the current in place",
+       {"t", changed, WorkTableState{true, 1000000, 130}},
+       120,
+       2},
+      {"a current that cannot be held, the next in place",
+       {"t", WorkTableState{true, 1000000, 100}, widened},
+       150,
+       3},
+      {"a current that cannot be held, the next not in place",
+       {"t", WorkTableState{true, 1000000, 100}, widened},
+       100,
+       1},
+      {"the most columns the bytes hold", {"t", WorkTableState{true, 459, 458}, {}}, 458, 459},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(unsavedColumnCount(c.marks, c.bytes), c.columns);
+  }
+}
+
 TEST(ChangeMarks, ReadBackAsWritten) {
   const ChangeMarks marks[] = {
       {"plan.csv", {true, 3, 12345}, {}},

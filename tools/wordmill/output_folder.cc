@@ -65,11 +65,11 @@ bool OutputFolder::queue(const std::string& name, std::string_view content, cons
 void OutputFolder::put(const std::string& name, const std::string& content, const char* mode) {
   if (!error().empty()) return;
   const std::string path = staging_ + "/" + name;
-  std::FILE* file = openFile(path, mode);
+  std::FILE* file = openWorkFile(path, mode);
   if (!file && name.find('/') != std::string::npos) {
     std::error_code ignored;
     fs::create_directories(systemPath(path).parent_path(), ignored);
-    file = openFile(path, mode);
+    file = openWorkFile(path, mode);
   }
   if (!file) {
     fail("cannot write " + path + ": " + std::strerror(errno));

@@ -183,7 +183,7 @@ void SortedSpill::sortChunk() {
 
 void SortedSpill::writeRun() {
   const std::string path = runsPath_ + std::to_string(runFiles_.size());
-  std::FILE* run = openFile(path, "wb");
+  std::FILE* run = openWorkFile(path, "wb");
   if (!run) {
     failed_ = true;
     return;

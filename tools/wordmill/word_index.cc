@@ -127,7 +127,7 @@ WordIndex::WordIndex(OutputSink& sink, std::string spillDirectory, std::string a
   fs::create_directories(systemPath(spillDirectory_), error);
   for (std::size_t group = 0; group < kGroups && healthy_; ++group) {
     const std::string path = spillPath(group);
-    std::FILE* file = openFile(path, "w+b");
+    std::FILE* file = openWorkFile(path, "w+b");
     if (!file) {
       fail("cannot write " + path);
       break;
