@@ -12,6 +12,7 @@
 #include "editing/table_menu.h"
 #include "export/table_page.h"
 #include "model/export_csv.h"
+#include "platform/files.h"
 #include "platform/program_end.h"
 
 namespace vorkal {
@@ -24,6 +25,22 @@ void printResult(Console& console, const std::string& what, int lines) {
   console.printLine(" ==========");
   console.printLine();
   AnyKeyToContinue(console);
+}
+
+// Keeps the table file a copy is about to replace as a backup under a new "f_" name, as a
+// deletion keeps the table before it, and names it. The file system decides what "the same
+// name" is: where names differ in case alone, a copy to "PLAN" replaces "plan.csv" and keeps
+// it first. False, after saying why, when the file could not be kept: it is not replaced.
+bool keepReplacedTable(Session& s, const std::string& target) {
+  if (!fileExists(target) && !isSymbolicLink(target)) return true;
+  const std::string backup = freeArchiveName(s.clock);
+  if (auto failure = linkOrCopyFile(target, backup)) {
+    ReportWriteFailure(s, *failure);
+    return false;
+  }
+  s.console.printLine("backup/archive to ==== " + shownFileName(backup, s.state.codePageNumber()) +
+                      " ====");
+  return true;
 }
 
 // The exit menu: back to editing, or the end of the program; any other key goes back to
@@ -117,6 +134,7 @@ void CopyTable(Session& s, WorkTable& table) {
   }
   if (name.empty()) name = "noname_" + FreeTimeStamp(s.clock, "noname_", {".csv"});
   st.archiveName = name + ".csv";
+  if (!keepReplacedTable(s, st.archiveName)) return;
   ProgressLine progress(s.console, s.clock, "copying", "rows");
   const ExportResult copied = ExportCsv(table, st.archiveName, &progress);
   progress.finish();
