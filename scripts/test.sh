@@ -12,7 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh clang-format clang-tidy nodejs  # node runs the index's page script in a test
+# node runs the index's page script in a test; headless chromium opens the program's pages
+bash scripts/install-deps.sh clang-format clang-tidy nodejs chromium
 bash scripts/check-layers.sh
 bash scripts/check-platform.sh
 bash scripts/check-format.sh
