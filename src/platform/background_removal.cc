@@ -147,9 +147,11 @@ void moveOthersBack(const std::string& aside, const std::string& path, OwnedFile
     names.push_back(nameOfPath(entry->path().filename()));
   }
   for (const auto& name : names) {
-    const std::string from = aside + "/" + name;
+    std::string from = aside;
+    from.append("/").append(name);
     if (isOwnedFile(from, owned)) continue;
-    const std::string to = path + "/" + name;
+    std::string to = path;
+    to.append("/").append(name);
     if (isOwnedFile(to, owned)) fs::remove(systemPath(to), error);
     moveEntry(from, to);
   }
