@@ -12,9 +12,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# node runs the index's page script in a test; libical, Python's icalendar and khal read the
-# calendar files of saves.
-bash scripts/install-deps.sh clang-format clang-tidy nodejs \
+# node runs the index's page script in a test; headless chromium opens the program's pages;
+# libical, Python's icalendar and khal read the calendar files of saves.
+bash scripts/install-deps.sh clang-format clang-tidy nodejs chromium \
   pkg-config libical-dev python3-icalendar khal
 bash scripts/check-layers.sh
 bash scripts/check-platform.sh

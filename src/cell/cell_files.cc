@@ -34,7 +34,7 @@ void RenderDocumentFile() {
   CellPageRenderer(kDocument, kRenderedText, kRenderedPage);
 }
 
-std::optional<Failure> LeaveDocumentFiles(const std::vector<std::string>& lines) {
+std::optional<Failure> LeaveDocumentFiles(const std::vector<std::string>& lines, PageMark mark) {
   using namespace cellfiles;
   if (lines.empty()) return std::nullopt;
   const std::string text = documentText(lines);
@@ -45,7 +45,7 @@ std::optional<Failure> LeaveDocumentFiles(const std::vector<std::string>& lines)
     return failure;
   }
   // Rendered from the text as it would be read back from the file.
-  const RenderedDocument rendered = renderCellDocument(documentLinesOf(text));
+  const RenderedDocument rendered = renderCellDocument(documentLinesOf(text), mark);
   if (auto failure = writeRenderedText(rendered, kRenderedText, kCellFileDurability)) {
     return failure;
   }

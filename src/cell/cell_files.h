@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cell/cell_page_renderer.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -33,8 +34,9 @@ std::optional<Failure> WriteDocumentFiles(const std::vector<std::string>& lines)
 void RenderDocumentFile();
 
 /// Leaves a document made in memory as a rendered document leaves it on disk: the document
-/// file, its copy, the laid-out text and the page. Nothing for a document without lines.
-/// Returns the first failure, if any.
-std::optional<Failure> LeaveDocumentFiles(const std::vector<std::string>& lines);
+/// file, its copy, the laid-out text and the page (marked with `mark`, as the pages made
+/// from it are). Nothing for a document without lines. Returns the first failure, if any.
+std::optional<Failure> LeaveDocumentFiles(const std::vector<std::string>& lines,
+                                          PageMark mark = PageMark::none);
 
 }  // namespace vorkal

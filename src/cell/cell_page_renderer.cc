@@ -10,6 +10,7 @@
 #include "cell/cell_files.h"
 #include "core/text.h"
 #include "page/html_page.h"
+#include "platform/background_removal.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -143,8 +144,7 @@ bool isCaption(std::string_view trimmed) {
 }
 
 std::string pageLine(const std::string& textLine, const HeadingRecord* heading) {
-  std::string line = html::linkFirstAddress(
-      html::linkFirstAddress(html::escapeAngles(textLine), "http"), "file:///");
+  std::string line = html::linkAddresses(html::escapeText(textLine));
   if (!heading) return line;
   const std::size_t leadingSpaces = std::min(line.find_first_not_of(' '), line.size());
   return std::string(leadingSpaces, ' ') + "<span ID=\"" + heading->newNumber + "\"><b>" +
@@ -160,6 +160,17 @@ constexpr std::array<std::string_view, 7> kPageHead = {
     "<body>",
     "<pre>"};
 constexpr std::array<std::string_view, 3> kPageFoot = {"</pre>", "</body>", "</html>"};
+// The head lines up to the one that declares UTF-8: a marked page's mark follows them.
+constexpr std::size_t kHeadBeforeMark = 4;
+
+// The head lines of a page, its mark included when it has one.
+std::vector<std::string_view> pageHead(PageMark mark) {
+  std::vector<std::string_view> head(kPageHead.begin(), kPageHead.end());
+  if (mark == PageMark::handOff) {
+    head.insert(head.begin() + static_cast<long>(kHeadBeforeMark), kHandOffPageMark);
+  }
+  return head;
+}
 
 // Lays out a document line by line, as it is read: numbers its headings into one outline
 // and indents the lines under them. Whether the document has a heading at all must be known
@@ -248,12 +259,22 @@ class DocumentLineReader {
 
 }  // namespace
 
-RenderedDocument renderCellDocument(const std::vector<std::string>& documentLines) {
+bool isHandOffPage(const std::string& path) {
+  std::string start;
+  for (const auto line : pageHead(PageMark::handOff)) {
+    start.append(line).append("\r\n");
+    if (line == kHandOffPageMark) break;
+  }
+  return plainFileStart(path, start.size()) == start;
+}
+
+RenderedDocument renderCellDocument(const std::vector<std::string>& documentLines, PageMark mark) {
   CellLayout layout(std::any_of(documentLines.begin(), documentLines.end(),
                                 [](const std::string& line) { return isHeadingLine(line); }));
   RenderedDocument rendered;
   rendered.textLines.reserve(documentLines.size());
-  rendered.pageLines.assign(kPageHead.begin(), kPageHead.end());
+  const auto head = pageHead(mark);
+  rendered.pageLines.assign(head.begin(), head.end());
   std::string text;
   std::string page;
   for (const auto& line : documentLines) {
@@ -267,7 +288,7 @@ RenderedDocument renderCellDocument(const std::vector<std::string>& documentLine
 
 std::optional<Failure> renderDocumentFile(const std::string& documentFile,
                                           const std::string& textFile, const std::string& pageFile,
-                                          Durability durability) {
+                                          Durability durability, PageMark mark) {
   // The first reading finds whether a heading comes at all; the second lays the lines out.
   bool hasHeadings = false;
   std::string line;
@@ -278,7 +299,7 @@ std::optional<Failure> renderDocumentFile(const std::string& documentFile,
   CellLayout layout(hasHeadings);
   AtomicFileWriter text(textFile, durability);
   HtmlPageWriter page(pageFile, durability);
-  for (const auto head : kPageHead) page.line(head);
+  for (const auto head : pageHead(mark)) page.line(head);
   DocumentLineReader lines(documentFile);
   std::string textLine;
   std::string pageText;

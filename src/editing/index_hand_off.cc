@@ -32,37 +32,89 @@ constexpr const char* kProgramLog = "wordmill.log";
 // disk (a flush per page made a hand-off of many rows take hours).
 constexpr Durability kPageDurability = Durability::noFlush;
 
+// The pages of this program in kIndexInput and beside the table, known by their mark.
+bool ownedPage(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return isIndexPageName(slash == std::string::npos ? std::string_view(path)
+                                                    : std::string_view(path).substr(slash + 1)) &&
+         isHandOffPage(path);
+}
+
 // Where the pages of the hand-off before go, to be removed off the user's path: the old input
-// directory under a hidden name, and in it `beside` for the old pages beside the table.
-// Empty names where there is no such place: the old pages are then removed at once.
+// directory under a hidden name, and `beside`, a hidden directory beside it, for the old
+// pages beside the table. Empty names where there is no such place: the old pages are then
+// removed at once. `notes` gathers the lines that name the files of the user's that keep a
+// page from its place.
 struct OldPages {
   std::string aside;
   std::string beside;
+  std::vector<std::string> notes;
 };
 
-// Gives `input` its second name `page` beside the table, putting an earlier page of that
-// name aside first: renaming over it, or removing its last name, would make the file system
-// write out or free blocks on the user's path. Copies where the file system has no second
-// names. The failure, if any.
-std::optional<Failure> nameBeside(const std::string& input, const std::string& page,
-                                  const OldPages& old) {
-  if (!old.beside.empty()) moveEntry(page, old.beside + "/" + page);
-  if (linkFile(input, page)) return std::nullopt;
-  removeFile(page);
+// The name under which the hidden directory for the old pages beside the table is made.
+constexpr const char* kBesideAside = "wordmill/beside";
+
+// Frees the name `page` beside the table for a new page: an old page of the program's goes
+// aside (renaming over it, or removing its last name, would make the file system write out
+// or free blocks on the user's path). False, with a note, when something of the user's has
+// the name: it stays as it is.
+bool freeBeside(const std::string& page, OldPages& old) {
+  if (!pathTaken(page)) return true;
+  if (!ownedPage(page)) {
+    old.notes.push_back(page + " is not one of the program's pages: it stays as it is, and " +
+                        "the page of that name is in " + kIndexInput + " only.");
+    return false;
+  }
+  if (old.beside.empty() || !moveEntry(page, old.beside + "/" + page)) removeFile(page);
+  return !pathTaken(page);
+}
+
+// True when the name `page` in the index program's input is free for a new page; false,
+// with a note, when something of the user's stands there and stays.
+bool freeInInput(const std::string& page, OldPages& old) {
+  const std::string input = std::string(kIndexInput) + "/" + page;
+  if (!pathTaken(input)) return true;
+  old.notes.push_back(input + " is not one of the program's pages: it stays as it is, and " +
+                      "the page of that name is beside the table only.");
+  return false;
+}
+
+// Gives the page file `input` its second name `page` beside the table. Copies where the file
+// system has no second names. The failure, if any.
+std::optional<Failure> linkBeside(const std::string& input, const std::string& page) {
   if (linkFile(input, page)) return std::nullopt;
   return copyFile(input, page, kPageDurability);
 }
 
 // Renders a document in memory and writes its page once, into the index program's input;
 // the page beside the table, `indexPageName(rowNumber)`, is a second name of it where the
-// file system has such names. Returns the failure, if any.
+// file system has such names. A name that something of the user's holds is left to it.
+// Returns the failure, if any.
 std::optional<Failure> makePage(const std::vector<std::string>& document, int rowNumber,
-                                const OldPages& old) {
-  const RenderedDocument rendered = renderCellDocument(documentLinesOf(joinLines(document)));
+                                OldPages& old) {
+  const RenderedDocument rendered =
+      renderCellDocument(documentLinesOf(joinLines(document)), PageMark::handOff);
   const std::string page = indexPageName(rowNumber);
   const std::string input = std::string(kIndexInput) + "/" + page;
-  if (auto failure = writeRenderedPage(rendered, input, kPageDurability)) return failure;
-  return nameBeside(input, page, old);
+  const bool toInput = freeInInput(page, old);
+  if (toInput) {
+    if (auto failure = writeRenderedPage(rendered, input, kPageDurability)) return failure;
+  }
+  if (!freeBeside(page, old)) return std::nullopt;
+  if (toInput) return linkBeside(input, page);
+  return writeRenderedPage(rendered, page, kPageDurability);
+}
+
+// Puts the page file `made` (a work file) in the index program's input and beside the table
+// under the name `page`, where nothing of the user's holds it. The failure, if any.
+std::optional<Failure> placePage(const std::string& made, const std::string& page, OldPages& old) {
+  const std::string input = std::string(kIndexInput) + "/" + page;
+  const bool toInput = freeInInput(page, old);
+  if (toInput) {
+    if (auto failure = linkOrCopyFile(made, input)) return failure;
+  }
+  if (!freeBeside(page, old)) return std::nullopt;
+  return linkBeside(toInput ? input : made, page);
 }
 
 bool restIsBlank(const Row& row) {
@@ -79,8 +131,7 @@ void writeLines(AtomicFileWriter& file, const std::vector<std::string>& lines) {
 // it is made, and the page is laid out from that file as it is read; both stay behind with
 // the laid-out text and the document's copy. The page is named after the last row read.
 std::optional<Failure> makeCalendarPage(Session& s, WorkTableReader& rows, Row& row, int number,
-                                        int columnCount, const OldPages& old,
-                                        ProgressLine& progress) {
+                                        int columnCount, OldPages& old, ProgressLine& progress) {
   using namespace cellfiles;
   const std::vector<std::string>& names = s.state.columnNames;
   AtomicFileWriter document(kDocument, kCellFileDurability);
@@ -98,19 +149,16 @@ std::optional<Failure> makeCalendarPage(Session& s, WorkTableReader& rows, Row& 
   }
   if (!document.commit()) return document.failure();
   if (auto failure = copyFile(kDocument, kDocumentCopy, kCellFileDurability)) return failure;
-  if (auto failure =
-          renderDocumentFile(kDocument, kRenderedText, kRenderedPage, kCellFileDurability)) {
+  if (auto failure = renderDocumentFile(kDocument, kRenderedText, kRenderedPage,
+                                        kCellFileDurability, PageMark::handOff)) {
     return failure;
   }
-  const std::string page = indexPageName(number);
-  const std::string input = std::string(kIndexInput) + "/" + page;
-  if (auto failure = linkOrCopyFile(kRenderedPage, input)) return failure;
-  return nameBeside(input, page, old);
+  return placePage(kRenderedPage, indexPageName(number), old);
 }
 
 // Makes the pages from the UTF-8 table: one per row up to a calendar marker row, then one
 // for the whole calendar. Returns the failure, if any.
-std::optional<Failure> makePages(Session& s, int columnCount, const OldPages& old) {
+std::optional<Failure> makePages(Session& s, int columnCount, OldPages& old) {
   WorkTableReader rows(kUtf8WorkTable, kUtf8ItemLimit);
   Row row;
   std::vector<std::string>& names = s.state.columnNames;
@@ -130,33 +178,31 @@ std::optional<Failure> makePages(Session& s, int columnCount, const OldPages& ol
     document = rowDocument(number, row, names, true);
     if (auto failure = makePage(document, number, old)) return failure;
   }
-  return LeaveDocumentFiles(document);
+  return LeaveDocumentFiles(document, PageMark::handOff);
 }
 
 // Removes the earlier hand-off's pages from the index program's input directory where no
 // directory could be set aside for them; the failure, if any.
 std::optional<Failure> removeOldPagesInPlace() {
   const std::string directory = kIndexInput;
-  forEachFile(directory, [&directory](const std::string& name) {
-    if (isIndexPageName(name)) removeFile(directory + "/" + name);
-  });
   bool emptied = true;
-  forEachFile(directory, [&emptied](const std::string& name) {
-    if (isIndexPageName(name)) emptied = false;
+  forEachFile(directory, [&directory, &emptied](const std::string& name) {
+    const std::string path = directory + "/" + name;
+    if (ownedPage(path)) {
+      removeFile(path);
+      emptied = emptied && !pathTaken(path);
+    }
   });
   if (!emptied) return otherFailure("cannot empty the directory " + directory);
   return std::nullopt;
 }
 
-bool ownedPage(std::string_view name) {
-  return isIndexPageName(name);
-}
-
 // Clears the index program's input directory of the pages of an earlier hand-off, which
-// may be many: the directory is set aside whole, with a place in it for the old pages beside
-// the table, and a new one takes its place; the files in it that are not the program's pages
-// go back into the new one. The failure, if any. A directory that is a link is refused:
-// emptying or filling it would reach wherever the link leads.
+// may be many: the directory is set aside whole and a new one takes its place; every entry
+// in it that is not one of the program's pages goes back into the new one at once (a kill
+// before that is mended by the next start, see RemoveLeftoverIndexPages). A hidden directory
+// beside it takes the old pages beside the table. The failure, if any. A directory that is a
+// link is refused: emptying or filling it would reach wherever the link leads.
 std::optional<Failure> prepareInput(OldPages& old) {
   for (const char* directory : {kIndexDirectory, kIndexInput}) {
     if (isSymbolicLink(directory)) {
@@ -174,19 +220,20 @@ std::optional<Failure> prepareInput(OldPages& old) {
   }
   if (old.aside.empty()) {
     if (auto failure = removeOldPagesInPlace()) return failure;
-    old.aside = temporaryNameFor(kIndexInput);
   } else {
     moveOthersBack(old.aside, kIndexInput, ownedPage);
   }
-  if (makeDirectory(old.aside + "/beside")) old.beside = old.aside + "/beside";
+  const std::string beside = temporaryNameFor(kBesideAside);
+  if (makeDirectory(beside)) old.beside = beside;
   return std::nullopt;
 }
 
 // Hands the old pages to a removal off the user's path.
 void removeOldPages(const OldPages& old) {
   std::vector<std::string> directories;
-  if (!old.beside.empty()) directories.push_back(old.beside);
-  if (isDirectory(old.aside)) directories.push_back(old.aside);
+  for (const std::string* directory : {&old.beside, &old.aside}) {
+    if (!directory->empty() && isDirectory(*directory)) directories.push_back(*directory);
+  }
   if (!directories.empty()) removeInBackground(std::move(directories), ownedPage);
 }
 
@@ -263,8 +310,17 @@ bool isIndexPageName(std::string_view name) {
 void RemoveLeftoverIndexPages() {
   if (isSymbolicLink(kIndexDirectory)) return;
   std::vector<std::string> directories;
+  // What the user kept in the input directory goes back first, before anything is removed:
+  // a hand-off cut short may have left it aside.
+  const bool inputUsable = !isSymbolicLink(kIndexInput);
   for (const auto& leftover : leftoverAsideDirectories(kIndexInput)) {
-    directories.push_back(leftover + "/beside");
+    if (inputUsable && makeDirectory(kIndexInput)) {
+      moveOthersBack(leftover, kIndexInput, ownedPage);
+    }
+    directories.push_back(leftover);
+  }
+  for (const auto& leftover : leftoverAsideDirectories(kBesideAside)) {
+    moveOthersBack(leftover, ".", ownedPage);
     directories.push_back(leftover);
   }
   if (!directories.empty()) removeInBackground(std::move(directories), ownedPage);
@@ -283,13 +339,14 @@ bool IndexHandOff(Session& s, int columnCount) {
   }
   if (!failure) failure = makePages(s, columnCount, old);
   removeOldPages(old);
+  const int codePage = s.state.codePageNumber();
+  for (const auto& note : old.notes) console.printLine(shownFileName(note, codePage));
   if (failure) {
     ReportWriteFailure(s, *failure);
     return false;
   }
 
   const std::string program = FindIndexProgram();
-  const int codePage = s.state.codePageNumber();
   console.printLine(shownFileName(program, codePage));
   if (auto notStarted = startIndexProgram(s, program)) {
     console.printLine("The word-index program was not started: " +

@@ -13,6 +13,7 @@
 #include "export/icalendar.h"
 #include "export/table_page.h"
 #include "model/export_csv.h"
+#include "platform/files.h"
 
 namespace vorkal {
 namespace {
@@ -38,6 +39,22 @@ void printResult(Console& console, const std::string& what, int lines,
 
 // What a choice of the save/copy menu leads to; nullopt: back to the save/copy menu.
 using SaveStep = std::optional<FlowOutcome>;
+
+// Keeps the table file a copy is about to replace as a backup under a new "f_" name, as a
+// deletion keeps the table before it, and names it. The file system decides what "the same
+// name" is: where names differ in case alone, a copy to "PLAN" replaces "plan.csv" and keeps
+// it first. False, after saying why, when the file could not be kept: it is not replaced.
+bool keepReplacedTable(Session& s, const std::string& target) {
+  if (!fileExists(target) && !isSymbolicLink(target)) return true;
+  const std::string backup = freeArchiveName(s.clock);
+  if (auto failure = linkOrCopyFile(target, backup)) {
+    ReportWriteFailure(s, *failure);
+    return false;
+  }
+  s.console.printLine("backup/archive to ==== " + shownFileName(backup, s.state.codePageNumber()) +
+                      " ====");
+  return true;
+}
 
 // The exit menu: back to editing, or the end of the program; any other key goes back to
 // the save/copy menu.
@@ -167,6 +184,7 @@ void CopyTable(Session& s, WorkTable& table) {
   }
   if (name.empty()) name = "noname_" + FreeTimeStamp(s.clock, "noname_", {".csv"});
   const std::string copy = name + ".csv";
+  if (!keepReplacedTable(s, copy)) return;
   ProgressLine progress(s.console, s.clock, "copying", "rows");
   const ExportResult copied = ExportCsv(table, copy, &progress);
   progress.finish();

@@ -15,11 +15,9 @@ namespace html {
 inline constexpr std::string_view kUtf8Meta =
     R"(<meta HTTP-EQUIV="content-type" CONTENT="text/html; charset= UTF-8">)";
 
-/// `text` with "<" and ">" written as entities; every other byte, "&" included, as it is.
-std::string escapeAngles(std::string_view text);
-
-/// `text` with "<", ">" and "&" written as entities, so that a page shows it as it is and
-/// never reads it as markup; every other byte as it is.
+/// `text` with "<", ">", "&" and '"' written as entities, so that a page shows it as it is
+/// and never reads it as markup, in an element or in a quoted attribute; every other byte
+/// as it is.
 std::string escapeText(std::string_view text);
 
 /// True when a page may link to `address`: one of the schemes "http:", "https:" or
@@ -31,10 +29,13 @@ bool isSafeLinkTarget(std::string_view address);
 /// A link to `target` showing `text`: <a href="target">text</a>.
 std::string link(std::string_view target, std::string_view text);
 
-/// `line` with its first address that begins with `scheme` (compared without regard to
-/// case, also inside a word) made a link to itself. The address ends at a space; one that
-/// ends the line gets a space after its link.
-std::string linkFirstAddress(const std::string& line, std::string_view scheme);
+/// The escaped line `escaped` (see escapeText) with two addresses made links to themselves:
+/// the first that begins with "http", and the first that begins with "file:///" outside it
+/// (both compared without regard to case, also inside a word). An address ends at a blank
+/// or at an escaped "<" or '"', so that it never reaches into markup; one that ends the
+/// line gets a space after its link. Markup is only ever added around the text, never
+/// inside a link made before.
+std::string linkAddresses(std::string_view escaped);
 
 }  // namespace html
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -18,9 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// True for a plain file, not a link, that `owned` accepts.
+bool isOwnedFile(const std::string& path, OwnedFile owned) {
+  std::error_code error;
+  const auto status = fs::symlink_status(systemPath(path), error);
+  return !error && fs::is_regular_file(status) && owned(path);
+}
+
 struct RemovalJob {
   std::string directory;
-  OwnedName owned = nullptr;
+  OwnedFile owned = nullptr;
 };
 
 // The one thread that removes directories set aside, with its queue. Made on first use and
@@ -37,7 +45,7 @@ class RemovalWorker {
     if (thread_.joinable()) thread_.join();
   }
 
-  void add(std::vector<std::string> directories, OwnedName owned) {
+  void add(std::vector<std::string> directories, OwnedFile owned) {
     {
       std::lock_guard<std::mutex> guard(mutex_);
       if (stopping_) return;
@@ -76,9 +84,8 @@ class RemovalWorker {
     for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
          entry.increment(error)) {
       if (stop_) return;
-      const std::string name = nameOfPath(entry->path().filename());
       std::error_code ignored;
-      if (job.owned(name) && !entry->is_directory(ignored)) fs::remove(entry->path(), ignored);
+      if (isOwnedFile(nameOfPath(entry->path()), job.owned)) fs::remove(entry->path(), ignored);
     }
     std::error_code ignored;
     fs::remove(directory, ignored);  // only when empty: files of other names stay
@@ -111,16 +118,41 @@ std::optional<std::string> setDirectoryAside(const std::string& path) {
   return aside;
 }
 
-void moveOthersBack(const std::string& aside, const std::string& path, OwnedName owned) {
+bool pathTaken(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(systemPath(path), error));
+}
+
+std::optional<std::string> plainFileStart(const std::string& path, std::size_t count) {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(systemPath(path), error)) || error) {
+    return std::nullopt;
+  }
+  std::FILE* file = openFile(path, "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string bytes(count, '\0');
+  bytes.resize(std::fread(bytes.data(), 1, count, file));
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+void moveOthersBack(const std::string& aside, const std::string& path, OwnedFile owned) {
+  // The names first: entries leave the directory while it is read.
+  std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator entry(systemPath(aside), error), end; !error && entry != end;
        entry.increment(error)) {
-    const std::string name = nameOfPath(entry->path().filename());
-    if (owned(name)) continue;
+    names.push_back(nameOfPath(entry->path().filename()));
+  }
+  for (const auto& name : names) {
     std::string from = aside;
     from.append("/").append(name);
+    if (isOwnedFile(from, owned)) continue;
     std::string to = path;
     to.append("/").append(name);
+    if (isOwnedFile(to, owned)) fs::remove(systemPath(to), error);
     moveEntry(from, to);
   }
 }
@@ -143,7 +175,7 @@ std::vector<std::string> leftoverAsideDirectories(const std::string& path) {
   return found;
 }
 
-void removeInBackground(std::vector<std::string> directories, OwnedName owned) {
+void removeInBackground(std::vector<std::string> directories, OwnedFile owned) {
   // The thread outlives changes of the working directory.
   for (auto& directory : directories) {
     std::error_code error;

@@ -28,25 +28,6 @@ constexpr int kUtf8 = 65001;
 // Leaves a frame key's wait when the terminal wants a new frame.
 struct RedrawRequest {};
 
-// Appends UTF-8 `text` with every C1 control (U+0080 to U+009F, bytes C2 80 to C2 9F) and
-// every byte that begins no well-formed character shown as '?'. Table text reaches the
-// terminal through here: a code page that encodes these controls (GB18030), or a UTF-8
-// table holding them or stray bytes, could otherwise start an escape sequence. The C0
-// controls are marked before printing, where the column widths are counted; there a stray
-// byte counts as the one column of its '?'.
-void appendShownUtf8(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = characterLength(text.substr(i), kUtf8);
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if ((byte >= 0x80 && length == 1) || (byte == 0xC2 && next >= 0x80 && next <= 0x9F)) {
-      out += '?';
-    } else {
-      out.append(text.substr(i, length));
-    }
-    i += length;
-  }
-}
 // How long the rest of an escape sequence may take before Escape counts as a key alone.
 constexpr int kEscapeWaitMilliseconds = 50;
 

@@ -337,19 +337,20 @@ void WindowsConsole::writeBytes(std::string_view bytes) {
   // Output waits in memory for the next key read, but a long listing goes out in pieces of
   // 64 KiB: its memory does not grow with the lines printed.
   constexpr std::size_t kOutputPiece = 1 << 16;
-  output_ += bytes;
+  output_ += shownInCodePage(bytes, codePage_);
   if (output_.size() >= kOutputPiece) flush();
 }
 
 void WindowsConsole::writeUtf8Bytes(std::string_view bytes) {
   const HANDLE out = outputHandle();
+  const std::string shown = shownInCodePage(bytes, kUtf8CodePageNumber);
   if (!isConsole(out)) {
-    output_ += bytes;
+    output_ += shown;
     return;
   }
   // The window shows UTF-8 text whatever its code page, as UTF-16.
   flush();
-  const std::wstring wide = wideText(bytes, CP_UTF8);
+  const std::wstring wide = wideText(shown, CP_UTF8);
   DWORD written = 0;
   ::WriteConsoleW(out, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }

@@ -30,14 +30,75 @@ utf8proc_int32_t utf8CodePoint(std::string_view character) {
   return used > 0 ? codePoint : -1;
 }
 
+// The code point of a character of GB18030 that takes two or four bytes, or -1.
+utf8proc_int32_t gb18030CodePoint(std::string_view character) {
+  const auto utf8 = convertText(character, kGb18030CodePageNumber, kUtf8CodePageNumber);
+  if (!utf8 || utf8->unmappable > 0) return -1;
+  return utf8CodePoint(utf8->text);
+}
+
 int codePointColumns(utf8proc_int32_t codePoint) {
   // Controls are shown as "?"; the terminal never sees them.
-  if (codePoint < 0 || codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) return 1;
+  if (codePoint < 0x20 || codePoint == 0x7F ||
+      isHiddenCodePoint(static_cast<char32_t>(codePoint))) {
+    return 1;
+  }
   const int width = utf8proc_charwidth(codePoint);
   return width < 0 ? 1 : width;
 }
 
 }  // namespace
+
+bool isHiddenCodePoint(char32_t codePoint) {
+  return (codePoint >= 0x80 && codePoint <= 0x9F) || codePoint == 0x200E || codePoint == 0x200F ||
+         (codePoint >= 0x202A && codePoint <= 0x202E) ||
+         (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+void appendShownUtf8(std::string& out, std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = characterLength(text.substr(i), kUtf8CodePageNumber);
+    const std::string_view character = text.substr(i, length);
+    const bool stray = length == 1 && static_cast<unsigned char>(text[i]) >= 0x80;
+    if (stray ||
+        (length > 1 && isHiddenCodePoint(static_cast<char32_t>(utf8CodePoint(character))))) {
+      out += '?';
+    } else {
+      out.append(character);
+    }
+    i += length;
+  }
+}
+
+std::string shownInCodePage(std::string_view text, int codePage) {
+  if (codePage == kUtf8CodePageNumber) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t length = characterLength(text.substr(i), codePage);
+      const std::string_view character = text.substr(i, length);
+      const bool hidden =
+          length > 1 && isHiddenCodePoint(static_cast<char32_t>(utf8CodePoint(character)));
+      shown.append(hidden ? std::string_view("?") : character);
+      i += length;
+    }
+    return shown;
+  }
+  if (codePage != kGb18030CodePageNumber) return std::string(text);
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = characterLength(text.substr(i), codePage);
+    const std::string_view character = text.substr(i, length);
+    // The two-byte characters are those of the older Chinese code pages, which hold none of
+    // the hidden ones: they all take four bytes, the C1 controls too.
+    const bool hidden =
+        length == 4 && isHiddenCodePoint(static_cast<char32_t>(gb18030CodePoint(character)));
+    shown.append(hidden ? std::string_view("?") : character);
+    i += length;
+  }
+  return shown;
+}
 
 std::size_t characterLength(std::string_view text, int codePage) {
   if (text.empty()) return 0;
@@ -56,9 +117,8 @@ int characterColumns(std::string_view character, int codePage) {
   if (character.size() < 2) return 1;
   if (codePage == kUtf8CodePageNumber) return codePointColumns(utf8CodePoint(character));
   if (codePage == kGb18030CodePageNumber) {
-    const auto utf8 = convertText(character, kGb18030CodePageNumber, kUtf8CodePageNumber);
-    if (!utf8 || utf8->unmappable > 0) return 1;
-    return codePointColumns(utf8CodePoint(utf8->text));
+    const utf8proc_int32_t codePoint = gb18030CodePoint(character);
+    return codePoint < 0 ? 1 : codePointColumns(codePoint);
   }
   return 1;
 }

@@ -126,7 +126,9 @@ TEST(CellPageRenderer, MakesPageLines) {
         R"(        <span ID="1.1"><b>1.1 Short term</b></span>)",
         R"(        <span ID="1.2"><b>1.2 Mid term</b></span>)",
         R"(    <span ID="2."><b>2. Budget</b></span>)", "    notes"}},
-      {"only < and > are escaped", {"<b> & c", "a>b<c"}, {"&lt;b&gt; & c", "a&gt;b&lt;c"}},
+      {"markup characters are escaped",
+       {"<b> & c", "a>b<c", "&lt;script&gt; \"q\""},
+       {"&lt;b&gt; &amp; c", "a&gt;b&lt;c", "&amp;lt;script&amp;gt; &quot;q&quot;"}},
       {"links",
        {"see http://a.b and http://c.d", "go HTTP://x.y", "see httpdocs now",
         "open file:///home/a.txt now", "http://a file:///b", "FILE:///c", "no link here"},
@@ -154,6 +156,46 @@ TEST(CellPageRenderer, MakesPageLines) {
     const RenderedDocument rendered = renderCellDocument(c.document);
     EXPECT_EQ(pageBody(rendered), c.body);
   }
+}
+
+// Regression: the file address was looked for again inside the link made of the web
+// address, so "http://a/file:///x/..." put a tag into the link's address and its text
+// became attributes of the page ("autofocus onfocus=..." ran in the browser). Every line
+// stays whole text, and the links never reach into markup.
+TEST(CellPageRenderer, LinksNeverReachIntoMarkup) {
+  const std::string payload =
+      "http://a/file:///x/autofocus/onfocus=document.body.setAttribute('data-pwned','nest')//";
+  struct Case {
+    std::string line;
+    std::string page;
+  };
+  const std::vector<Case> cases = {
+      {payload, "<a href=\"" + payload + "\">" + payload + "</a> "},
+      {"x " + payload + " y", "x <a href=\"" + payload + "\">" + payload + "</a> y"},
+      {"HTTP://a/FILE:///b file:///c", R"~(<a href="HTTP://a/FILE:///b">HTTP://a/FILE:///b</a> )~"
+                                       R"~(<a href="file:///c">file:///c</a> )~"},
+      {"file:///x/http://a/onfocus=alert(1)",
+       R"~(<a href="file:///x/">file:///x/</a><a href="http://a/onfocus=alert(1)">)~"
+       R"~(http://a/onfocus=alert(1)</a> )~"},
+      {R"~(http://a"autofocus onfocus="alert(1))~",
+       R"~(<a href="http://a">http://a</a>&quot;autofocus onfocus=&quot;alert(1))~"},
+      {"http://a<img src=x onerror=alert(1)>",
+       R"~(<a href="http://a">http://a</a>&lt;img src=x onerror=alert(1)&gt;)~"},
+      {R"~(file:///c"onclick="x" http://d<b>)~",
+       R"~(<a href="file:///c">file:///c</a>&quot;onclick=&quot;x&quot; )~"
+       R"~(<a href="http://d">http://d</a>&lt;b&gt;)~"},
+      {"http://a/?x=1&y=2\tnext",
+       "<a href=\"http://a/?x=1&amp;y=2\">http://a/?x=1&amp;y=2</a>\tnext"},
+      {"http", R"~(<a href="http">http</a> )~"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(pageBody(renderCellDocument({c.line})), Lines{c.page});
+  }
+  // In a heading the link stays inside the bold text.
+  EXPECT_EQ(pageBody(renderCellDocument({"1. See " + payload})),
+            Lines{"    <span ID=\"1.\"><b>1. See <a href=\"" + payload + "\">" + payload +
+                  "</a></b></span>"});
 }
 
 TEST(CellPageRenderer, FramesThePage) {

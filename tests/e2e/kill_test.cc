@@ -17,8 +17,10 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cell/cell_page_renderer.h"
 #include "e2e/pty_runner.h"
 #include "support/key_script.h"
 #include "support/temp_dir.h"
@@ -262,6 +264,107 @@ TEST_F(KillTest, AKilledRewriteLeavesTheWholeOldOrTheWholeNewTable) {
     }
   }
   EXPECT_GE(killed, kills / 2) << "the operations ended before most of their kills";
+}
+
+// The index hand-off killed at random moments, over the pages of the hand-off before and
+// beside files and directories of the user's, some of them named like the program's pages:
+// after the next start every one of them is where it was, with its content, and a hidden
+// directory the hand-off set aside holds nothing but the program's own pages.
+class HandOffKillTest : public ::testing::Test {
+ protected:
+  static constexpr int kHandOffRows = 2000;
+
+  void SetUp() override {
+    launch = installProgram(workDir.path(), "www.shop");
+    launch.timeout = std::chrono::seconds(60);
+    std::string table = "Task;Note\r\n";
+    for (int row = 2; row <= kHandOffRows; ++row) {
+      table += "task " + std::to_string(row) + ";note " + std::to_string(row) + "\r\n";
+    }
+    writeFile("plan.csv", table);
+    for (const auto& [path, content] : userFiles()) {
+      fs::create_directories(fs::path(path).parent_path().empty() ? fs::path(".")
+                                                                  : fs::path(path).parent_path());
+      writeFile(path, content);
+    }
+  }
+
+  // The user's files, beside the table and in the index program's input, with their
+  // contents; some carry the name of a row's page or sit in a directory of such a name.
+  static const std::vector<std::pair<std::string, std::string>>& userFiles() {
+    static const std::vector<std::pair<std::string, std::string>> files{
+        {"f_00002.htm", "USER beside"},
+        {"f_00006.htm/keep.txt", "kept in a directory beside"},
+        {"notes.txt", "notes beside"},
+        {"wordmill/htm_in/notes.htm", "notes inside"},
+        {"wordmill/htm_in/mydir/keep.txt", "kept in a directory inside"},
+        {"wordmill/htm_in/f_00003.htm", "USER inside"},
+        {"wordmill/htm_in/f_00005.htm/keep.txt", "kept in a page's name inside"},
+    };
+    return files;
+  }
+
+  // The files of the user's that are not where they were, or not as they were.
+  static std::vector<std::string> missingUserFiles() {
+    std::vector<std::string> missing;
+    for (const auto& [path, content] : userFiles()) {
+      if (!fs::is_regular_file(fs::symlink_status(path)) || fileText(path) != content) {
+        missing.push_back(path);
+      }
+    }
+    return missing;
+  }
+
+  // The entries of the hidden directories the hand-off set aside that are not pages of the
+  // program's.
+  static std::vector<std::string> userEntriesAside() {
+    std::vector<std::string> found;
+    for (const auto& aside : fs::directory_iterator("wordmill")) {
+      const std::string name = aside.path().filename().string();
+      if (name.empty() || name[0] != '.') continue;
+      for (const auto& entry : fs::directory_iterator(aside.path())) {
+        if (!isHandOffPage(entry.path().string())) found.push_back(entry.path().string());
+      }
+    }
+    return found;
+  }
+
+  ScopedWorkDir workDir;
+  ProgramLaunch launch;
+};
+
+TEST_F(HandOffKillTest, AKilledHandOffLeavesEveryFileOfTheUsersWhereItWas) {
+  const int kills = environmentNumber("VORKAL_KILL_RUNS", 12);
+  const unsigned seed = static_cast<unsigned>(
+      environmentNumber("VORKAL_KILL_SEED", static_cast<int>(std::random_device{}() & 0xffffff)));
+  SCOPED_TRACE("VORKAL_KILL_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
+  // From the grid: the editing loop, the save, any key, the hand-off and any key to end.
+  const std::string handOff = kToTheGrid + keys("<enter> 9 x 3 x");
+  const std::string awaited = "<3> indexing table, end of program";
+
+  // A whole hand-off first: its pages are the old ones of every later run.
+  const auto reference = runWithPipes(launch, handOff, KillPoint{awaited, std::chrono::hours(1)});
+  ASSERT_EQ(reference.exitStatus, 0) << reference.errors;
+  ASSERT_GE(reference.sinceAwaited.count(), 0);
+  ASSERT_EQ(missingUserFiles(), std::vector<std::string>{});
+  ASSERT_TRUE(isHandOffPage("wordmill/htm_in/f_00004.htm"));
+
+  int killed = 0;
+  for (int k = 0; killed < kills && k < 4 * kills; ++k) {
+    // Every other kill lands early, where the hand-off sets the old input directory aside.
+    const long length = reference.sinceAwaited.count() / (k % 2 == 0 ? 1 : 10);
+    const microseconds delay(std::uniform_int_distribution<long>(0, length)(random));
+    SCOPED_TRACE("killed " + std::to_string(delay.count()) + " us after the save menu");
+    const auto run = runWithPipes(launch, handOff, KillPoint{awaited, delay});
+    ASSERT_TRUE(run.exitStatus == 128 + SIGKILL || run.exitStatus == 0) << run.errors;
+    if (run.exitStatus == 128 + SIGKILL) ++killed;
+    const auto restart = runWithPipes(launch, kStartAndEnd);
+    ASSERT_EQ(restart.exitStatus, 0) << restart.errors;
+    ASSERT_EQ(missingUserFiles(), std::vector<std::string>{});
+    ASSERT_EQ(userEntriesAside(), std::vector<std::string>{});
+  }
+  EXPECT_GE(killed, kills / 2) << "the hand-offs ended before most of their kills";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "cell/cell_page_renderer.h"
 #include "editing/index_hand_off.h"
 #include "platform/background_removal.h"
 #include "platform/files.h"
@@ -32,6 +33,13 @@ std::optional<ProgramEnd> handOffEnd(Session& s, int columnCount) {
 void writeProgram(const std::string& name, const std::string& script) {
   writeFile(name, script);
   fs::permissions(name, fs::perms::owner_all);
+}
+
+// A page as a hand-off before this one wrote it, marked as the program's.
+void writeOldPage(const std::string& path) {
+  ASSERT_EQ(
+      writeRenderedPage(renderCellDocument({"old"}, PageMark::handOff), path, Durability::noFlush),
+      std::nullopt);
 }
 
 std::vector<std::string> sortedFiles(const std::string& directory) {
@@ -86,13 +94,19 @@ TEST(IndexHandOff, RefusesAnInputDirectoryThatIsALinkAndRemovesOnlyItsOwnPages) 
   fixture.openTable({{"N"}, {"a"}});
   fs::create_directories("wordmill/htm_in");
   for (const char* name : {"f_00007.htm", "f_123456.htm", "f_1.htm", "readme.txt", "f_0000x.htm"}) {
-    writeFile(std::string("wordmill/htm_in/") + name, "x");
+    writeOldPage(std::string("wordmill/htm_in/") + name);
   }
+  writeFile("wordmill/htm_in/f_00008.htm", "not a page of the program's");
+  writeFile("outside.htm", "outside");
+  fs::create_symlink(fs::absolute("outside.htm"), "wordmill/htm_in/f_00009.htm");
   Session& s = fixture.start("k");
   ASSERT_TRUE(handOffEnd(s, 1));
   awaitBackgroundRemoval();
   EXPECT_EQ(sortedFiles("wordmill/htm_in"),
-            (std::vector<std::string>{"f_00002.htm", "f_0000x.htm", "f_1.htm", "readme.txt"}));
+            (std::vector<std::string>{"f_00002.htm", "f_00008.htm", "f_00009.htm", "f_0000x.htm",
+                                      "f_1.htm", "readme.txt"}));
+  EXPECT_TRUE(isSymbolicLink("wordmill/htm_in/f_00009.htm"));
+  EXPECT_EQ(testing::fileText("outside.htm"), "outside");
 }
 
 // A start removes what hand-offs of ended programs set aside, and only their own pages:
@@ -101,28 +115,29 @@ TEST(IndexHandOff, TheNextStartRemovesOnlyTheOwnPagesOfEndedHandOffs) {
   FlowFixture fixture;
   const std::string ended = "wordmill/.htm_in.tmp99999999_1";  // no such process
   const std::string running = "wordmill/.htm_in.tmp1_1";       // process 1 runs
+  const std::string endedBeside = "wordmill/.beside.tmp99999999_3";
+  const std::string runningBeside = "wordmill/.beside.tmp1_2";
   for (const std::string& aside : {ended, running}) {
-    fs::create_directories(aside + "/beside");
-    writeFile(aside + "/f_00002.htm", "old");
-    writeFile(aside + "/beside/f_00003.htm", "old beside");
+    fs::create_directories(aside);
+    writeOldPage(aside + "/f_00002.htm");
+  }
+  for (const std::string& beside : {endedBeside, runningBeside}) {
+    fs::create_directories(beside);
+    writeOldPage(beside + "/f_00003.htm");
   }
   writeFile(ended + "/notes.txt", "kept");
   fs::create_directories("elsewhere");
-  writeFile("elsewhere/f_00002.htm", "not the hand-off's");
+  writeOldPage("elsewhere/f_00002.htm");
   fs::create_directory_symlink(fs::absolute("elsewhere"), "wordmill/.htm_in.tmp99999999_2");
 
   RemoveLeftoverIndexPages();
   awaitBackgroundRemoval();
-  EXPECT_EQ(sortedFiles(ended), std::vector<std::string>{"notes.txt"});
-  EXPECT_FALSE(fs::exists(ended + "/beside"));
-  EXPECT_EQ(sortedFiles(running), std::vector<std::string>{"f_00002.htm"});
-  EXPECT_EQ(sortedFiles(running + "/beside"), std::vector<std::string>{"f_00003.htm"});
-  EXPECT_EQ(testing::fileText("elsewhere/f_00002.htm"), "not the hand-off's");
-
-  fs::remove(ended + "/notes.txt");
-  RemoveLeftoverIndexPages();
-  awaitBackgroundRemoval();
   EXPECT_FALSE(fs::exists(ended));
+  EXPECT_FALSE(fs::exists(endedBeside));
+  EXPECT_EQ(testing::fileText("wordmill/htm_in/notes.txt"), "kept");
+  EXPECT_EQ(sortedFiles(running), std::vector<std::string>{"f_00002.htm"});
+  EXPECT_EQ(sortedFiles(runningBeside), std::vector<std::string>{"f_00003.htm"});
+  EXPECT_EQ(sortedFiles("elsewhere"), std::vector<std::string>{"f_00002.htm"});
 }
 
 // A log in the companion's directory that is a link is replaced, not written through.

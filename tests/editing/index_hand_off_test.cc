@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "cell/cell_page_renderer.h"
 #include "platform/background_removal.h"
 #include "platform/files.h"
 #include "platform/processes.h"
@@ -38,6 +39,23 @@ void writeProgram(const std::string& name, const std::string& script) {
   const std::string file = name + executableSuffix();
   writeFile(file, script);
   fs::permissions(file, fs::perms::owner_all);
+}
+
+// A page as a hand-off before this one wrote it, marked as the program's.
+void writeOldPage(const std::string& path) {
+  ASSERT_EQ(
+      writeRenderedPage(renderCellDocument({"old"}, PageMark::handOff), path, Durability::noFlush),
+      std::nullopt);
+}
+
+// Every entry of a directory, files, directories and links, sorted.
+std::vector<std::string> sortedEntries(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::vector<std::string> sortedFiles(const std::string& directory) {
@@ -94,27 +112,27 @@ TEST(IndexHandOff, LeavesTheSameFilesWithTheSameBytes) {
   const std::map<std::string, std::string> rowsOnly{
       {"cell.edit.copy.txt", "237:a504d904cd1be679"},
       {"cell.edit.txt", "237:a504d904cd1be679"},
-      {"cell.edit_indent.htm", "552:f03867e4d0c3f5eb"},
+      {"cell.edit_indent.htm", "609:4e972b73cab65ca2"},
       {"cell.edit_indent.txt", "235:6c332b8b4c480a11"},
-      {"f_00002.htm", "602:8aa50b9a26c15d7b"},
-      {"f_00003.htm", "444:2ca65636be65f920"},
-      {"f_00004.htm", "552:f03867e4d0c3f5eb"},
-      {"wordmill/htm_in/f_00002.htm", "602:8aa50b9a26c15d7b"},
-      {"wordmill/htm_in/f_00003.htm", "444:2ca65636be65f920"},
-      {"wordmill/htm_in/f_00004.htm", "552:f03867e4d0c3f5eb"}};
+      {"f_00002.htm", "663:c5a97d2cbd1a027f"},
+      {"f_00003.htm", "501:11408b08092edaa1"},
+      {"f_00004.htm", "609:4e972b73cab65ca2"},
+      {"wordmill/htm_in/f_00002.htm", "663:c5a97d2cbd1a027f"},
+      {"wordmill/htm_in/f_00003.htm", "501:11408b08092edaa1"},
+      {"wordmill/htm_in/f_00004.htm", "609:4e972b73cab65ca2"}};
   const std::map<std::string, std::string> withCalendar{
       {"cell.edit.copy.txt", "629:c783c5db7e2a0bff"},
       {"cell.edit.txt", "629:c783c5db7e2a0bff"},
-      {"cell.edit_indent.htm", "982:c168acff81ea33f6"},
+      {"cell.edit_indent.htm", "1039:aea5a371f3c864e7"},
       {"cell.edit_indent.txt", "645:635fee48527b4ae7"},
-      {"f_00002.htm", "602:8aa50b9a26c15d7b"},
-      {"f_00003.htm", "444:2ca65636be65f920"},
-      {"f_00004.htm", "552:f03867e4d0c3f5eb"},
-      {"f_00012.htm", "982:c168acff81ea33f6"},
-      {"wordmill/htm_in/f_00002.htm", "602:8aa50b9a26c15d7b"},
-      {"wordmill/htm_in/f_00003.htm", "444:2ca65636be65f920"},
-      {"wordmill/htm_in/f_00004.htm", "552:f03867e4d0c3f5eb"},
-      {"wordmill/htm_in/f_00012.htm", "982:c168acff81ea33f6"}};
+      {"f_00002.htm", "663:c5a97d2cbd1a027f"},
+      {"f_00003.htm", "501:11408b08092edaa1"},
+      {"f_00004.htm", "609:4e972b73cab65ca2"},
+      {"f_00012.htm", "1039:aea5a371f3c864e7"},
+      {"wordmill/htm_in/f_00002.htm", "663:c5a97d2cbd1a027f"},
+      {"wordmill/htm_in/f_00003.htm", "501:11408b08092edaa1"},
+      {"wordmill/htm_in/f_00004.htm", "609:4e972b73cab65ca2"},
+      {"wordmill/htm_in/f_00012.htm", "1039:aea5a371f3c864e7"}};
   const std::pair<const std::vector<Row>*, const std::map<std::string, std::string>*> cases[] = {
       {&rows, &rowsOnly}, {&calendar, &withCalendar}};
   for (const auto& [table, expected] : cases) {
@@ -134,9 +152,10 @@ TEST(IndexHandOff, RemovesThePagesOfTheHandOffBefore) {
   FlowFixture fixture;
   fixture.openTable({{"N"}, {"a"}, {"b"}});
   fs::create_directories("wordmill/htm_in");
-  for (int row = 2; row <= 9; ++row) writeFile("wordmill/htm_in/" + indexPageName(row), "old");
-  writeFile("f_00002.htm", "old beside");
-  writeFile("f_00009.htm", "old beside, no such row now");
+  for (int row = 2; row <= 9; ++row) writeOldPage("wordmill/htm_in/" + indexPageName(row));
+  writeOldPage("f_00002.htm");
+  writeOldPage("f_00009.htm");  // no such row now
+  const std::string oldPage = fileText("f_00009.htm");
   Session& s = fixture.start("k");
   ASSERT_TRUE(handOffEnd(s, 1));
   awaitBackgroundRemoval();
@@ -148,7 +167,99 @@ TEST(IndexHandOff, RemovesThePagesOfTheHandOffBefore) {
   }
   EXPECT_EQ(inIndexDirectory, std::vector<std::string>{"htm_in"});
   EXPECT_EQ(fileText("f_00002.htm"), fileText("wordmill/htm_in/f_00002.htm"));
-  EXPECT_EQ(fileText("f_00009.htm"), "old beside, no such row now");
+  EXPECT_EQ(fileText("f_00009.htm"), oldPage);
+}
+
+// Regression: a file of the user's named like a row's page beside the table was replaced
+// by the page, and directories of such names in both places ended up hidden in the input
+// directory set aside. The hand-off moves, replaces and removes only its own pages: what
+// the user keeps under a page's name stays, a line names it, and the page goes to the
+// other place only. A second hand-off finds everything as the first left it.
+TEST(IndexHandOff, TheUsersFilesWithThePagesNamesStayWhereTheyAre) {
+  FlowFixture fixture;
+  fixture.openTable({{"N"}, {"r2"}, {"r3"}, {"r4"}, {"r5"}, {"r6"}});
+  writeFile("f_00002.htm", "USER");
+  fs::create_directories("f_00006.htm");
+  writeFile("f_00006.htm/keep.txt", "kept beside");
+  fs::create_directories("wordmill/htm_in/f_00005.htm");
+  writeFile("wordmill/htm_in/f_00005.htm/keep.txt", "kept inside");
+  writeFile("wordmill/htm_in/f_00003.htm", "USER 3");
+  writeFile("wordmill/htm_in/notes.htm", "notes");
+  fs::create_directories("wordmill/htm_in/mydir");
+  writeFile("wordmill/htm_in/mydir/keep.txt", "mine");
+  writeOldPage("wordmill/htm_in/f_00004.htm");
+  writeOldPage("f_00004.htm");
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    Session& s = fixture.start("k");
+    ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+    awaitBackgroundRemoval();
+    EXPECT_EQ(fileText("f_00002.htm"), "USER");
+    EXPECT_EQ(fileText("f_00006.htm/keep.txt"), "kept beside");
+    EXPECT_EQ(fileText("wordmill/htm_in/f_00005.htm/keep.txt"), "kept inside");
+    EXPECT_EQ(fileText("wordmill/htm_in/f_00003.htm"), "USER 3");
+    EXPECT_EQ(fileText("wordmill/htm_in/notes.htm"), "notes");
+    EXPECT_EQ(fileText("wordmill/htm_in/mydir/keep.txt"), "mine");
+    // Each row's page is where nothing of the user's is, and nowhere else.
+    for (const char* page : {"f_00002.htm", "f_00004.htm", "f_00006.htm"}) {
+      EXPECT_TRUE(isHandOffPage(std::string("wordmill/htm_in/") + page)) << page;
+    }
+    for (const char* page : {"f_00003.htm", "f_00004.htm", "f_00005.htm"}) {
+      EXPECT_TRUE(isHandOffPage(page)) << page;
+    }
+    EXPECT_NE(fileText("f_00004.htm").find("\r\nr4\r\n"), std::string::npos);
+    EXPECT_EQ(sortedEntries("wordmill"), std::vector<std::string>{"htm_in"});
+    const std::string out = "\n" + fixture.console->transcript();  // every line after a "\n"
+    for (const char* taken : {"f_00002.htm", "f_00006.htm"}) {
+      EXPECT_NE(out.find(std::string("\n") + taken +
+                         " is not one of the program's pages: it stays as it is, and the page "
+                         "of that name is in wordmill/htm_in only.\n"),
+                std::string::npos)
+          << taken;
+    }
+    for (const char* taken : {"f_00003.htm", "f_00005.htm"}) {
+      EXPECT_NE(out.find(std::string("\nwordmill/htm_in/") + taken +
+                         " is not one of the program's pages: it stays as it is, and the page "
+                         "of that name is beside the table only.\n"),
+                std::string::npos)
+          << taken;
+    }
+    EXPECT_EQ(out.find("f_00004.htm is not"), std::string::npos);
+  }
+}
+
+// Regression: a hand-off killed after it set the input directory aside left the user's
+// files hidden there for good. The next start puts back every entry that is not one of the
+// program's pages (one of the user's wins over a page of the same name made since), and
+// removes the program's pages; no hidden directory is left.
+TEST(IndexHandOff, TheNextStartPutsBackWhatAHandOffCutShortSetAside) {
+  for (const bool inputMade : {false, true}) {
+    SCOPED_TRACE(inputMade);
+    FlowFixture fixture;
+    const std::string aside = "wordmill/.htm_in.tmp99999999_1";  // no such process
+    const std::string beside = "wordmill/.beside.tmp99999999_2";
+    fs::create_directories(aside + "/mydir");
+    fs::create_directories(beside);
+    writeOldPage(aside + "/f_00002.htm");
+    writeFile(aside + "/notes.htm", "notes");
+    writeFile(aside + "/mydir/keep.txt", "mine");
+    writeFile(aside + "/f_00004.htm", "USER 4");
+    fs::create_directories(aside + "/f_00005.htm");
+    writeOldPage(beside + "/f_00003.htm");
+    if (inputMade) {
+      fs::create_directories("wordmill/htm_in");
+      writeOldPage("wordmill/htm_in/f_00004.htm");  // a new page, in the way of the user's
+    }
+    RemoveLeftoverIndexPages();
+    awaitBackgroundRemoval();
+    EXPECT_EQ(sortedEntries("wordmill/htm_in"),
+              (std::vector<std::string>{"f_00004.htm", "f_00005.htm", "mydir", "notes.htm"}));
+    EXPECT_EQ(fileText("wordmill/htm_in/f_00004.htm"), "USER 4");
+    EXPECT_EQ(fileText("wordmill/htm_in/mydir/keep.txt"), "mine");
+    EXPECT_TRUE(fs::is_directory("wordmill/htm_in/f_00005.htm"));
+    EXPECT_FALSE(fs::exists("f_00003.htm"));
+    EXPECT_EQ(sortedEntries("wordmill"), std::vector<std::string>{"htm_in"});
+  }
 }
 
 TEST(IndexHandOff, StartNameIsTheSiteInItsNameForm) {
@@ -173,7 +284,7 @@ TEST(IndexHandOff, GivesEveryRowAPageAndStartsTheLastIndexProgram) {
   writeProgram("wordmill_b", "#!/bin/sh\n");
   writeFile("wordmill_c.txt", "not a program");
   fs::create_directories("wordmill/htm_in");
-  writeFile("wordmill/htm_in/f_00009.htm", "from an earlier hand-off");
+  writeOldPage("wordmill/htm_in/f_00009.htm");  // from an earlier hand-off
   Session& s = fixture.start("k");
   s.state.siteAddress = "https://shop";
 

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "editing/edit_rows.h"
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
 #include "support/followed_flow.h"
 #include "support/program_end_of.h"
+#include "support/system_traits.h"
 
 namespace vorkal {
 namespace {
@@ -140,6 +143,60 @@ TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
     removeFile(c.file);
   }
   EXPECT_FALSE(fileExists("../outside.csv"));
+}
+
+// Regression: a copy onto another table's name replaced that table without a trace. The
+// file it replaces is kept first as a backup, the opened table too; where names differ in
+// case alone ("PLAN" and "plan"), the file system's view of the name decides.
+TEST_F(SaveTableTest, ACopyOntoAnExistingTableKeepsThatTableFirst) {
+  const std::string opened = "A;B\r\n1;2\r\n";
+  const bool caseSensitive = testing::fileNamesAreCaseSensitive();
+  struct Case {
+    std::string typed;     // in code page 1250
+    std::string existing;  // the file already there, if any
+    std::string replaced;  // the name of the file the copy replaces ("" for none)
+  };
+  const Case cases[] = {
+      {"M\xFCller", "M\xC3\xBCller.csv", "M\xC3\xBCller.csv"},
+      {"plan", "", "plan.csv"},  // the opened table itself
+      {"PLAN", "", caseSensitive ? "" : "plan.csv"},
+      {"new", "", ""},
+  };
+  constexpr std::string_view kBackupLine = "\nbackup/archive to ==== ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("f_") || name == "PLAN.csv" || name == "new.csv") removeFile(name);
+    }
+    if (!c.existing.empty()) writeFile(c.existing, "its own;text\r\n");
+    Session& s = load(opened, "k2" + c.typed + "\nk8\r");
+    ASSERT_EQ(table().replaceRows(2, 1, {Row{"3", "4"}}), std::nullopt);
+    SaveTable(s, table());
+    const std::string& out = fixture.console->transcript();
+    const auto line = out.find(kBackupLine);
+    EXPECT_EQ(fileText("plan.csv"), c.replaced == "plan.csv" ? "A;B\r\n3;4\r\n" : opened);
+    if (c.replaced.empty()) {
+      EXPECT_EQ(line, std::string::npos) << out;
+      continue;
+    }
+    ASSERT_NE(line, std::string::npos) << out;
+    const auto nameStart = line + kBackupLine.size();
+    const std::string backup = out.substr(nameStart, out.find(" ====\n", nameStart) - nameStart);
+    EXPECT_TRUE(backup.starts_with("f_") && backup.ends_with(".csv")) << backup;
+    EXPECT_EQ(fileText(c.replaced), "A;B\r\n3;4\r\n");
+    EXPECT_EQ(fileText(backup), c.existing.empty() ? opened : "its own;text\r\n");
+    EXPECT_LT(line, out.find("\ncopy to ========== "));
+  }
+}
+
+// A directory of the copy's name is neither replaced nor kept: the copy is not made.
+TEST_F(SaveTableTest, ACopyOntoADirectoryLeavesIt) {
+  std::filesystem::create_directories("folder.csv/inside");
+  Session& s = load("A;B\r\n1;2\r\n", "k2folder\nk8\r");
+  programEndOf([&] { SaveTable(s, table()); });
+  EXPECT_TRUE(std::filesystem::is_directory("folder.csv/inside"));
+  EXPECT_EQ(fixture.console->transcript().find("\ncopy to ========== "), std::string::npos);
 }
 
 TEST_F(SaveTableTest, ExitMenuEndsOnNineAndLeavesTheMenuWorkingOnOtherKeys) {

@@ -142,6 +142,9 @@ TEST(TablePage, CellsAreTextAndOnlyPageAndMailAddressesBecomeLinks) {
       {"mailto:ana@a.example", R"(<a href="mailto:ana@a.example"> web_link_2</a>)"},
       {"notes/today.htm", R"(<a href="notes/today.htm"> web_link_2</a>)"},
       {"page.htm#part:2", R"(<a href="page.htm#part:2"> web_link_2</a>)"},
+      // A quote ends no attribute.
+      {R"~(http://a" onmouseover="alert(1))~",
+       R"~(<a href="http://a&quot; onmouseover=&quot;alert(1)"> web_link_2</a>)~"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cell);

@@ -80,6 +80,9 @@ TEST(PosixConsole, TypedTextAndKeysArriveInTheChosenCodePage) {
        "?a", "a", "a"},
       // GB18030 encodes the C1 controls too; U+009B would open a terminal escape sequence.
       {"a control character of the code page", 54936, "a", "a", "\x81\x30\x83\x37x", "?x"},
+      // Marks and controls of writing direction would reorder the rest of the line.
+      {"a direction control of utf-8", 65001, "a", "a", "x\xe2\x80\xaey\xe2\x81\xa6z", "x?y?z"},
+      {"a direction control of the code page", 54936, "a", "a", "x\x81\x36\xa7\x31y", "x?y"},
       {"no code page yet: bytes pass", 0, "\xc3\xa9", "\xc3\xa9", "\xe9", "\xe9"},
       {"utf-8", 65001, "\xc3\xa9", "\xc3\xa9", "\xc3\xa9", "\xc3\xa9"},
   };

@@ -29,7 +29,8 @@ TEST(PageText, ReadsTheDocumentLinesOfARenderedPage) {
   EXPECT_EQ(lines[1], "col =1  name = Title");
   EXPECT_EQ(lines[3], "    1. Goals");
   EXPECT_EQ(lines[4], "    see http://x.org/a?b=1&c=2 now");
-  EXPECT_EQ(lines[5], "    a <b> & c < d");
+  // Text that looks like a reference is the user's text too: the page escapes its "&".
+  EXPECT_EQ(lines[5], "    a <b> & c &lt; d");
 }
 
 TEST(PageText, DropsMarkupAndDecodesReferences) {
