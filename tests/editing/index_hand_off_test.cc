@@ -95,18 +95,19 @@ TEST(IndexHandOff, LeavesTheSameFilesWithTheSameBytes) {
       {"wordmill/htm_in/f_00003.htm", "444:2ca65636be65f920"},
       {"wordmill/htm_in/f_00004.htm", "552:f03867e4d0c3f5eb"}};
   const std::map<std::string, std::string> withCalendar{
-      {"cell.edit.copy.txt", "629:c783c5db7e2a0bff"},
-      {"cell.edit.txt", "629:c783c5db7e2a0bff"},
-      {"cell.edit_indent.htm", "982:c168acff81ea33f6"},
-      {"cell.edit_indent.txt", "645:635fee48527b4ae7"},
+      // The note in the first column of its row ("  plain note") is on the page.
+      {"cell.edit.copy.txt", "830:f74780dd0a8e75b1"},
+      {"cell.edit.txt", "830:f74780dd0a8e75b1"},
+      {"cell.edit_indent.htm", "1177:9ed0c5cf552902f4"},
+      {"cell.edit_indent.txt", "840:3481835237a5fe19"},
       {"f_00002.htm", "602:8aa50b9a26c15d7b"},
       {"f_00003.htm", "444:2ca65636be65f920"},
       {"f_00004.htm", "552:f03867e4d0c3f5eb"},
-      {"f_00012.htm", "982:c168acff81ea33f6"},
+      {"f_00012.htm", "1177:9ed0c5cf552902f4"},
       {"wordmill/htm_in/f_00002.htm", "602:8aa50b9a26c15d7b"},
       {"wordmill/htm_in/f_00003.htm", "444:2ca65636be65f920"},
       {"wordmill/htm_in/f_00004.htm", "552:f03867e4d0c3f5eb"},
-      {"wordmill/htm_in/f_00012.htm", "982:c168acff81ea33f6"}};
+      {"wordmill/htm_in/f_00012.htm", "1177:9ed0c5cf552902f4"}};
   const std::pair<const std::vector<Row>*, const std::map<std::string, std::string>*> cases[] = {
       {&rows, &rowsOnly}, {&calendar, &withCalendar}};
   for (const auto& [table, expected] : cases) {
@@ -237,6 +238,23 @@ TEST(IndexHandOff, GivesTheCalendarOnePageNamedAfterTheLastRow) {
   EXPECT_NE(fixture.console->transcript().find(
                 "The word-index program was not started: no word-index program"),
             std::string::npos);
+}
+
+// Regression: a note written in the first column of a note row (where the cursor stands after
+// the row is inserted) never reached the calendar's page.
+TEST(IndexHandOff, ANoteRowGivesTheCalendarPageItsCellsWhateverTheirColumn) {
+  FlowFixture fixture;
+  const std::string marker = "Calendar 2024 (do not delete, do not copy, do not modify)";
+  fixture.openTable(
+      {{"Date", "Day"}, {marker, ""}, {"2024.01.01  ", "Mon"}, {"Buy a new diary", ""}, {"", " "}});
+  Session& s = fixture.start("k");
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+  EXPECT_EQ(sortedFiles("wordmill/htm_in"), (std::vector<std::string>{"f_00005.htm"}));
+  const std::vector<std::string> lines = readLines("cell.edit.txt");
+  const std::vector<std::string> afterTheDate(lines.begin() + 11, lines.end());
+  EXPECT_EQ(afterTheDate, (std::vector<std::string>{"row =4  " + kRowRule, "col =1  name = Date",
+                                                    "Buy a new diary", "row =4  " + kRowRule,
+                                                    "col =2  name = Day", "  "}));
 }
 
 TEST(IndexHandOff, AWordIndexProgramWithoutTheExecuteBitIsNamed) {
