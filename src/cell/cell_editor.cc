@@ -37,6 +37,22 @@ std::optional<Failure> prepareEditorFile(Session& s, const std::string& cellText
   return failure;
 }
 
+// Below the calendar's marker, a cell that starts with a year would pass for a date row:
+// such a text is refused with the calendar's notice, and the user edits it again. The
+// cell's own old text stays as it is.
+std::function<bool(const std::string&)> calendarGuard(Session& s, const CalendarStanding& standing,
+                                                      const std::string& oldCell) {
+  if (standing.lastMarker <= 0 || s.state.cursorRow < standing.lastMarker) return {};
+  return [&s, &oldCell](const std::string& edited) {
+    if (edited == oldCell || !leadsWithCalendarYear(edited)) return true;
+    s.console.printLine();
+    CalendarDangerNotice(s.console);
+    s.console.printLine();
+    AnyKeyToContinue(s.console);
+    return false;
+  };
+}
+
 }  // namespace
 
 void CellEditor(Session& s, WorkTable& table) {
@@ -60,22 +76,15 @@ void CellEditor(Session& s, WorkTable& table) {
       ReportCellUnchanged(s.console,
                           "The cell document could not be prepared: " + unprepared->detail + ".",
                           writeFailureHint(*unprepared));
-    } else if (const auto edited = EditorLoop(s, true, cell); edited && *edited != cell) {
-      if (standing.lastMarker > 0 && st.cursorRow >= standing.lastMarker &&
-          leadsWithCalendarYear(*edited)) {
-        s.console.printLine();
-        CalendarDangerNotice(s.console);
-        s.console.printLine();
-        AnyKeyToContinue(s.console);
-      } else {
-        cell = *edited;
-        ProgressLine progress(s.console, s.clock, "saving the cell: rewriting", "MB", 1);
-        table.describeNextChange("cell " + std::to_string(st.cursorRow) + "," +
-                                 std::to_string(column) + " edited");
-        const auto failure = table.replaceRows(st.cursorRow, 1, {row}, &progress);
-        progress.finish();
-        if (failure) ReportWriteFailure(s, *failure, cellfiles::kEditorFile);
-      }
+    } else if (const auto edited = EditorLoop(s, true, cell, calendarGuard(s, standing, cell));
+               edited && *edited != cell) {
+      cell = *edited;
+      ProgressLine progress(s.console, s.clock, "saving the cell: rewriting", "MB", 1);
+      table.describeNextChange("cell " + std::to_string(st.cursorRow) + "," +
+                               std::to_string(column) + " edited");
+      const auto failure = table.replaceRows(st.cursorRow, 1, {row}, &progress);
+      progress.finish();
+      if (failure) ReportWriteFailure(s, *failure, cellfiles::kEditorFile);
     }
   }
   // Asked to end while the editor ran: the edit is stored now, so the program may go.

@@ -6,6 +6,7 @@
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
+#include "core/kept_answer.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "core/write_failure.h"
@@ -44,16 +45,10 @@ void showTooLarge(Console& console, std::size_t size) {
   waitForKey(console, "<...> any key to continue, rearranged");
 }
 
-// The characters are the user's own, typed in the editor: they are shown in UTF-8.
 void showMissingCharacters(Session& s, const std::vector<std::string>& missing) {
   Console& console = s.console;
-  std::string characters;
-  for (const auto& character : missing) characters += (characters.empty() ? "" : " ") + character;
   console.printLine("--------------------------");
-  console.printLine("The document holds characters that code page " + s.state.codePage +
-                    " does not have:");
-  console.printUtf8Line(shownText(characters));
-  console.printLine("They would be stored as \"?\".");
+  ShowLackingCharacters(console, "The document", s.state.codePageNumber(), missing);
   console.printLine("The document needs to be rearranged.");
   console.printLine();
   waitForKey(console, "<...> any key to continue, rearranged");
@@ -80,7 +75,8 @@ bool ConvertCellFile(Session& s, const std::string& fromCodePage, const std::str
   // editor or the next screen would cover at once: the same conversion here says whether
   // it will, so that the user can read it first.
   std::size_t unconverted = 0;
-  if (auto text = readWholeFile(input)) {
+  // Between equal code pages the file is copied byte for byte: nothing is lost.
+  if (auto text = fromCodePage == toCodePage ? std::nullopt : readWholeFile(input)) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     std::string_view content = *text;
     if (fromCodePage == kUtf8CodePage && content.starts_with(kByteOrderMark)) {
@@ -96,8 +92,9 @@ bool ConvertCellFile(Session& s, const std::string& fromCodePage, const std::str
   return true;
 }
 
-std::optional<std::string> EditorLoop(Session& s, bool showRendered,
-                                      std::string_view unchangedCell) {
+std::optional<std::string> EditorLoop(
+    Session& s, bool showRendered, std::string_view unchangedCell,
+    const std::function<bool(const std::string& cellText)>& accepts) {
   using namespace cellfiles;
   // A document that comes back as it was given leaves the cell as it was, byte for byte:
   // the way through the editor and back could change it (bytes the code page has no
@@ -136,7 +133,11 @@ std::optional<std::string> EditorLoop(Session& s, bool showRendered,
       // A letter can take more bytes in the table's code page than in UTF-8: the limit
       // holds for the stored text too, so that no cell outgrows what a work table item keeps.
       std::string stored = readCellDocument(kEditedInCodePage);
-      if (stored.size() <= kCellDocumentLimit) return cellText(stored);
+      if (stored.size() <= kCellDocumentLimit) {
+        std::string cell = cellText(stored);
+        if (!accepts || accepts(cell)) return cell;
+        continue;  // the editor opens again on the typed document
+      }
       size = stored.size();
     }
     showTooLarge(s.console, size);

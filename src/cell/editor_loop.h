@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +20,13 @@ static_assert(kCellDocumentLimit < kItemLimit);
 /// only characters of the table's code page, then returns the document as a cell text in
 /// the table's code page, with ";" made "," and double quotes made apostrophes. A document
 /// that comes back as it was given returns `unchangedCell`, the text it was made from. With
-/// `showRendered`, the laid-out document is shown after each pass. Returns nullopt, after
-/// telling the user, when the editor or a conversion failed: the cell is then to be left as
-/// it was.
-std::optional<std::string> EditorLoop(Session& session, bool showRendered,
-                                      std::string_view unchangedCell);
+/// `showRendered`, the laid-out document is shown after each pass. A cell text that
+/// `accepts` (when given) refuses, after telling the user why, goes back to the editor as
+/// a document that does not fit would. Returns nullopt, after telling the user, when the
+/// editor or a conversion failed: the cell is then to be left as it was.
+std::optional<std::string> EditorLoop(
+    Session& session, bool showRendered, std::string_view unchangedCell,
+    const std::function<bool(const std::string& cellText)>& accepts = {});
 
 /// Converts a cell file with convertcp (see ConvertFile); when some characters could not be
 /// converted, waits for a key after the converter's warning, so that nothing covers it

@@ -203,9 +203,30 @@ bool looksNumeric(std::string_view text) {
   return sawNumberCharacter;
 }
 
+namespace {
+
+// Windows gives these names, with any extension, to its devices, in every directory.
+bool isDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  const std::string lower = lowerAscii(base);
+  if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") return true;
+  return lower.size() == 4 && (lower.starts_with("com") || lower.starts_with("lpt")) &&
+         lower[3] >= '1' && lower[3] <= '9';
+}
+
+bool holdsRefusedCharacter(std::string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || contains("/\\:?*\"<>|", std::string_view(&c, 1));
+  });
+}
+
+}  // namespace
+
 bool isPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+  // A trailing dot also refuses "." and "..".
+  return !name.empty() && !holdsRefusedCharacter(name) && name.back() != '.' &&
+         name.back() != ' ' && !isDeviceName(name);
 }
 
 }  // namespace vorkal

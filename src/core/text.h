@@ -51,10 +51,13 @@ double numericValue(std::string_view text);
 /// The grid and the table page align such cells to the right.
 bool looksNumeric(std::string_view text);
 
-/// True when a name typed by the user can stand as a file of the working directory: not
-/// empty, not "." or "..", and without "/", "\", ":" or NUL. The last three lead out of the
-/// directory on Windows ("..\x", "c:x") and are refused on every system, so that one typed
-/// name gives the same file on both.
+/// True when a name typed by the user can stand as a file of the working directory on
+/// every system, so that one typed name gives the same file on Linux and on Windows: not
+/// empty, not "." or "..", without "/", "\" or ":" (which lead out of the directory on
+/// Windows: "..\x", "c:x"), without the characters Windows refuses in a name
+/// (? * " < > | and the control bytes, NUL and tab included), not ending in a dot or a
+/// blank, and not a Windows device name (con, prn, aux, nul, com1 to com9, lpt1 to lpt9, in
+/// any case and with any extension: "nul.txt").
 bool isPlainFileName(std::string_view name);
 
 /// A typed number: the integer at the start of the line, after leading spaces (an optional

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/file_names.h"
+#include "core/kept_answer.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
@@ -58,8 +59,8 @@ void renameColumns(Session& s, WorkTable& table) {
     const std::string key = console.readKey();
     if (key == "8") break;
     if (key == "3") {
-      console.print(consoleNumber(number) + " ");
-      names[i] = cellText(promptText(console, "column name = "));
+      names[i] = cellText(promptKeptText(
+          console, consoleNumber(number) + " column name = ", s.state.codePageNumber()));
     }
     if (++i == names.size()) {
       console.printLine(kDashes);
@@ -112,8 +113,9 @@ bool insertColumn(Session& s, WorkTable& table) {
   const int at = std::max(
       promptNumber(s.console, "column number in front of which we insert new column = "), 1);
   // A new column's name is never empty.
-  const std::string name = cellText(promptText(s.console, "name for newly inserted column = "),
-                                    {.semicolons = true, .quotes = true, .emptyAsBlank = true});
+  const std::string name = cellText(
+      promptKeptText(s.console, "name for newly inserted column = ", s.state.codePageNumber()),
+      {.semicolons = true, .quotes = true, .emptyAsBlank = true});
   const auto place = static_cast<std::size_t>(std::min(at, count + 1) - 1);
   table.describeNextChange("column " + std::to_string(place + 1) + " inserted");
   return rewriteColumns(s, table, [&](ProgressLine& progress) {

@@ -117,8 +117,8 @@ std::optional<Failure> placePage(const std::string& made, const std::string& pag
   return linkBeside(toInput ? input : made, page);
 }
 
-bool restIsBlank(const Row& row) {
-  return std::all_of(row.begin() + (row.empty() ? 0 : 1), row.end(),
+bool isBlankRow(const Row& row) {
+  return std::all_of(row.begin(), row.end(),
                      [](const std::string& cell) { return trimSpaces(cell).empty(); });
 }
 
@@ -143,7 +143,8 @@ std::optional<Failure> makeCalendarPage(Session& s, WorkTableReader& rows, Row& 
       document.writeLine(std::string(28, '-'));
       document.writeLine(row.front() + " " + (row.size() > 1 ? row[1] : std::string()));
       document.writeLine("  ");
-    } else if (!restIsBlank(row)) {
+    } else if (!isBlankRow(row)) {
+      // A note row, whichever of its cells the note was written in.
       writeLines(document, rowDocument(number, row, names, false));
     }
   }

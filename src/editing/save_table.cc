@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/file_names.h"
+#include "core/kept_answer.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
@@ -175,7 +176,8 @@ void CopyTable(Session& s, WorkTable& table) {
   const int codePage = st.codePageNumber();
   // Typed in the code page, a file name in the system's text.
   std::string name = fileNameOfTyped(
-      promptText(console, "new table name (without .csv extension) into which we copy = "),
+      promptKeptText(console,
+                     "new table name (without .csv extension) into which we copy = ", codePage),
       codePage);
   if (!name.empty() && !isPlainFileName(name)) {
     console.printLine("\"" + shownFileName(name, codePage) +

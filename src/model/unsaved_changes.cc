@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "model/work_table.h"
+#include "platform/byte_reader.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -33,11 +34,35 @@ std::optional<WorkTableState> parseState(std::string_view text) {
   return state;
 }
 
+std::optional<UnchangedVersion> parseUnchanged(std::string_view text) {
+  UnchangedVersion version;
+  if (!readNumber(text, version.bytes) || !readNumber(text, version.checksum) || !text.empty()) {
+    return std::nullopt;
+  }
+  return version;
+}
+
 }  // namespace
+
+std::uint64_t fileChecksum(const std::string& path) {
+  constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
+  constexpr std::uint64_t kPrime = 1099511628211ULL;
+  std::uint64_t hash = kOffsetBasis;
+  ByteReader in(path);
+  for (std::string_view block = in.block(); !block.empty(); block = in.block()) {
+    for (const char c : block) hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
+    in.take(block.size());
+  }
+  return hash;
+}
 
 std::string formatChangeMarks(const ChangeMarks& marks) {
   std::string text = "current=" + formatState(marks.current) + "\r\n";
   if (marks.next) text += "next=" + formatState(*marks.next) + "\r\n";
+  if (marks.unchanged) {
+    text += "unchanged=" + std::to_string(marks.unchanged->bytes) + " " +
+            std::to_string(marks.unchanged->checksum) + "\r\n";
+  }
   return text + "table=" + marks.tableName + "\r\n";
 }
 
@@ -62,6 +87,9 @@ std::optional<ChangeMarks> parseChangeMarks(std::string_view text) {
     } else if (const auto next = value("next=")) {
       marks.next = parseState(*next);
       if (!marks.next) return std::nullopt;
+    } else if (const auto unchanged = value("unchanged=")) {
+      marks.unchanged = parseUnchanged(*unchanged);
+      if (!marks.unchanged) return std::nullopt;
     } else if (const auto table = value("table=")) {
       marks.tableName = std::string(*table);
       haveTable = true;
@@ -123,6 +151,10 @@ std::optional<UnsavedTable> findUnsavedChanges() {
   if (!marks || !bytes) return std::nullopt;
   const auto columns = unsavedColumnCount(*marks, *bytes);
   if (!columns) return std::nullopt;
+  if (marks->unchanged && marks->unchanged->bytes == *bytes &&
+      marks->unchanged->checksum == fileChecksum(WorkTable::kFile)) {
+    return std::nullopt;  // changes undone: the table file holds it all
+  }
   return UnsavedTable{marks->tableName, *columns};
 }
 
@@ -135,11 +167,15 @@ ChangeMarker::ChangeMarker(std::string tableName) : tableName_(std::move(tableNa
 std::optional<Failure> ChangeMarker::beforeReplacing(WorkTableState current, WorkTableState next) {
   current.changed = changed_;
   next.changed = true;
-  ChangeMarks wanted{tableName_, current, next};
+  // Before its first change the work table is still as it was loaded or saved.
+  if (!changed_ && !unchanged_) {
+    unchanged_ = UnchangedVersion{current.bytes, fileChecksum(WorkTable::kFile)};
+  }
+  ChangeMarks wanted{tableName_, current, next, unchanged_};
   if (changed_ && current.columnCount == next.columnCount) {
     // Either version holds changes of the same columns: the marks need not tell them apart,
     // and need not change again while the column count stays.
-    wanted = {tableName_, next, std::nullopt};
+    wanted = {tableName_, next, std::nullopt, unchanged_};
     if (written_ && !written_->next && written_->current.changed &&
         written_->current.columnCount == next.columnCount && written_->tableName == tableName_) {
       return std::nullopt;
@@ -156,6 +192,7 @@ std::optional<Failure> ChangeMarker::beforeReplacing(WorkTableState current, Wor
 void ChangeMarker::saved(std::string tableName) {
   tableName_ = std::move(tableName);
   changed_ = false;
+  unchanged_.reset();
   forgetUnsavedChanges();
   written_.reset();
 }

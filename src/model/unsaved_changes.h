@@ -25,6 +25,15 @@ struct WorkTableState {
   friend bool operator==(const WorkTableState&, const WorkTableState&) = default;
 };
 
+/// The work table as it was loaded or last saved: a work table that is back at these bytes
+/// (an undo back to the start) holds nothing to keep.
+struct UnchangedVersion {
+  std::uint64_t bytes = 0;
+  std::uint64_t checksum = 0;  ///< see fileChecksum
+
+  friend bool operator==(const UnchangedVersion&, const UnchangedVersion&) = default;
+};
+
 /// What the marks file holds: the table's name and the state of the work table. While a new
 /// version is about to take the work table's place, the marks hold both versions, and the
 /// work table's size tells which one is in place (a version of other columns always differs
@@ -33,6 +42,7 @@ struct ChangeMarks {
   std::string tableName;
   WorkTableState current;
   std::optional<WorkTableState> next;
+  std::optional<UnchangedVersion> unchanged;
 
   friend bool operator==(const ChangeMarks&, const ChangeMarks&) = default;
 };
@@ -53,12 +63,17 @@ inline constexpr int kUnknownColumns = 1;
 /// in place, it is kept as kUnknownColumns, one item a row.
 std::optional<int> unsavedColumnCount(const ChangeMarks& marks, std::uint64_t bytes);
 
+/// A checksum of the file's bytes (64-bit FNV-1a); that of no bytes when it cannot be read.
+std::uint64_t fileChecksum(const std::string& path);
+
 /// The table whose changes the work table holds unsaved.
 struct UnsavedTable {
   std::string tableName;
   int columnCount = 0;
 };
-/// Looks at the marks file and the work table; nullopt when there are no unsaved changes.
+/// Looks at the marks file and the work table; nullopt when there are no unsaved changes,
+/// and when the work table is back at the bytes it had when loaded or saved (the checksum is
+/// read only when the size says it may be).
 std::optional<UnsavedTable> findUnsavedChanges();
 /// Removes the marks: the work table's changes are in a table file, or a new table is loaded.
 void forgetUnsavedChanges();
@@ -86,6 +101,8 @@ class ChangeMarker {
  private:
   std::string tableName_;
   bool changed_ = false;
+  /// The work table as it was loaded or saved, taken before its first change.
+  std::optional<UnchangedVersion> unchanged_;
   std::optional<ChangeMarks> written_;  ///< what the marks file says; nullopt: no file
 };
 

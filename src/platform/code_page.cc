@@ -48,6 +48,9 @@ std::optional<Converted> convertText(std::string_view text, int fromCodePage, in
 
 std::vector<std::string> charactersMissingFrom(std::string_view utf8Text, int codePage) {
   std::vector<std::string> missing;
+  // UTF-8 has every character; bytes that are no UTF-8 (an overlong form such as C0 AF)
+  // are kept as they are, not counted as characters it lacks.
+  if (codePage == 65001) return missing;
   const auto whole = convertText(utf8Text, 65001, codePage);
   if (!whole || whole->unmappable == 0) return missing;
   auto converter = CodePageConverter::open(65001, codePage);
@@ -72,6 +75,15 @@ std::vector<std::string> charactersMissingFrom(std::string_view utf8Text, int co
     }
   }
   return missing;
+}
+
+TypedText typedInCodePage(std::string_view utf8Text, int codePage) {
+  if (codePage == 0 || codePage == 65001) return {std::string(utf8Text), {}};
+  auto converted = convertText(utf8Text, 65001, codePage);
+  if (!converted) return {std::string(utf8Text), {}};
+  TypedText typed{std::move(converted->text), {}};
+  if (converted->unmappable > 0) typed.lacking = charactersMissingFrom(utf8Text, codePage);
+  return typed;
 }
 
 }  // namespace vorkal

@@ -56,7 +56,19 @@ std::optional<Converted> convertText(std::string_view text, int fromCodePage, in
 
 /// The characters of the UTF-8 `text` that code page `codePage` has no byte for (they would
 /// become '?'), each once, in the order in which they first appear. Bytes that form no UTF-8
-/// character are not among them. Empty when either code page is not supported.
+/// character are not among them. Empty for 65001, and when the code page is not supported.
 std::vector<std::string> charactersMissingFrom(std::string_view utf8Text, int codePage);
+
+/// Text typed on a UTF-8 terminal, in a code page.
+struct TypedText {
+  std::string text;  ///< in the code page; a character it lacks stands as "?"
+  /// The characters (UTF-8, each once) that the code page lacks: text that holds any is not
+  /// what the user typed.
+  std::vector<std::string> lacking;
+};
+
+/// `utf8Text` in code page `codePage`. 0 (no code page) and 65001 keep the text as it is,
+/// and so does a code page that is not supported.
+TypedText typedInCodePage(std::string_view utf8Text, int codePage);
 
 }  // namespace vorkal

@@ -60,7 +60,11 @@ void Console::zoneAdvance() {
 }
 
 std::string Console::readLine() {
-  std::string line = readTypedLine();
+  return readAnswer().text;
+}
+
+TypedText Console::readAnswer() {
+  TypedText line = readTypedLine();
   column_ = 0;
   return line;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace vorkal {
 
 struct ConsoleSize {
@@ -38,6 +40,9 @@ class Console {
   /// Reads one typed line with echo, without its line end; the cursor then stands at the
   /// start of the next line. Throws InputEnded at the end of the input.
   std::string readLine();
+  /// readLine(), with the characters typed in the line that the console's code page lacks:
+  /// for answers that become names or cells, which must hold what the user typed.
+  TypedText readAnswer();
   /// The console's size in characters and lines.
   virtual ConsoleSize size() const = 0;
   /// Switches the code page of printed and typed text (0: none, bytes pass unchanged).
@@ -74,8 +79,9 @@ class Console {
   virtual void showInPlace(std::string_view text) { (void)text; }
 
  protected:
-  /// Reads a typed line from the device, echoing it and its line end.
-  virtual std::string readTypedLine() = 0;
+  /// Reads a typed line from the device, echoing it and its line end, and converts it to the
+  /// console's code page.
+  virtual TypedText readTypedLine() = 0;
   /// Writes bytes to the device.
   virtual void writeBytes(std::string_view bytes) = 0;
   /// Writes UTF-8 bytes to the device without code-page conversion.

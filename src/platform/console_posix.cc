@@ -201,8 +201,8 @@ std::string PosixConsole::readKey() {
 
 std::string PosixConsole::readTerminalLine() {
   // The terminal stays raw: the line is edited here, so that cursor keys move within it and
-  // no escape sequence or control byte ever becomes part of it.
-  LineEditor editor;
+  // no escape sequence or control byte but the tab ever becomes part of it.
+  LineEditor editor(column());
   for (;;) {
     const bool done = editor.apply(readTerminalKey());
     writeAll(STDOUT_FILENO, editor.echo());
@@ -212,15 +212,15 @@ std::string PosixConsole::readTerminalLine() {
   return editor.text();
 }
 
-std::string PosixConsole::readTypedLine() {
+TypedText PosixConsole::readTypedLine() {
   endIfEndingSignalHeld();
   flush();
-  if (terminal_) return fromTerminalText(readTerminalLine());
+  if (terminal_) return typedInCodePage(readTerminalLine(), codePage_);
   // A script's line is edited by the same keys a person would type.
   const std::string bytes = script_->nextLine();
   const std::string line = editedLine(bytes);
   writeAll(STDOUT_FILENO, line + "\n");  // echo, as a terminal would
-  return fromTerminalText(line);
+  return typedInCodePage(line, codePage_);
 }
 
 ConsoleSize PosixConsole::size() const {

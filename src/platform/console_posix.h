@@ -33,7 +33,7 @@ class PosixConsole : public Console {
   void showInPlace(std::string_view text) override;
 
  protected:
-  std::string readTypedLine() override;
+  TypedText readTypedLine() override;
   void writeBytes(std::string_view bytes) override;
   void writeUtf8Bytes(std::string_view bytes) override;
   void clearDevice() override;

@@ -258,7 +258,7 @@ std::string WindowsConsole::readKey() {
   return key;
 }
 
-std::string WindowsConsole::readWindowLine() {
+TypedText WindowsConsole::readWindowLine() {
   // Keys read ahead in single-key mode begin the line (and may end it).
   std::string line;
   while (!pendingKeys_.empty()) {
@@ -266,7 +266,7 @@ std::string WindowsConsole::readWindowLine() {
     pendingKeys_.pop_front();
     if (key == keys::kEnter) {
       writeAll(outputHandle(), line + "\n");
-      return line;
+      return {line, {}};
     }
     if (key.size() == 2 && key[0] == keys::kExtendedPrefix) continue;
     line += key;
@@ -289,20 +289,26 @@ std::string WindowsConsole::readWindowLine() {
     }
   }
   window_->enterKeys();
-  // The window edits the line itself; a control character typed into it (Ctrl-A, Tab) is
-  // no part of any answer.
-  std::erase_if(typed, [](wchar_t c) { return c < 0x20 || c == 0x7F; });
-  return line + typedText(typed);
+  // The window edits the line itself; a control character typed into it (Ctrl-A) is no
+  // part of any answer. A tab is text, as on every console.
+  std::erase_if(typed, [](wchar_t c) { return (c < 0x20 && c != L'\t') || c == 0x7F; });
+  // The system's own conversion would put look-alikes ("O" for "Ø") in place of the
+  // characters the code page lacks: they are found, and named to the user, instead.
+  if (codePage_ == 0) return {line + typedText(typed), {}};
+  TypedText answer = typedInCodePage(narrowText(typed), codePage_);
+  answer.text.insert(0, line);
+  return answer;
 }
 
-std::string WindowsConsole::readTypedLine() {
+TypedText WindowsConsole::readTypedLine() {
   flush();
   if (window_) return readWindowLine();
-  // A script's line is edited by the same keys a person would type.
+  // A script's line is edited by the same keys a person would type. A script is UTF-8, as
+  // a terminal sends typed text, so one script gives the same answers here as on Linux.
   const std::string bytes = script_->nextLine();
   const std::string line = editedLine(bytes);
   writeAll(outputHandle(), line + "\n");  // echo, as a console would
-  return scriptText(line);
+  return typedInCodePage(line, codePage_);
 }
 
 ConsoleSize WindowsConsole::size() const {

@@ -35,7 +35,7 @@ class WindowsConsole : public Console {
   void showInPlace(std::string_view text) override;
 
  protected:
-  std::string readTypedLine() override;
+  TypedText readTypedLine() override;
   void writeBytes(std::string_view bytes) override;
   void writeUtf8Bytes(std::string_view bytes) override;
   void clearDevice() override;
@@ -44,7 +44,7 @@ class WindowsConsole : public Console {
   struct Window;
 
   std::string readWindowKey();
-  std::string readWindowLine();
+  TypedText readWindowLine();
   std::string typedText(std::wstring_view text) const;
   /// A script's UTF-8 text in the console's code page.
   std::string scriptText(std::string text) const;

@@ -8,12 +8,15 @@ namespace vorkal {
 namespace {
 
 constexpr char kBackspace = 0x08;
+constexpr char kTab = 0x09;
 constexpr char kDeleteByte = 0x7F;
+constexpr int kTabStop = 8;  // the terminal's tab stops, every eighth column
 
-bool isPrintable(const std::string& key) {
+// True for a key that is text of the line: a character, or a tab.
+bool isText(const std::string& key) {
   if (key.empty() || (key.size() == 2 && key[0] == keys::kExtendedPrefix)) return false;
   const auto lead = static_cast<unsigned char>(key[0]);
-  return lead >= 0x20 && lead != 0x7F;
+  return (lead >= 0x20 && lead != 0x7F) || key == std::string(1, kTab);
 }
 
 // Byte offset of the character before `offset`.
@@ -39,7 +42,7 @@ std::string moveLeft(int columns) {
 
 bool LineEditor::apply(const std::string& key) {
   if (key == keys::kEnter) return true;
-  if (isPrintable(key)) {
+  if (isText(key)) {
     text_.insert(cursor_, key);
     cursor_ += key.size();
   } else if (key.size() == 1 && (key[0] == kBackspace || key[0] == kDeleteByte)) {
@@ -62,17 +65,32 @@ bool LineEditor::apply(const std::string& key) {
   return false;
 }
 
+int LineEditor::columnsUpTo(std::string_view text, std::size_t end) const {
+  int column = startColumn_;
+  for (std::size_t at = 0; at < end;) {
+    if (text[at] == kTab) {
+      column += kTabStop - column % kTabStop;
+      ++at;
+      continue;
+    }
+    const std::size_t length = characterLength(text.substr(at), kUtf8CodePageNumber);
+    column += characterColumns(text.substr(at, length), kUtf8CodePageNumber);
+    at += length;
+  }
+  return column - startColumn_;
+}
+
 std::string LineEditor::echo() {
   const std::string_view line(text_);
-  const int cursorColumns = displayColumns(line.substr(0, cursor_), kUtf8CodePageNumber);
+  const int cursorColumns = columnsUpTo(line, cursor_);
   std::string out;
   const bool typedAtEnd = cursor_ == text_.size() && text_.size() > shownText_.size() &&
                           text_.compare(0, shownText_.size(), shownText_) == 0 &&
-                          shownCursorColumns_ == displayColumns(shownText_, kUtf8CodePageNumber);
+                          shownCursorColumns_ == columnsUpTo(shownText_, shownText_.size());
   if (typedAtEnd) {
     out = text_.substr(shownText_.size());
   } else if (text_ != shownText_ || cursorColumns != shownCursorColumns_) {
-    const int endColumns = displayColumns(line, kUtf8CodePageNumber);
+    const int endColumns = columnsUpTo(line, line.size());
     out = moveLeft(shownCursorColumns_);
     out += text_;
     out += "\x1b[K";

@@ -7,12 +7,17 @@
 namespace vorkal {
 
 /// A typed line edited key by key, as the console reads it in raw mode: printable
-/// characters are inserted at the cursor; Backspace, Delete, Left, Right, Home and End edit
-/// the line; Enter ends it; every other key (Escape, Tab, control keys, cursor and function
-/// keys) is ignored, so the line never holds a control byte. The text is the terminal's
-/// UTF-8 (a byte that begins no UTF-8 character counts as one character).
+/// characters and Tab are inserted at the cursor; Backspace, Delete, Left, Right, Home and
+/// End edit the line; Enter ends it; every other key (Escape, control keys, cursor and
+/// function keys) is ignored, so the line holds no control byte but the tab, which is text
+/// like any letter. The text is the terminal's UTF-8 (a byte that begins no UTF-8 character
+/// counts as one character).
 class LineEditor {
  public:
+  /// `startColumn`: the terminal column (from 0) at which the line begins, after its
+  /// prompt; a tab reaches the terminal's next tab stop from there.
+  explicit LineEditor(int startColumn = 0) : startColumn_(startColumn) {}
+
   /// Applies one decoded key (see decodeKey); returns true when it ends the line.
   bool apply(const std::string& key);
 
@@ -27,6 +32,10 @@ class LineEditor {
   std::string echo();
 
  private:
+  /// The columns that the start of `text` up to `end` takes on the terminal.
+  int columnsUpTo(std::string_view text, std::size_t end) const;
+
+  int startColumn_ = 0;
   std::string text_;
   std::size_t cursor_ = 0;
   int shownCursorColumns_ = 0;  ///< columns between the start of the line and the shown cursor

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "core/file_names.h"
+#include "core/kept_answer.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "model/cell_text.h"
@@ -45,13 +46,12 @@ bool confirmReplace(Console& console) {
   return replace;
 }
 
-std::vector<std::string> askColumnNames(Console& console, int count) {
+std::vector<std::string> askColumnNames(Console& console, int count, int codePage) {
   console.printLine();
   std::vector<std::string> names;
   for (int k = 1; k <= count; ++k) {
-    console.printNumber(k);
-    console.print(" ");
-    names.push_back(headerColumnName(promptText(console, "column name = ")));
+    names.push_back(
+        headerColumnName(promptKeptText(console, consoleNumber(k) + " column name = ", codePage)));
   }
   return names;
 }
@@ -59,8 +59,8 @@ std::vector<std::string> askColumnNames(Console& console, int count) {
 Outcome createOnce(Console& console, int codePage) {
   console.printLine(kSeparator);
   // Typed in the code page, a file name in the system's text.
-  const std::string fileName = newTableFileName(
-      fileNameOfTyped(promptText(console, "new table name (without .csv extension) = "), codePage));
+  const std::string fileName = newTableFileName(fileNameOfTyped(
+      promptKeptText(console, "new table name (without .csv extension) = ", codePage), codePage));
   if (fileName.empty()) {
     console.printLine("table name is wrong");
     return Outcome::closingMenu;
@@ -75,7 +75,8 @@ Outcome createOnce(Console& console, int codePage) {
     console.printLine("number of columns is wrong");
     return Outcome::closingMenu;
   }
-  const auto failure = writeFileAtomically(fileName, newTableText(askColumnNames(console, count)));
+  const auto failure =
+      writeFileAtomically(fileName, newTableText(askColumnNames(console, count, codePage)));
   if (failure) {
     console.printLine("table could not be written: " + shownFileName(failure->detail, codePage));
   }

@@ -255,12 +255,66 @@ TEST_F(CellEditorTest, CalendarMarkerAndDateRowsAreRefusedBeforeTheEditorOpens) 
   }
 }
 
-TEST_F(CellEditorTest, AYearAtTheStartOfATextBelowTheMarkerKeepsTheOldText) {
-  fixture.openTable(tableWithCalendar());
-  EXPECT_EQ(edit(7, 2, {"2025 plans\r\n"}), "x");
-  EXPECT_TRUE(fixture.transcript().contains("Danger of duplication of dates."));
+// Regression: the notice came, and the typed text was thrown away.
+TEST_F(CellEditorTest, AYearAtTheStartOfATextBelowTheMarkerReopensTheEditorOnIt) {
+  for (const int column : {1, 2}) {
+    SCOPED_TRACE(column);
+    fixture.openTable(tableWithCalendar());
+    EXPECT_EQ(edit(7, column, {"2025 plans for the year\r\n", "plans for 2025\r\n"}),
+              "plans for 2025  ");
+    EXPECT_EQ(editorRuns, 2u);
+    EXPECT_TRUE(fixture.transcript().containsInOrder(
+        {"Danger of duplication of dates.", "<...> any key to continue\n"}));
+    ASSERT_EQ(given.size(), 2u);
+    EXPECT_TRUE(contains(given[1], "2025 plans for the year")) << given[1];
+  }
   fixture.openTable(tableWithCalendar());
   EXPECT_EQ(edit(2, 2, {"2025 plans\r\n"}), "2025 plans  ");  // above the marker
+  EXPECT_EQ(editorRuns, 1u);
+}
+
+TEST_F(CellEditorTest, AYearRefusedBelowTheMarkerThenTheOldTextAgainKeepsTheCell) {
+  fixture.openTable(tableWithCalendar());
+  const std::string before = fileText("wrk_01.txt");
+  std::size_t call = 0;
+  std::string original;
+  fixture.processes.onEdit = [&](const std::string& file) {
+    if (call++ == 0) {
+      original = fileText(file);
+      writeFile(file, "2025 plans\r\n");
+    } else {
+      writeFile(file, original);  // the user puts the cell's text back
+    }
+    return 0;
+  };
+  Session& s = fixture.start(keys("x x x x"));
+  s.state.cursorRow = 7;
+  s.state.cursorColumn = 2;
+  CellEditor(s, fixture.workTable());
+  EXPECT_EQ(call, 2u);
+  EXPECT_EQ(fileText("wrk_01.txt"), before);
+}
+
+// Regression: under UTF-8 a byte sequence that is no character (C0 AF) was named as a
+// character the code page lacks, and the editor opened again each time.
+TEST_F(CellEditorTest, BytesThatAreNoUtf8GoToTheEditorAndBackUnderUtf8) {
+  fixture.openTable({{"Name", "Text"}, {"row", "\xC0\xAF"}});
+  fixture.state.codePage = "65001";
+  fixture.processes.onEdit = [&](const std::string& file) {
+    std::string text = fileText(file);
+    given.push_back(text);
+    writeFile(file, text.substr(0, text.find("\r\n")) + " appended\r\n");
+    return 0;
+  };
+  Session& s = fixture.start(keys("x x x x"));
+  s.state.cursorRow = 2;
+  s.state.cursorColumn = 2;
+  CellEditor(s, fixture.workTable());
+  ASSERT_EQ(given.size(), 1u);
+  EXPECT_TRUE(contains(given[0], "\xC0\xAF")) << given[0];
+  EXPECT_EQ(readWorkTable(2)[1][1], "\xC0\xAF appended  ");
+  EXPECT_FALSE(fixture.transcript().contains("does not have"));
+  EXPECT_FALSE(fixture.transcript().contains("<...> any key"));
 }
 
 // Regression: a document that could not be written was reported as a convertcp failure.

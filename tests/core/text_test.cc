@@ -107,6 +107,58 @@ TEST(Text, ShownTextMarksControlBytesOneForOne) {
   EXPECT_EQ(shownText("\xE8\x9A \xC4\x8D ~ 20"), "\xE8\x9A \xC4\x8D ~ 20");
 }
 
+TEST(Text, PlainFileNamesAreThoseEverySystemTakes) {
+  const struct {
+    std::string name;
+    bool plain;
+  } cases[] = {
+      {"plan", true},
+      {"my plan 2025", true},
+      {"\xC4\x8D"
+       "aj",
+       true},
+      {"plan.csv", true},
+      {"com0", true},
+      {"com10", true},
+      {"console", true},
+      {"nula", true},
+      {".hidden", true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"a/b", false},
+      {"..\\x", false},
+      {"c:x", false},
+      {std::string("a\0b", 3), false},
+      {"a\tb", false},
+      {"a\x1b"
+       "b",
+       false},
+      {"a?b", false},
+      {"a*b", false},
+      {"a\"b", false},
+      {"a<b", false},
+      {"a>b", false},
+      {"a|b", false},
+      {"notes.", false},
+      {"notes ", false},
+      {"con", false},
+      {"PRN", false},
+      {"Aux", false},
+      {"nul", false},
+      {"nul.txt", false},
+      {"nul .csv", false},
+      {"com1", false},
+      {"COM9.tar.gz", false},
+      {"lpt1", false},
+      {"lpt9", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isPlainFileName(c.name), c.plain);
+  }
+}
+
 TEST(Text, LooksNumeric) {
   struct Case {
     const char* cell;

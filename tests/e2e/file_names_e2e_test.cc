@@ -86,5 +86,38 @@ TEST(FileNamesRun, ATableWithAnAccentedNameInAnAccentedFolderIsEditedSavedCopied
   EXPECT_FALSE(listFiles("wordmill/htm_in").empty()) << run.output;
 }
 
+// The same key script gives the same files on both systems: names Windows refuses are refused
+// at once, and characters the code page lacks are named and asked for again.
+TEST(FileNamesRun, TypedNamesAreRefusedUpFrontAndAskedForAgain) {
+  ScopedWorkDir workDir;
+  const auto launch = installProgram(currentDirectory(), "www.shop");
+  const std::string keys =
+      // consent, code page 1250, the new table menu: "a中" refused, then "ab"; one column,
+      // "c中" refused, then "c"
+      "1131\n21a\xE4\xB8\xAD\nab\n1\nc\xE4\xB8\xAD\nc\n"
+      // repeat with names Windows refuses, each "table name is wrong"; then back to the menu
+      "11Tab\tName\n11a?b\n11nul\n11con.txt\n2";
+  const auto run = runWithPipes(launch, keys);
+  ASSERT_EQ(run.failure, "") << run.output;
+  EXPECT_EQ(run.exitStatus, 3) << run.output << run.errors;  // the script ended
+  std::vector<std::string> tables;
+  for (const auto& name : listFiles(".")) {
+    if (name.ends_with(".csv")) tables.push_back(name);
+  }
+  EXPECT_EQ(tables, std::vector<std::string>{"ab.csv"}) << run.output;
+  EXPECT_EQ(readWholeFile("ab.csv"), "c\r\n \r\n");
+  const auto occurrences = [&run](const std::string& text) {
+    std::size_t count = 0;
+    for (auto at = run.output.find(text); at != std::string::npos;
+         at = run.output.find(text, at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  EXPECT_EQ(occurrences("The answer holds characters that code page 1250 does not have:"), 2u)
+      << run.output;
+  EXPECT_EQ(occurrences("table name is wrong"), 4u) << run.output;
+}
+
 }  // namespace
 }  // namespace vorkal::testing

@@ -121,6 +121,7 @@ TEST(IndexHandOff, LeavesTheSameFilesWithTheSameBytes) {
       {"wordmill/htm_in/f_00003.htm", "501:11408b08092edaa1"},
       {"wordmill/htm_in/f_00004.htm", "609:4e972b73cab65ca2"}};
   const std::map<std::string, std::string> withCalendar{
+      // The note in the first column of its row ("  plain note") is on the page.
       {"cell.edit.copy.txt", "629:c783c5db7e2a0bff"},
       {"cell.edit.txt", "629:c783c5db7e2a0bff"},
       {"cell.edit_indent.htm", "1039:aea5a371f3c864e7"},
@@ -356,6 +357,23 @@ TEST(IndexHandOff, GivesTheCalendarOnePageNamedAfterTheLastRow) {
   EXPECT_NE(fixture.console->transcript().find(
                 "The word-index program was not started: no word-index program"),
             std::string::npos);
+}
+
+// Regression: a note written in the first column of a note row (where the cursor stands after
+// the row is inserted) never reached the calendar's page.
+TEST(IndexHandOff, ANoteRowGivesTheCalendarPageItsCellsWhateverTheirColumn) {
+  FlowFixture fixture;
+  const std::string marker = "Calendar 2024 (do not delete, do not copy, do not modify)";
+  fixture.openTable(
+      {{"Date", "Day"}, {marker, ""}, {"2024.01.01  ", "Mon"}, {"Buy a new diary", ""}, {"", " "}});
+  Session& s = fixture.start("k");
+  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+  EXPECT_EQ(sortedFiles("wordmill/htm_in"), (std::vector<std::string>{"f_00005.htm"}));
+  const std::vector<std::string> lines = readLines("cell.edit.txt");
+  const std::vector<std::string> afterTheDate(lines.begin() + 11, lines.end());
+  EXPECT_EQ(afterTheDate, (std::vector<std::string>{"row =4  " + kRowRule, "col =1  name = Date",
+                                                    "Buy a new diary", "row =4  " + kRowRule,
+                                                    "col =2  name = Day", "  "}));
 }
 
 TEST(IndexHandOff, AWordIndexProgramWithoutTheExecuteBitIsNamed) {

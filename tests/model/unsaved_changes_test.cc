@@ -14,6 +14,7 @@ namespace {
 using testing::fileText;
 using testing::readWorkTable;
 using testing::ScopedWorkDir;
+using testing::writeFile;
 using testing::writeWorkTable;
 
 TEST(ChangeMarks, TellWhetherTheWorkTableOfASizeHoldsUnsavedChanges) {
@@ -26,17 +27,17 @@ TEST(ChangeMarks, TellWhetherTheWorkTableOfASizeHoldsUnsavedChanges) {
     std::uint64_t bytes;
     std::optional<int> columns;
   } cases[] = {
-      {"changed, the size no longer matters", {"t", changed, {}}, 999, 2},
-      {"first change in place", {"t", clean, changed}, 120, 2},
-      {"killed before the first change took its place", {"t", clean, changed}, 100, {}},
-      {"a change of the columns in place", {"t", changed, widened}, 150, 3},
-      {"killed before the change of the columns", {"t", changed, widened}, 120, 2},
-      {"a size of neither version counts as changed", {"t", changed, widened}, 7, 2},
+      {"changed, the size no longer matters", {"t", changed, {}, {}}, 999, 2},
+      {"first change in place", {"t", clean, changed, {}}, 120, 2},
+      {"killed before the first change took its place", {"t", clean, changed, {}}, 100, {}},
+      {"a change of the columns in place", {"t", changed, widened, {}}, 150, 3},
+      {"killed before the change of the columns", {"t", changed, widened, {}}, 120, 2},
+      {"a size of neither version counts as changed", {"t", changed, widened, {}}, 7, 2},
       {"the same size both ways counts as changed",
-       {"t", clean, WorkTableState{true, 2, 100}},
+       {"t", clean, WorkTableState{true, 2, 100}, {}},
        100,
        2},
-      {"marks of no columns keep nothing", {"t", WorkTableState{true, 0, 0}, {}}, 0, {}},
+      {"marks of no columns keep nothing", {"t", WorkTableState{true, 0, 0}, {}, {}}, 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,8 +86,9 @@ TEST(ChangeMarks, ARecordOfMoreColumnsThanTheTableCanHoldIsIgnored) {
 
 TEST(ChangeMarks, ReadBackAsWritten) {
   const ChangeMarks marks[] = {
-      {"plan.csv", {true, 3, 12345}, {}},
-      {"my plan; 2025=.csv", {false, 1, 0}, WorkTableState{true, 2, 99999999999}},
+      {"plan.csv", {true, 3, 12345}, {}, {}},
+      {"my plan; 2025=.csv", {false, 1, 0}, WorkTableState{true, 2, 99999999999}, {}},
+      {"t.csv", {true, 2, 120}, {}, UnchangedVersion{100, 18446744073709551615ULL}},
   };
   for (const auto& m : marks) {
     SCOPED_TRACE(m.tableName);
@@ -94,7 +96,7 @@ TEST(ChangeMarks, ReadBackAsWritten) {
   }
   for (const char* text :
        {"", "table=x\r\n", "current=1 2\r\ntable=x\r\n", "current=2 2 3\r\ntable=x\r\n",
-        "current=1 2 3\r\nnext=a\r\ntable=x\r\n"}) {
+        "current=1 2 3\r\nnext=a\r\ntable=x\r\n", "current=1 2 3\r\nunchanged=5\r\ntable=x\r\n"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(parseChangeMarks(text), std::nullopt);
   }
@@ -139,6 +141,32 @@ TEST(ChangeMarks, FollowTheChangesOfTheOpenTableUntilItIsSaved) {
   ASSERT_TRUE(unsaved);
   EXPECT_EQ(unsaved->tableName, "f_2024_03_15_09_05_07.csv");
   EXPECT_EQ(unsaved->columnCount, 3);
+}
+
+// Regression: a work table undone back to the table as loaded was kept at the next start as
+// an "f_" file equal to the table.
+TEST(ChangeMarks, AWorkTableBackAtItsLoadedBytesHoldsNothingToKeep) {
+  ScopedWorkDir dir;
+  writeWorkTable(smallTable());
+  {
+    WorkTable table(2);
+    table.markChangesOf("plan.csv");
+    ASSERT_EQ(table.replaceRows(2, 1, {Row{"a", "changed"}}), std::nullopt);
+    ASSERT_EQ(table.replaceRows(3, 1, {Row{"b", "changed too"}}), std::nullopt);
+    ASSERT_TRUE(table.undo().done);
+    EXPECT_TRUE(findUnsavedChanges());  // one change is still there
+    ASSERT_TRUE(table.undo().done);
+    EXPECT_EQ(readWorkTable(2), smallTable());
+    EXPECT_FALSE(findUnsavedChanges());
+    ASSERT_TRUE(table.redo().done);
+    EXPECT_TRUE(findUnsavedChanges());
+    ASSERT_TRUE(table.undo().done);
+  }
+  // Bytes of the loaded size that differ are still changes.
+  std::string sameSize = fileText(WorkTable::kFile);
+  sameSize[sameSize.find('x')] = 'X';
+  writeFile(WorkTable::kFile, sameSize);
+  EXPECT_TRUE(findUnsavedChanges());
 }
 
 TEST(ChangeMarks, AChangeWhoseMarksCannotBeWrittenIsNotMade) {

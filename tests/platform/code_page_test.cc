@@ -153,6 +153,8 @@ TEST(CodePage, NamesTheCharactersACodePageLacksOnceEach) {
       {"\xC4\x8D", 1252, {"\xC4\x8D"}},
       {"stray \xC5 and \xFF bytes", 1250, {}},
       {"\xE4\xB8\xAD", 9999, {}},  // an unknown code page
+      // UTF-8 has every character; an overlong form is no character it lacks.
+      {"\xC0\xAF \xED\xA0\x80 \xF8\x88\x80\x80", 65001, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -160,6 +162,32 @@ TEST(CodePage, NamesTheCharactersACodePageLacksOnceEach) {
   }
   if (testing::systemConverts(54936)) {  // GB18030 holds every character
     EXPECT_TRUE(charactersMissingFrom("\xE4\xB8\xAD \xF0\x9F\x98\x80", 54936).empty());
+  }
+}
+
+TEST(CodePage, TypedTextInACodePageNamesTheCharactersItLacks) {
+  const struct {
+    std::string typed;
+    int codePage;
+    std::string text;
+    std::vector<std::string> lacking;
+  } cases[] = {
+      {"\xC4\x8D"
+       "aj\tx",
+       1250,
+       "\xE8"
+       "aj\tx",
+       {}},
+      {"a\xE4\xB8\xAD", 1250, "a?", {"\xE4\xB8\xAD"}},
+      {"\xC3\x98re \xC5\x9D \xC4\x81", 1250, "?re ? ?", {"\xC3\x98", "\xC5\x9D", "\xC4\x81"}},
+      {"a\xE4\xB8\xAD", 65001, "a\xE4\xB8\xAD", {}},
+      {"a\xE4\xB8\xAD", 0, "a\xE4\xB8\xAD", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const TypedText typed = typedInCodePage(c.typed, c.codePage);
+    EXPECT_EQ(typed.text, c.text);
+    EXPECT_EQ(typed.lacking, c.lacking);
   }
 }
 

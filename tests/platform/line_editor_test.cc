@@ -34,7 +34,11 @@ TEST(LineEditor, KeysEditTheLineAndNothingElseEntersIt) {
       {"backspace removes a whole utf-8 letter", "a\xE6\xB1\x89\x7f", "a"},
       {"an escape sequence of another key is ignored", "a\x1b[dB\x1b[5~\x1b[A", "aB"},
       {"a lone escape is ignored", "a\x1b", "a"},
-      {"control bytes are ignored", "a\tb\x01\x04\x1a", "ab"},
+      {"a tab is text, other control bytes are ignored", "a\tb\x01\x04\x1a", "a\tb"},
+      {"backspace removes a tab",
+       "a\t\x7f"
+       "b",
+       "ab"},
       {"a stray byte counts as a character", "a\xFF\x1b[Db", "ab\xFF"},
   };
   for (const auto& c : cases) {
@@ -71,6 +75,23 @@ TEST(LineEditor, EchoShowsTypingAsItIsAndRedrawsAfterAnEdit) {
   editor.apply("\x7f");
   EXPECT_EQ(editor.echo(), "\x1b[4Dab\x1b[K");
   EXPECT_EQ(editor.text(), "ab");
+}
+
+TEST(LineEditor, ATabReachesTheTerminalsNextTabStopFromThePrompt) {
+  LineEditor editor(3);  // after a prompt of three columns
+  editor.apply("a");
+  EXPECT_EQ(editor.echo(), "a");
+  editor.apply("\t");  // from column 4 to 8
+  EXPECT_EQ(editor.echo(), "\t");
+  editor.apply("b");
+  EXPECT_EQ(editor.echo(), "b");
+  editor.apply(
+      "\xFF"
+      "G");  // Home: back over b, the tab's 4 columns and a
+  EXPECT_EQ(editor.echo(), "\x1b[6Da\tb\x1b[K\x1b[6D");
+  editor.apply("x");  // the tab now runs from column 5 to 8: 3 columns
+  EXPECT_EQ(editor.echo(), "xa\tb\x1b[K\x1b[5D");
+  EXPECT_EQ(editor.text(), "xa\tb");
 }
 
 }  // namespace

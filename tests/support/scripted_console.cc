@@ -20,10 +20,11 @@ std::string ScriptedConsole::readKey() {
   return key;
 }
 
-std::string ScriptedConsole::readTypedLine() {
+TypedText ScriptedConsole::readTypedLine() {
   std::string line = input_.nextLine();
   transcript_ += line + "\n";
-  return line;
+  if (typesUtf8_) return typedInCodePage(line, codePage_);
+  return {line, {}};
 }
 
 }  // namespace vorkal::testing

@@ -28,6 +28,10 @@ class ScriptedConsole : public Console {
   void setSize(ConsoleSize size) { size_ = size; }
   /// Makes the console one that a person watches, as a terminal is.
   void setWatched(bool watched) { watched_ = watched; }
+  /// Makes typed lines UTF-8, as a terminal sends them, converted to the code page set by
+  /// setCodePage() as the program's consoles convert them; by default a typed line is
+  /// already in the code page.
+  void typeUtf8(bool utf8) { typesUtf8_ = utf8; }
   /// Resizes the console once `keys` more keys have been read, as a user resizing the
   /// terminal window while a screen waits for a key.
   void resizeAfterKeys(int keys, ConsoleSize size) {
@@ -36,7 +40,7 @@ class ScriptedConsole : public Console {
   }
 
  protected:
-  std::string readTypedLine() override;
+  TypedText readTypedLine() override;
   void writeBytes(std::string_view bytes) override { transcript_ += bytes; }
   void clearDevice() override { transcript_ += Transcript::kClear; }
 
@@ -49,6 +53,7 @@ class ScriptedConsole : public Console {
   ConsoleSize resizeTo_;
   int codePage_ = 0;
   bool watched_ = false;
+  bool typesUtf8_ = false;
 };
 
 }  // namespace vorkal::testing

@@ -50,7 +50,9 @@ TEST(NewTable, FileNameIsTheTrimmedLowerCaseNameWithCsvAdded) {
       {"  My Plan ", "my plan.csv"},
       {"plan.csv", "plan.csv.csv"},
       {"\xc9T\xc9", "\xc9t\xc9.csv"},
-      {"...", "....csv"},
+      {"...", ""},  // Windows drops a name's trailing dots: refused everywhere
+      {"nul", ""},
+      {"a?b", ""},
       {"", ""},
       {"   ", ""},
       {".", ""},
