@@ -46,6 +46,8 @@ run_session() {
   local run=$1 plan_number=$2
   local output=$work/session$run.txt
   local status=0
+  # The index of this run shows by its log: the one of the run before goes.
+  rm -f "$demo/wordmill/htm_out/index.log"
   session_keys "$plan_number" |
     env -i PATH=/usr/bin:/bin HOME="$work" TERM=dumb LANG=C.UTF-8 EDITOR="$editor" \
       VORKAL_DEMO_DIR="$demo" VORKAL_DEMO_BUILD="$build" bash scripts/demo.sh >"$output" 2>&1 ||
@@ -91,7 +93,7 @@ check_session() {
   # 9. The index, made in the background, holds the note's words.
   local index=$demo/wordmill/htm_out/index.htm
   for _ in $(seq 600); do
-    [ -f "$demo/wordmill/htm_out/index.log" ] && ! [ -e "$demo/wordmill/index.lock" ] && break
+    [ -f "$demo/wordmill/htm_out/index.log" ] && break
     sleep 0.1
   done
   [ -f "$index" ] || fail "no word index: $(cat "$demo/wordmill/wordmill.log" 2>/dev/null)"

@@ -197,6 +197,7 @@ std::string Console::readLine() {
 void Console::clearScreen() {
   held_.clear();
   skipping_ = false;
+  pageSizeKnown_ = false;  // a new screen, drawn for the terminal's size of now
   clearDevice();
   column_ = 0;
   rowsShown_ = 0;

@@ -57,8 +57,7 @@ constexpr PlatformTexts kTexts{
     "Exit status: 0 when ended from a menu, 1 when another program works in the\n"
     "directory, 2 for a wrong argument, 3 when scripted input ends, 128+N when\n"
     "ended by signal N.\n",
-    "More in the manual: man vorkal (installed), or in the sources\n"
-    "man ./docs/vorkal.1\n",
+    "The manual: man ./docs/vorkal.1 in the sources; once installed, man vorkal\n",
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ constexpr PlatformTexts kTexts{
     "view subfolder: \\wordmill\\htm_out",
     "Usage: www.SITE.exe [--help | --version]\n",
     "  It works in the current folder, which holds the tables (*.csv),\n"
-    "  convertcp.exe and a program wordmill_*.exe; copies of the installed ones will do:\n"
+    "  convertcp.exe and a program wordmill_*.exe; copies will do:\n"
     "    mkdir notes\n"
     "    cd notes\n"
     "    copy C:\\vorkal\\vorkal_free_01_007.exe www.example.com.exe\n"

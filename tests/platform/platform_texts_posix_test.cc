@@ -48,8 +48,8 @@ TEST(PlatformTextsPosix, HelpShowsLinksAndEndsWithTheManualBeforeAndAfterAnInsta
                             "(default: xdg-open)", "128+N", "wordmill/htm_out/"}) {
     EXPECT_NE(help.find(named), std::string::npos) << named;
   }
-  EXPECT_TRUE(help.ends_with("man vorkal (installed), or in the sources\nman ./docs/vorkal.1\n"))
-      << help;
+  EXPECT_NE(help.find("man ./docs/vorkal.1"), std::string::npos);
+  EXPECT_TRUE(help.ends_with("man vorkal\n")) << help;
 }
 
 }  // namespace
