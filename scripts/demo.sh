@@ -4,10 +4,14 @@
 # and a local advertisement page, so that every start-up check passes. When the built programs
 # are newer than every source, nothing is checked, configured or built again, so a second
 # start shows its first screen at once.
+# VORKAL_DEMO_DIR names another demo directory; VORKAL_DEMO_BUILD a build tree whose programs
+# are used as they are, without a build (the README's session test lays out a fresh demo so).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+demo=${VORKAL_DEMO_DIR:-demo}
 
 programs=(vorkal_free_01_007 convertcp wordmill_index)
+build=build
 # Marks the sources that the last build of the programs saw: made before the build, kept after
 # it succeeded.
 stamp=build/demo-built.stamp
@@ -19,7 +23,9 @@ built_and_current() {
   [ -f "$stamp" ] && [ -z "$(find src tools cmake CMakeLists.txt -newer "$stamp" -print -quit)" ]
 }
 
-if ! built_and_current; then
+if [ -n "${VORKAL_DEMO_BUILD:-}" ]; then
+  build=$VORKAL_DEMO_BUILD
+elif ! built_and_current; then
   bash scripts/install-deps.sh
   [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   touch "$stamp.new"
@@ -27,13 +33,13 @@ if ! built_and_current; then
   mv "$stamp.new" "$stamp"
 fi
 
-mkdir -p demo
+mkdir -p "$demo"
 # A copy is made only when the build is newer than the demo's.
-cp -u build/vorkal_free_01_007 demo/www.example.com
-cp -u build/convertcp demo/convertcp
-cp -u build/wordmill_index demo/wordmill_index
-[ -f demo/plan.csv ] || cp scripts/demo/plan.csv demo/plan.csv
-cp scripts/demo/oglasi.htm demo/oglasi.htm
-export VORKAL_AD_URL="file://$PWD/demo/oglasi.htm"
-cd demo
+cp -u "$build/vorkal_free_01_007" "$demo/www.example.com"
+cp -u "$build/convertcp" "$demo/convertcp"
+cp -u "$build/wordmill_index" "$demo/wordmill_index"
+[ -f "$demo/plan.csv" ] || cp scripts/demo/plan.csv "$demo/plan.csv"
+cp scripts/demo/oglasi.htm "$demo/oglasi.htm"
+cd "$demo"
+export VORKAL_AD_URL="file://$PWD/oglasi.htm"
 exec ./www.example.com

@@ -1,20 +1,15 @@
 #!/usr/bin/env bash
-# Makes the Debian package from a built tree (default build/, which the test command has just
-# built), unpacks it into a scratch root with dpkg -x and uses the installed files as a user
-# would: the manual page, --help, --version, a wrong argument, and a scripted session in a
+# Makes the Debian package (scripts/package.sh) from a built tree (default build/, which the
+# test command has just built), unpacks it into a scratch root with dpkg -x and uses the
+# installed files as a user would: every manual page under man -l, --help, --version, a wrong argument, and a scripted session in a
 # directory of notes that opens the sample table, edits a cell, saves and ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-bash scripts/install-deps.sh dpkg-dev groff-base
+bash scripts/install-deps.sh dpkg-dev groff-base man-db
 
-[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vorkal_free_01_007 convertcp wordmill_index manual_page
-rm -rf "$build/package"
-(cd "$build" && cpack -G DEB -B "$PWD/package" >/dev/null)
-debs=("$build"/package/vorkal_*.deb)
-deb=${debs[0]}
+deb=$(bash scripts/package.sh "$build")
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -39,6 +34,12 @@ for file in bin/vorkal_free_01_007 bin/convertcp bin/wordmill_index share/man/ma
 done
 warnings=$(zcat "$usr/share/man/man1/vorkal.1.gz" | groff -ww -z -man 2>&1)
 [ -z "$warnings" ] || fail "the installed manual page warns: $warnings"
+# Every installed page, the program's own name included, shows the manual under man -l.
+for page in "$usr"/share/man/man1/*.1.gz; do
+  shown=$(MANPAGER=cat MANWIDTH=80 man -l "$page" 2>&1) || fail "man -l $page failed: $shown"
+  [[ $shown =~ NAME[[:space:]]+vorkal_free_01_007[[:space:]]+-[[:space:]] ]] ||
+    fail "man -l $page shows: $(head -5 <<<"$shown")"
+done
 
 # --help and --version under the installed name, which holds no site: text, status 0, and
 # nothing on standard error.

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/platform_texts.h"
 
 namespace vorkal {
 namespace {
@@ -54,7 +55,7 @@ bool removeEarlierDownload() {
   console.printLine();
   console.printLine(std::string(31, '-'));
   console.printLine("Check your internet connection!");
-  console.printLine("Check wget.exe!");
+  console.printLine(std::string("Check ") + platformTexts().fetcherName + "!");
   if (!addressSet) console.printLine("Set VORKAL_AD_URL to a local page to work offline.");
   console.printLine();
   console.printLine("<...> any key to continue and end");

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "platform/code_page.h"
+#include "platform/platform_texts.h"
 
 namespace vorkal {
 namespace {
@@ -61,10 +62,10 @@ std::string keyLines() {
 }  // namespace
 
 std::string helpText() {
+  const PlatformTexts& texts = platformTexts();
   const std::string name = settings::kProgramBaseName;
-  return "Usage: www.SITE [--help | --version]\n"
-         "\n" +
-         name +
+  const std::string separator(1, texts.pathSeparator);
+  return std::string(texts.helpUsage) + "\n" + name +
          " keeps short text documents in a table: a semicolon-separated\n"
          ".csv file whose first line names the columns. It shows the table in a text\n"
          "grid, edits a cell in your editor, adds a calendar, saves the table with an\n"
@@ -72,29 +73,30 @@ std::string helpText() {
          "\n"
          "Start:\n"
          "  The program takes its site address from its own name, so it is started\n"
-         "  under a name holding \"www.\", \"http.\" or \"https.\" (a link to it will do).\n"
-         "  It works in the current directory, which holds the tables (*.csv),\n"
-         "  convertcp and a program wordmill_*:\n"
-         "    mkdir notes && cd notes\n"
-         "    ln -s /usr/bin/" +
-         name +
-         " www.example.com\n"
-         "    ln -s /usr/bin/convertcp /usr/bin/wordmill_index .\n"
-         "    ./www.example.com\n"
+         "  under a name holding \"www.\", \"http.\" or \"https.\".\n" +
+         texts.helpStart +
          "  Standard input that is not a terminal is a script: every byte is a key, and\n"
          "  typed answers are lines.\n"
          "\n"
          "Settings (environment):\n"
          "  VORKAL_AD_URL        the advertisement page read at start (file:// is read\n"
          "                       directly; default: the maker's page, through wget)\n"
-         "  VISUAL, EDITOR       the cell editor (default: vi)\n"
+         "  VISUAL, EDITOR       the cell editor (default: " +
+         texts.helpEditorDefault +
+         ")\n"
          "  VORKAL_FILE_MANAGER  opened on the working directory from the cell viewer\n"
-         "                       (default: xdg-open)\n"
+         "                       (default: " +
+         texts.helpFileManagerDefault +
+         ")\n"
          "\n"
          "Files (in the current directory):\n"
          "  *.csv                the tables; a save writes f_<time>.csv and its page\n"
-         "                       f_<time>.htm, with a copy of the page in htm_out/\n"
-         "  wordmill/htm_out/    the word index of the last hand-off (index.htm)\n"
+         "                       f_<time>.htm, with a copy of the page in htm_out" +
+         separator +
+         "\n"
+         "  wordmill" +
+         separator + "htm_out" + separator +
+         "    the word index of the last hand-off (index.htm)\n"
          "  f_lock.txt           held while a program works in the directory\n"
          "  f_changes.txt        says whether the work table holds unsaved changes; the\n"
          "                       next start keeps them as f_<time>.csv\n"
@@ -104,13 +106,7 @@ std::string helpText() {
          "                       work files, left in place\n"
          "\n"
          "Keys (a key acts at once; typed answers end with Enter):\n" +
-         keyLines() +
-         "\n"
-         "Exit status: 0 when ended from a menu, 1 when another program works in the\n"
-         "directory, 2 for a wrong argument, 3 when scripted input ends, 128+N when\n"
-         "ended by signal N.\n"
-         "\n"
-         "More in the manual: man vorkal\n";
+         keyLines() + "\n" + texts.helpExitStatus + "\n" + texts.helpMore;
 }
 
 std::string versionText(const BuildInfo& build) {

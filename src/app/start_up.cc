@@ -18,6 +18,7 @@
 #include "export/table_page.h"
 #include "platform/directory_lock.h"
 #include "platform/files.h"
+#include "platform/platform_texts.h"
 #include "platform/temporary_files.h"
 #include "tables/new_table.h"
 #include "tables/table_chooser.h"
@@ -61,13 +62,13 @@ void showInformation(Session& s) {
                  "DOCUMENTS PLACED IN A CALENDAR.",
                  "Table is MS Excel compatible in *.csv format",
                  "",
-                 "We also used the program convertcp.exe",
              });
+  console.printLine(std::string("We also used the program ") + platformTexts().converterName);
   console.printLine(std::string("Info:") + settings::kConvertcpPage);
-  console.printLine("We also used the program wget.exe");
+  console.printLine(std::string("We also used the program ") + platformTexts().fetcherName);
   console.printLine(std::string("Info:") + settings::kWgetPage);
   console.printLine();
-  console.printLine(std::string("Program name:") + settings::kExecutableName);
+  console.printLine(std::string("Program name:") + platformTexts().executableName);
   console.printLine(settings::kRightsHolderLine);
   printLines(console, {"Terms of use:", "", "", "", "", "", "", "", ""});
   console.printLine(std::string("Info: ") + settings::kMakerAddress);
@@ -148,22 +149,11 @@ void lockWorkDirectory(Session& s, DirectoryLock& lock) {
 }
 
 void showNotes(Console& console) {
+  console.printLine("---------------------------");
+  for (const char* line : platformTexts().displayAdvice) console.printLine(line);
   printLines(
       console,
       {
-          "---------------------------",
-          "FONT CONSOLAS OR LUCIDA CONSOLE MUST BE SELECTED IN THE PROGRAM EXECUTIVE WINDOW "
-          "(command Prompt)",
-          "Setting procedure (necessary for correct output):",
-          "- move the mouse to the center of the upper bold edge of the runner window;",
-          "- right mouse click;",
-          "- select Properties from the drop-down menu;",
-          "- select the Font tab;",
-          "- this tab includes the Consolas or Lucida Console font.",
-          "",
-          "In the Layout tab, you select the size of the executable window.",
-          "The size must be able to print the main commands without a break in multiple lines.",
-          "The selected settings work when the program restarts.",
           "",
           "----------------------------",
           "THE PROGRAM AND UTILITY PROGRAMS MUST  BE INSTALLED IN YOUR OWN DIRECTORY.",

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "model/version_history.h"
 #include "platform/files.h"
+#include "platform/platform_texts.h"
 #include "platform/temporary_files.h"
 
 namespace vorkal {
@@ -81,9 +82,9 @@ bool indexProgramPresent(const DirectoryListing& listing) {
 }
 
 struct Probe {
-  const char* name;
+  const ProbeText& text;
   std::function<bool(const DirectoryListing&)> passes;
-  std::vector<std::string> failureLines;
+  const char* hint;
 };
 
 }  // namespace
@@ -99,31 +100,21 @@ int nonBlankLineCount(const std::string& path) {
 
 void ProbeTools(Session& s) {
   Console& console = s.console;
-  const std::string pathHint = "The system path to the program is most likely to be configured.";
-  const std::string archiveHint = "Check the contents of the txt-vorkal.7z file.";
+  const PlatformTexts& texts = platformTexts();
+  const auto& text = texts.probes;
   const Probe probes[] = {
-      {"cmd", commandsRun, {std::string(20, '-'), "Checking for cmd.exe", pathHint}},
-      {"find",
-       [](const DirectoryListing& listing) { return searchWorks(listing, true); },
-       {std::string(21, '-'), "Checking for find.exe", pathHint}},
-      {"findstr",
-       [](const DirectoryListing& listing) { return searchWorks(listing, false); },
-       {std::string(24, '-'), "Checking for findstr.exe", pathHint}},
-      {"sort",
-       sortWorks,
-       {std::string(21, '-'), "Checking for sort.exe",
-        "It is probably necessary to set the system path to the program."}},
-      {"convertcp",
-       converterPresent,
-       {std::string(21, '-'), "Checking for convertcp.exe!", archiveHint}},
-      {"wordmill*.exe",
-       indexProgramPresent,
-       {std::string(25, '-'), "Checking for wordmill*.exe", archiveHint}},
+      {text[0], commandsRun, texts.listingHint},
+      {text[1], [](const DirectoryListing& listing) { return searchWorks(listing, true); },
+       texts.listingHint},
+      {text[2], [](const DirectoryListing& listing) { return searchWorks(listing, false); },
+       texts.listingHint},
+      {text[3], sortWorks, texts.sortHint},
+      {text[4], converterPresent, texts.companionHint},
+      {text[5], indexProgramPresent, texts.companionHint},
   };
   console.printLine("----------------------------");
   console.printLine("Checking the accessibility of some urgently needed programs:");
-  console.printLine(
-      "cmd.exe, find.exe, findstr.exe, sort.exe, convertcp.exe, wget.exe, wordmill*.exe");
+  console.printLine(texts.probedPrograms);
   console.printLine();
   // The check files of an earlier start are no part of the directory, nor the temporaries
   // and the versions kept for undo of a run that was killed.
@@ -135,12 +126,14 @@ void ProbeTools(Session& s) {
   for (const auto& probe : probes) {
     if (!first) console.printLine();
     first = false;
-    console.printLine(probe.name);
-    if (std::string(probe.name) == "convertcp") {
+    console.printLine(probe.text.name);
+    if (&probe == &probes[4]) {
       console.printLine(std::string("info: ") + settings::kConvertcpPage);
     }
     if (!probe.passes(listing)) {
-      for (const auto& line : probe.failureLines) console.printLine(line);
+      console.printLine(std::string(static_cast<std::size_t>(probe.text.ruleLength), '-'));
+      console.printLine(probe.text.failure);
+      console.printLine(probe.hint);
       // A word-index program that is there but cannot be run is named.
       const bool indexProbe = &probe == &probes[std::size(probes) - 1];
       if (const auto note = indexProbe ? UnrunnableIndexProgramNote() : std::string();

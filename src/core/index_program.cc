@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "platform/files.h"
+#include "platform/platform_texts.h"
 
 namespace vorkal {
 namespace {
@@ -38,7 +39,7 @@ std::string UnrunnableIndexProgramNote() {
     }
   });
   if (unrunnable.empty()) return {};
-  return unrunnable + " is not executable (it lacks the execute permission)";
+  return unrunnable + platformTexts().unrunnableIndexProgram;
 }
 
 }  // namespace vorkal

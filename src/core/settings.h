@@ -2,9 +2,8 @@
 
 namespace vorkal::settings {
 
-/// The program's base name and the name of its executable.
+/// The program's base name; its file name on this system is in platformTexts().
 inline constexpr const char* kProgramBaseName = "vorkal_free_01_007";
-inline constexpr const char* kExecutableName = "vorkal_free_01_007.exe";
 
 /// Web addresses shown on the program's screens and pages.
 inline constexpr const char* kMakerAddress = "https://www.vorkal.example.com";

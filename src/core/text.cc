@@ -30,29 +30,6 @@ std::string_view trimSpaces(std::string_view text) {
 
 namespace {
 
-void wrapOneLine(std::string_view line, int columns, int codePage, std::vector<std::string>& out) {
-  columns = std::max(columns, 1);
-  for (;;) {
-    const std::string_view fits = leadingColumns(line, columns, codePage);
-    if (fits.size() == line.size()) {
-      out.emplace_back(line);
-      return;
-    }
-    // Break at the last blank that the line reaches, the one just past it included.
-    std::size_t cut = line[fits.size()] == ' ' ? fits.size() : fits.rfind(' ');
-    std::size_t end = cut;
-    if (cut == std::string_view::npos || cut == 0) {
-      end = fits.empty() ? characterLength(line, codePage) : fits.size();
-      cut = end;
-    }
-    while (end > 0 && line[end - 1] == ' ') --end;
-    out.emplace_back(line.substr(0, end));
-    line.remove_prefix(cut);
-    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
-    if (line.empty()) return;
-  }
-}
-
 bool isInRange(std::string_view text, std::size_t at, unsigned char low, unsigned char high) {
   if (at >= text.size()) return false;
   const auto byte = static_cast<unsigned char>(text[at]);
@@ -82,16 +59,6 @@ std::size_t utf8Length(std::string_view text, std::size_t at) {
 }
 
 }  // namespace
-
-std::vector<std::string> wrapAtBlanks(std::string_view line, int columns, int codePage) {
-  std::vector<std::string> lines;
-  for (;;) {
-    const auto end = line.find('\n');
-    wrapOneLine(line.substr(0, end), columns, codePage, lines);
-    if (end == std::string_view::npos) return lines;
-    line.remove_prefix(end + 1);
-  }
-}
 
 std::size_t characterCut(std::string_view text, std::size_t limit, int codePage) {
   const std::size_t end = std::min(limit, text.size());

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display_text.h"
+
 namespace vorkal {
 
 /// A letter A to Z in lower case; every other byte as it is.
@@ -34,12 +36,6 @@ std::size_t characterCut(std::string_view text, std::size_t limit, int codePage)
 /// that text from a table can neither steer the terminal nor shift the grid's columns.
 /// Other bytes stay, one for one, so the shown text is as long as the text.
 std::string shownText(std::string_view text);
-
-/// `line` broken into lines of at most `columns` terminal columns (text in `codePage`, see
-/// displayColumns), at the blanks between words: the blanks at a break are dropped, and a
-/// word wider than `columns` is cut between characters. A "\n" in `line` breaks it too.
-/// At least one line, even for an empty text.
-std::vector<std::string> wrapAtBlanks(std::string_view line, int columns, int codePage = 0);
 
 /// The numeric value of a text: that of its longest leading part, after leading spaces,
 /// that reads as a decimal number (sign, digits, decimal point and digits, an exponent

@@ -20,6 +20,7 @@
 #include "model/work_table.h"
 #include "platform/background_removal.h"
 #include "platform/files.h"
+#include "platform/platform_texts.h"
 #include "platform/processes.h"
 #include "platform/temporary_files.h"
 
@@ -259,11 +260,10 @@ std::optional<Failure> startIndexProgram(Session& s, const std::string& program)
 }
 
 void showResults(Console& console) {
+  const PlatformTexts& texts = platformTexts();
   for (const char* line :
-       {"", "============ INDEXING RESULTS ===========", "",
-        "Indexing is done with a separate program wordmill*.exe",
-        "Indexing takes place in a subdirectory \\wordmill", "",
-        "view subfolder: \\wordmill\\htm_out",
+       {"", "============ INDEXING RESULTS ===========", "", texts.indexProgramLine,
+        texts.indexFolderLine, "", texts.indexResultLine,
         "view files: page*.htm, index*.htm, i_*.htm, s_*.htm",
         "You can access the index of all words by double-clicking on any word."}) {
     console.printLine(line);

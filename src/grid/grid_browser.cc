@@ -284,6 +284,7 @@ void Browser::drawFrame() {
     window.push_back(row);
   }
   s_.console.clearScreen();
+  s_.console.holdPaging();  // the frame is fitted to the terminal below
   // A person's terminal gets a frame that fits it; a script gets the frame unchanged.
   const bool rowMark = rows_.takeRowMark();
   const bool watched = s_.console.isWatched();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/code_page.h"
 
@@ -69,6 +70,9 @@ class Console {
   void clearScreen();
   /// Characters printed on the current line so far.
   int column() const { return column_; }
+  /// The screen drawn next is sized to fit the terminal (the grid's frame): it is not stopped
+  /// for more until the next key.
+  void holdPaging() { pageHeld_ = true; }
 
   /// True when a person watches the console: its input and output are a terminal. Progress
   /// of long work is shown only then, never to a script.
@@ -88,10 +92,45 @@ class Console {
   virtual void writeUtf8Bytes(std::string_view bytes) { writeBytes(bytes); }
   /// Clears the device's screen.
   virtual void clearDevice() = 0;
+  /// True when screens taller than the terminal stop after each screenful, and long lines
+  /// are wrapped at blanks: a person reads them on a terminal that scrolls.
+  virtual bool pagesScreens() const { return false; }
+  /// The code page of printed text (0: bytes), for the columns a line takes.
+  virtual int textCodePage() const { return 0; }
+  /// Called before every wait for input: what was printed so far has been seen.
+  void beforeInput();
 
  private:
+  /// A finished line held after <8>: only the last screenful of them is shown.
+  struct HeldLine {
+    std::string bytes;
+    bool utf8 = false;
+  };
+
+  void knowPageSize();
+  void writeLineStart(int rowsNeeded);
+  void stopForMore();
+  void emit(std::string_view bytes, bool utf8);
+  void printWholeLine(std::string_view text, bool utf8);
+  void endRow();
+  void showHeldLines();
+  bool paging() const;
+
   int column_ = 0;
+  // Paging state, used only when pagesScreens(): the terminal's size, read at each input;
+  // the rows finished since the last input; the columns of the line being printed.
+  ConsoleSize pageSize_{};
+  bool pageSizeKnown_ = false;
+  bool pageHeld_ = false;
+  bool skipping_ = false;
+  int rowsShown_ = 0;
+  int lineColumns_ = 0;
+  bool lineOpen_ = false;  ///< the current line has begun its row
+  std::vector<HeldLine> held_;
 };
+
+/// The line shown when a screen stops for more; a key goes on, <8> skips to the screen's end.
+inline constexpr std::string_view kMoreLine = "<...> any key for more, <8> stops the list";
 
 /// What follows a line of `lineLength` characters to reach the next 14-column print zone
 /// (zones start in columns 1, 15, 29, ...): at least one blank, or "\n" when that zone would

@@ -107,6 +107,7 @@ PosixConsole::PosixConsole() {
       return true;
     });
   }
+  watched_ = terminal_ != nullptr && ::isatty(STDOUT_FILENO);
 }
 
 PosixConsole::~PosixConsole() {
@@ -119,7 +120,7 @@ void PosixConsole::flush() {
 }
 
 bool PosixConsole::isWatched() const {
-  return terminal_ != nullptr && ::isatty(STDOUT_FILENO);
+  return watched_;
 }
 
 void PosixConsole::showInPlace(std::string_view text) {
@@ -192,6 +193,7 @@ std::string PosixConsole::readFrameKey() {
 }
 
 std::string PosixConsole::readKey() {
+  beforeInput();
   flush();
   endIfEndingSignalHeld();  // an edit that held an ending is done by the time keys are read
   std::string key = terminal_ ? readTerminalKey() : script_->nextKey();

@@ -37,6 +37,8 @@ class PosixConsole : public Console {
   void writeBytes(std::string_view bytes) override;
   void writeUtf8Bytes(std::string_view bytes) override;
   void clearDevice() override;
+  bool pagesScreens() const override { return watched_; }
+  int textCodePage() const override { return codePage_; }
 
  private:
   struct Terminal;
@@ -51,6 +53,7 @@ class PosixConsole : public Console {
   std::string pending_;  ///< bytes read from the terminal and not yet decoded
   std::string output_;
   int codePage_ = 0;
+  bool watched_ = false;       ///< both ends are a terminal (see isWatched)
   bool redrawWanted_ = false;  ///< a redraw request ends the present key wait
 };
 

@@ -1,5 +1,8 @@
 #include "platform/display_text.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <utf8proc.h>
 
 #include "platform/code_page.h"
@@ -142,6 +145,43 @@ std::string_view leadingColumns(std::string_view text, int columns, int codePage
   }
   if (shownColumns) *shownColumns = taken;
   return text.substr(0, end);
+}
+
+namespace {
+
+void wrapOneLine(std::string_view line, int columns, int codePage, std::vector<std::string>& out) {
+  columns = std::max(columns, 1);
+  for (;;) {
+    const std::string_view fits = leadingColumns(line, columns, codePage);
+    if (fits.size() == line.size()) {
+      out.emplace_back(line);
+      return;
+    }
+    // Break at the last blank that the line reaches, the one just past it included.
+    std::size_t cut = line[fits.size()] == ' ' ? fits.size() : fits.rfind(' ');
+    std::size_t end = cut;
+    if (cut == std::string_view::npos || cut == 0) {
+      end = fits.empty() ? characterLength(line, codePage) : fits.size();
+      cut = end;
+    }
+    while (end > 0 && line[end - 1] == ' ') --end;
+    out.emplace_back(line.substr(0, end));
+    line.remove_prefix(cut);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    if (line.empty()) return;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> wrapAtBlanks(std::string_view line, int columns, int codePage) {
+  std::vector<std::string> lines;
+  for (;;) {
+    const auto end = line.find('\n');
+    wrapOneLine(line.substr(0, end), columns, codePage, lines);
+    if (end == std::string_view::npos) return lines;
+    line.remove_prefix(end + 1);
+  }
 }
 
 }  // namespace vorkal

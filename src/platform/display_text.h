@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorkal {
 
@@ -44,5 +45,11 @@ int displayColumns(std::string_view text, int codePage);
 /// cut inside a character; `shownColumns` receives the columns it takes.
 std::string_view leadingColumns(std::string_view text, int columns, int codePage,
                                 int* shownColumns = nullptr);
+
+/// `line` broken into lines of at most `columns` terminal columns (text in `codePage`, see
+/// displayColumns), at the blanks between words: the blanks at a break are dropped, and a
+/// word wider than `columns` is cut between characters. A "\n" in `line` breaks it too.
+/// At least one line, even for an empty text.
+std::vector<std::string> wrapAtBlanks(std::string_view line, int columns, int codePage = 0);
 
 }  // namespace vorkal

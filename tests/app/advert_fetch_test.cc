@@ -6,6 +6,7 @@
 
 #include "app/installation.h"
 #include "platform/files.h"
+#include "platform/platform_texts.h"
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -18,7 +19,9 @@ using testing::writeFile;
 
 const std::string kFetching = "Fetching the advertisement...\n";
 const std::string kFailure =
-    "\n-------------------------------\nCheck your internet connection!\nCheck wget.exe!\n\n"
+    "\n-------------------------------\nCheck your internet connection!\nCheck " +
+    std::string(platformTexts().fetcherName) +
+    "!\n\n"
     "<...> any key to continue and end\n";
 
 std::string fileAddress(const std::string& name) {
@@ -114,7 +117,9 @@ TEST(AdvertFetch, WithoutAnAddressSetTheFailureTellsHowToWorkOffline) {
   EXPECT_EQ(fixture.transcript().text(),
             kFetching +
                 "\n-------------------------------\nCheck your internet connection!\n"
-                "Check wget.exe!\nSet VORKAL_AD_URL to a local page to work offline.\n\n"
+                "Check " +
+                platformTexts().fetcherName +
+                "!\nSet VORKAL_AD_URL to a local page to work offline.\n\n"
                 "<...> any key to continue and end\n");
   ASSERT_EQ(fixture.processes.calls.size(), 1u);
   EXPECT_TRUE(fixture.processes.calls[0].starts_with("wget "));

@@ -10,6 +10,7 @@
 
 #include "app/installation.h"
 #include "platform/directory_lock.h"
+#include "platform/platform_texts.h"
 #include "platform/processes.h"
 #include "support/flow_fixture.h"
 #include "support/other_processes.h"
@@ -43,7 +44,8 @@ TEST(StartUp, ShowsIdentitySiteAndInformation) {
   EXPECT_TRUE(transcript.startsWith(
       "vorkal_free_01_007\n\n/opt/shop/www.shop\nwww.shop\n\n/opt/shop/www.shop\n\n"
       "====================================\n\nTHE PROGRAM IS A SCHEDULER"));
-  EXPECT_TRUE(transcript.contains("Program name:vorkal_free_01_007.exe\n"));
+  EXPECT_TRUE(
+      transcript.contains(std::string("Program name:") + platformTexts().executableName + "\n"));
   EXPECT_TRUE(transcript.contains("Terms of use:\n\n\n\n\n\n\n\n\nInfo: "));
   EXPECT_TRUE(transcript.contains("====================================\n" + kConsent));
   const AppState& state = fixture.session->state;
@@ -79,11 +81,13 @@ TEST(StartUp, RecordsTheWorkingDirectory) {
   EXPECT_EQ(testing::fileText("cur_dir.txt"), directory + "\r\n");
   EXPECT_EQ(fixture.session->state.workDir, directory);
   EXPECT_TRUE(fixture.transcript().contains(kConsent + "\n" + directory +
-                                            "\n---------------------------\nFONT CONSOLAS"));
+                                            "\n---------------------------\n" +
+                                            platformTexts().displayAdvice[0]));
   // The notes, then the checks of the outside programs, the advertisement and the code page.
   EXPECT_TRUE(fixture.transcript().containsInOrder(
       {kNotesMenu, "\n----------------------------\nChecking the accessibility",
-       "\nwordmill*.exe\n", "Fetching the advertisement...\n", "Select language code\n"}));
+       "\n" + std::string(platformTexts().probes[5].name) + "\n", "Fetching the advertisement...\n",
+       "Select language code\n"}));
   EXPECT_EQ(testing::fileText("oglasi.txt"),
             "---------- oglasi_wget/oglasi_wget.html\r\n<p>one</p>\r\n");
 }

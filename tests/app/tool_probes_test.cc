@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/installation.h"
+#include "platform/platform_texts.h"
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -15,13 +16,32 @@ using testing::keys;
 using testing::writeFile;
 using testing::writeProgram;
 
+// The names of the programs and checks are the system's own (platform_texts_*_test.cc holds
+// them); the screen around them is the same on both.
+const PlatformTexts& kTexts = platformTexts();
 const std::string kHeading =
     "----------------------------\n"
-    "Checking the accessibility of some urgently needed programs:\n"
-    "cmd.exe, find.exe, findstr.exe, sort.exe, convertcp.exe, wget.exe, wordmill*.exe\n\n";
-const std::string kAllPass =
-    "cmd\n\nfind\n\nfindstr\n\nsort\n\nconvertcp\ninfo: https://www.vorkal.example.com/convertcp\n"
-    "\nwordmill*.exe\n";
+    "Checking the accessibility of some urgently needed programs:\n" +
+    std::string(kTexts.probedPrograms) + "\n\n";
+
+// The lines of the probes up to `last`, printed as they pass.
+std::string probesUpTo(std::size_t last) {
+  std::string lines;
+  for (std::size_t probe = 0; probe <= last; ++probe) {
+    if (probe > 0) lines += "\n";
+    lines += std::string(kTexts.probes[probe].name) + "\n";
+    if (probe == 4) lines += "info: https://www.vorkal.example.com/convertcp\n";
+  }
+  return lines;
+}
+const std::string kAllPass = probesUpTo(5);
+
+// What a failed probe prints.
+std::string failureOf(std::size_t probe, const char* hint) {
+  const ProbeText& text = kTexts.probes[probe];
+  return std::string(static_cast<std::size_t>(text.ruleLength), '-') + "\n" + text.failure + "\n" +
+         hint + "\n";
+}
 
 TEST(ToolProbes, AnInstalledDirectoryPassesEveryProbe) {
   FlowFixture fixture;
@@ -55,44 +75,32 @@ TEST(ToolProbes, AFailedProbeStopsOnOneWithItsMessage) {
          std::filesystem::create_directories("check_01.txt/inside");
          writeProgram("www.shop");
        },
-       "cmd\n",
-       "--------------------\nChecking for cmd.exe\n"
-       "The system path to the program is most likely to be configured.\n"},
-      {"no program at all", [] { writeFile("notes.txt", "x"); }, "cmd\n\nfind\n",
-       "---------------------\nChecking for find.exe\n"
-       "The system path to the program is most likely to be configured.\n"},
-      {"the program alone", [] { writeProgram("www.shop"); }, "cmd\n\nfind\n\nfindstr\n",
-       "------------------------\nChecking for findstr.exe\n"
-       "The system path to the program is most likely to be configured.\n"},
+       probesUpTo(0), failureOf(0, kTexts.listingHint)},
+      {"no program at all", [] { writeFile("notes.txt", "x"); }, probesUpTo(1),
+       failureOf(1, kTexts.listingHint)},
+      {"the program alone", [] { writeProgram("www.shop"); }, probesUpTo(2),
+       failureOf(2, kTexts.listingHint)},
       {"two programs, neither looked for by name",
        [] {
          writeProgram("www.shop");
          writeProgram("backup");
          writeFile("convertcp.txt", "");
        },
-       "cmd\n\nfind\n\nfindstr\n\nsort\n\nconvertcp\ninfo: "
-       "https://www.vorkal.example.com/convertcp\n",
-       "---------------------\nChecking for convertcp.exe!\n"
-       "Check the contents of the txt-vorkal.7z file.\n"},
+       probesUpTo(4), failureOf(4, kTexts.companionHint)},
       {"convertcp is no program",
        [] {
          writeProgram("www.shop");
          writeProgram("wordmill_index");
          writeFile("convertcp", "");
        },
-       "cmd\n\nfind\n\nfindstr\n\nsort\n\nconvertcp\ninfo: "
-       "https://www.vorkal.example.com/convertcp\n",
-       "---------------------\nChecking for convertcp.exe!\n"
-       "Check the contents of the txt-vorkal.7z file.\n"},
+       probesUpTo(4), failureOf(4, kTexts.companionHint)},
       {"no word-index program",
        [] {
          writeProgram("www.shop");
          writeProgram("convertcp");
          writeFile("wordmill.txt", "");
        },
-       kAllPass,
-       "-------------------------\nChecking for wordmill*.exe\n"
-       "Check the contents of the txt-vorkal.7z file.\n"},
+       kAllPass, failureOf(5, kTexts.companionHint)},
       // Regression: a word-index program without the execute bit got only the message of a
       // missing one.
       {"word-index programs that cannot be run",
@@ -103,9 +111,8 @@ TEST(ToolProbes, AFailedProbeStopsOnOneWithItsMessage) {
          writeFile("wordmill_index", "");
        },
        kAllPass,
-       "-------------------------\nChecking for wordmill*.exe\n"
-       "Check the contents of the txt-vorkal.7z file.\n"
-       "wordmill_index is not executable (it lacks the execute permission).\n"},
+       failureOf(5, kTexts.companionHint) + "wordmill_index" + kTexts.unrunnableIndexProgram +
+           ".\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

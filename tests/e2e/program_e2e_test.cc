@@ -71,8 +71,10 @@ TEST_F(ProgramRunTest, TerminalSizeComesFromTheTerminal) {
 }
 
 TEST_F(ProgramRunTest, KeysTypedAheadAreKept) {
-  // Everything typed at once, before the screens that read it have appeared.
-  const auto run = runInTerminal(launch("www.shop"), {{"<2> no, end", keys("1 1 3 10<enter> 8")}});
+  // Everything typed at once, before the screens that read it have appeared, on a terminal
+  // tall enough that no screen stops for more.
+  auto tall = installProgram(workDir.path(), "www.shop", 80, 60);
+  const auto run = runInTerminal(tall, {{"<2> no, end", keys("1 1 3 10<enter> 8")}});
   ASSERT_EQ(run.failure, "") << run.output;
   EXPECT_EQ(run.exitStatus, 0);
   const std::string screen = cookScreen(run.output);

@@ -99,11 +99,27 @@ ReadResult readSome(int fd, std::string& into, int timeoutMs) {
 
 // Reads until the output from `from` on shows `awaited`; returns the end of that text, or
 // npos when the deadline passed or the terminal closed first.
+void writeAll(int fd, const std::string& bytes);
+
+// Waits for `awaited` after `from`; a more line that comes first is answered with `answerMore`
+// when that is set, and the text is then looked for after it.
 std::size_t awaitText(int terminal, const std::string& awaited, std::size_t from,
-                      Clock::time_point deadline, std::string& output, bool& open) {
+                      Clock::time_point deadline, const std::string& answerMore, ProgramRun& run,
+                      bool& open) {
+  std::string& output = run.output;
+  const std::string more = kMoreLine;
   for (;;) {
     const auto found = output.find(awaited, from);
-    if (found != std::string::npos) return found + awaited.size();
+    const auto stop = answerMore.empty() ? std::string::npos : output.find(more, from);
+    if (found != std::string::npos && (stop == std::string::npos || found <= stop)) {
+      return found + awaited.size();
+    }
+    if (stop != std::string::npos) {
+      from = stop + more.size();
+      run.inputAt.push_back(output.size());
+      writeAll(terminal, answerMore);
+      continue;
+    }
     if (!open || Clock::now() >= deadline) return std::string::npos;
     open = readSome(terminal, output, millisecondsLeft(deadline)) != ReadResult::closed;
   }
@@ -180,6 +196,7 @@ ProgramLaunch installProgram(const std::string& directory, const std::string& pr
       sealedEnvironment(directory, columns, rows, {"VORKAL_AD_URL=file://" + page.string()})};
   launch.columns = columns;
   launch.rows = rows;
+  launch.answerMore = " ";
   return launch;
 }
 
@@ -206,7 +223,7 @@ ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<Terminal
   for (const auto& step : steps) {
     if (!step.awaited.empty()) {
       const auto end = awaitText(terminal, step.awaited, matchedUpTo, Clock::now() + launch.timeout,
-                                 run.output, open);
+                                 launch.answerMore, run, open);
       if (end == std::string::npos) {
         run.failure = "no \"" + step.awaited + "\" in the output";
         run.timedOut = open;
@@ -221,6 +238,7 @@ ProgramRun runInTerminal(const ProgramLaunch& launch, const std::vector<Terminal
       resized.ws_row = static_cast<unsigned short>(step.resize->second);
       ::ioctl(terminal, TIOCSWINSZ, &resized);
     }
+    run.inputAt.push_back(run.output.size());
     writeAll(terminal, step.keys);
   }
 

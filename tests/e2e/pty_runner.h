@@ -26,7 +26,14 @@ struct ProgramLaunch {
   /// terminal back in line mode, writes kJobStopped, and continues it in the foreground, as
   /// `fg` does.
   bool asJob = false;
+  /// For a pseudo-terminal run: the key typed at every stop of a long screen (the more line,
+  /// kMoreLine) that shows while a step waits for its text; none when empty. installProgram
+  /// sets a blank, so that a test of other things goes past the stops of an 80 x 25 terminal.
+  std::string answerMore;
 };
+
+/// The line a long screen stops on, on a terminal.
+inline constexpr const char* kMoreLine = "<...> any key for more, <8> stops the list";
 
 /// What the shell of a job (ProgramLaunch::asJob) writes when the program stops.
 inline constexpr const char* kJobStopped = "\r\n[1]+  Stopped\r\n$ fg\r\n";
@@ -41,6 +48,9 @@ struct ProgramRun {
   /// For runWithPipes with a KillPoint: how long the program ran on after the awaited text
   /// showed (negative when it never showed).
   std::chrono::microseconds sinceAwaited{-1};
+  /// For a pseudo-terminal run: how much of `output` had come when each input was typed (the
+  /// keys of a step, or an answer to a more line).
+  std::vector<std::size_t> inputAt;
 };
 
 /// A SIGKILL during a pipe run: sent `delay` after the output first shows `awaited`, unless
