@@ -14,6 +14,7 @@
 #include "editing/save_table.h"
 #include "editing/table_menu.h"
 #include "grid/grid_browser.h"
+#include "platform/program_end.h"
 
 namespace vorkal {
 namespace {
@@ -136,7 +137,13 @@ void EditTable(Session& s) {
   s.state.editMode = EditMode::browse;
   GridBrowser(s, table);
   s.console.clearScreen();
-  EditingLoop(s, table);
+  try {
+    EditingLoop(s, table);
+  } catch (const ProgramEnd&) {
+    // The loop ends only with the program.
+    table.endWithProgram();
+    throw;
+  }
 }
 
 void EditingLoop(Session& s, WorkTable& table) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,41 @@ const char* executableSuffix() {
 
 int currentProcessId() {
   return static_cast<int>(::getpid());
+}
+
+namespace {
+
+// In a child of a process that may have threads, only async-signal-safe calls follow.
+[[noreturn]] void removeAndEnd(const std::vector<const char*>& names) {
+  // The directory lock and every other open file stay the ending program's.
+#ifdef SYS_close_range
+  if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
+#endif
+  {
+    for (int descriptor = 3; descriptor < 1024; ++descriptor) ::close(descriptor);
+  }
+  // A signal meant for the program (an interrupt at the terminal) does not run its
+  // handlers here; what a signal interrupts, the next start removes.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &standard, nullptr);
+  for (const char* name : names) ::unlink(name);
+  ::_exit(0);
+}
+
+}  // namespace
+
+bool removeFilesDetached(const std::vector<std::string>& paths) {
+  std::vector<const char*> names;
+  names.reserve(paths.size());
+  for (const auto& path : paths) names.push_back(path.c_str());
+  // Nobody waits for the child: the program is about to end, and init takes it over then.
+  // (A grandchild would spare the wait for its parent, which costs a loaded machine a
+  // hundred milliseconds and more before the program may end.)
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) removeAndEnd(names);
+  return true;
 }
 
 bool processIsRunning(int processId) {
