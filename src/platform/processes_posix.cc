@@ -88,7 +88,12 @@ namespace {
 
 // In a child of a process that may have threads, only async-signal-safe calls follow.
 [[noreturn]] void removeAndEnd(const std::vector<const char*>& names) {
-  // The directory lock and every other open file stay the ending program's.
+  // The directory lock and every other open file stay the ending program's; the standard
+  // streams too, so that whoever reads the program's output meets its end at once.
+  const int nothing = ::open("/dev/null", O_RDWR);
+  if (nothing >= 0) {
+    for (int stream = 0; stream < 3; ++stream) ::dup2(nothing, stream);
+  }
 #ifdef SYS_close_range
   if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
 #endif
