@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,44 +83,22 @@ int currentProcessId() {
   return static_cast<int>(::getpid());
 }
 
-namespace {
-
-// In a child of a process that may have threads, only async-signal-safe calls follow.
-[[noreturn]] void removeAndEnd(const std::vector<const char*>& names) {
-  // The directory lock and every other open file stay the ending program's; the standard
-  // streams too, so that whoever reads the program's output meets its end at once.
-  const int nothing = ::open("/dev/null", O_RDWR);
-  if (nothing >= 0) {
-    for (int stream = 0; stream < 3; ++stream) ::dup2(nothing, stream);
-  }
-#ifdef SYS_close_range
-  if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
-#endif
-  {
-    for (int descriptor = 3; descriptor < 1024; ++descriptor) ::close(descriptor);
-  }
-  // A signal meant for the program (an interrupt at the terminal) does not run its
-  // handlers here; what a signal interrupts, the next start removes.
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &standard, nullptr);
-  for (const char* name : names) ::unlink(name);
-  ::_exit(0);
-}
-
-}  // namespace
-
 bool removeFilesDetached(const std::vector<std::string>& paths) {
-  std::vector<const char*> names;
-  names.reserve(paths.size());
-  for (const auto& path : paths) names.push_back(path.c_str());
-  // Nobody waits for the child: the program is about to end, and init takes it over then.
-  // (A grandchild would spare the wait for its parent, which costs a loaded machine a
-  // hundred milliseconds and more before the program may end.)
-  const pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) removeAndEnd(names);
-  return true;
+  // The system's rm, started as every program is (the caller waits only until it runs): the
+  // program's files, the directory lock among them, close as it starts, so none outlives the
+  // program. Nobody waits for it either: the program is about to end, and init takes it over.
+  std::vector<std::string> argv{"rm", "-f", "--"};
+  argv.insert(argv.end(), paths.begin(), paths.end());
+  auto pointers = argumentPointers(argv);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+  }
+  pid_t child = 0;
+  const int error = ::posix_spawnp(&child, "rm", &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0;
 }
 
 bool processIsRunning(int processId) {
