@@ -361,10 +361,14 @@ class Bench:
                                after_run=self.remove_pages)
 
     def durable_copies_of_a_save(self):
-        # What one save wrote: the work table in UTF-8, the table file and its page.
-        written = ["wrk_02.txt"] + sorted(
+        # What the session of one save wrote: the work table in UTF-8, the table file, its
+        # page and the pages of htm_out.
+        pages = os.path.join(self.table_dir, "htm_out")
+        written = ["wrk_02.txt"] + [
             name for name in os.listdir(self.table_dir)
-            if name.startswith("f_") and name.endswith((".csv", ".htm")))[:2]
+            if name.startswith("f_") and name.endswith((".csv", ".htm"))]
+        if os.path.isdir(pages):
+            written += [os.path.join("htm_out", name) for name in os.listdir(pages)]
         copies = " && ".join("dd if='%s' of=dd_copy.tmp bs=1M conv=fsync" % name
                              for name in written)
         seconds = timed(copies, self.table_dir)
