@@ -79,14 +79,14 @@ def ask(folder, query):
     dom = subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu",
                           "--dump-dom", "--virtual-time-budget=10000", address],
                          capture_output=True, text=True, timeout=300).stdout
-    summary = re.search(r'<p id="summary">([^<]*)</p>', dom)
+    summary = re.search(r'<p id="summary">(.*?)</p>', dom)
     results = re.findall(r'<li><a href="([^"]*)">([^<]*)</a>', dom)
     marked = re.findall(r"<mark>([^<]*)</mark>", dom)
     ok = True
     for link, _ in results:
         file_part = urllib.parse.unquote(html.unescape(link).partition("#")[0])
         ok = ok and os.path.isfile(os.path.join(folder, file_part))
-    found = summary.group(1) if summary else "(no summary)"
+    found = html.unescape(re.sub(r"<[^>]+>", "", summary.group(1))) if summary else "(no summary)"
     first = results[0][1] if results else "-"
     print("query %-22r %-14s first: %s; marked: %s%s" % (
         query, found, first, ", ".join(sorted(set(marked))[:4]), "" if ok else "; BROKEN LINK"))

@@ -123,13 +123,15 @@ TEST(WordIndex, RanksOneEntryPerPageWithTitleWordsCountingMore) {
             std::string::npos);
   EXPECT_NE(sink.files["s_apple.htm"].find("<a href=\"i_-1.htm#plum\">where the word stands</a>"),
             std::string::npos);
-  // The search box's files: the words of a beginning, the postings, the pages.
+  // The search box's files: the words of a beginning, the postings (page, score, line, the
+  // line's piece and the word's places as steps), the pages.
   EXPECT_NE(sink.files["search/w_ap.js"].find(R"(["apple","apple",7,3,"i_-1.htm#apple","p0"])"),
             std::string::npos)
       << sink.files["search/w_ap.js"];
   EXPECT_NE(
       sink.files["search/p0.js"].find(
-          R"(wordmill.postings("apple",[[1,4,4,"plum apple"],[2,4,4,"Apple apple APPLE"],[0,2,4,)"),
+          R"(wordmill.postings("apple",[[1,244,4,"plum apple","1"],[2,219,4,"Apple apple APPLE",)"
+          R"("0,1,1,1"],[0,175,4,"apple pear apple","0,2"])"),
       std::string::npos)
       << sink.files["search/p0.js"];
   EXPECT_NE(sink.files["search/g0.js"].find(R"(["page_b.htm","Title of b",2])"), std::string::npos);
@@ -201,12 +203,13 @@ TEST(WordIndex, WritesAWordOfManyPagesTheSameWhateverItsSpillIsSortedIn) {
   const auto whole = commonWordFiles(pages, std::size_t{1} << 30, std::size_t{1} << 30);
   ASSERT_TRUE(whole.contains("search/p1.js"));
   ASSERT_TRUE(whole.contains("i_alpha_p15.htm"));
-  // Ranked by occurrences, one in the title counting four, then by page.
+  // Ranked by occurrences against the page's length, one in the title counting four, then
+  // by page: the short pages with the word in the title first, the long ones without last.
   const auto first = entryLinks(whole.at("i_alpha.htm"));
   ASSERT_EQ(first.size(), kEntriesPerWordPage);
-  EXPECT_EQ(first[0], "page_10007.htm#L1");
-  EXPECT_EQ(first[1], "page_10035.htm#L1");
-  EXPECT_EQ(entryLinks(whole.at("i_alpha_p15.htm")).back(), "page_11496.htm#L1");
+  EXPECT_EQ(first[0], "page_10000.htm#L1");
+  EXPECT_EQ(first[1], "page_10028.htm#L1");
+  EXPECT_EQ(entryLinks(whole.at("i_alpha_p15.htm")).back(), "page_11499.htm#L1");
   // Sorted in runs of one record, of a few, of many, and merged.
   for (const auto& [sortBudget, scriptPiece] :
        std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {300, 5}, {20000, 4096}}) {

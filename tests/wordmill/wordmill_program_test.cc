@@ -2,6 +2,8 @@
 // the name "zez." + site name, reading the row pages the cell renderer made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -251,9 +253,17 @@ TEST(WordmillProgram, APageOfManyRowsIsNamedByItsFirstRow) {
              "books list", row8, "col =2  name = Notes", "  ", "books again"});
   ASSERT_EQ(runIndex(workDir).exitStatus, 0);
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/page_f_00007.htm"), "<title>Calendar 2024"));
-  // "books" twice, neither in the title: 2, not 5.
+  // "books" twice, neither in the title: it ranks above "list" (once) and below "calendar"
+  // (once, in the title, counting four times).
   const std::string postings = fileText("wordmill/htm_out/search/p0.js");
-  EXPECT_TRUE(holds(postings, R"(wordmill.postings("books",[[2,2,)")) << postings;
+  const auto score = [&postings](const std::string& word) {
+    std::smatch match;
+    const std::regex entry("wordmill\\.postings\\(\"" + word + "\",\\[\\[2,([0-9]+),");
+    return std::regex_search(postings, match, entry) ? std::stoi(match[1].str()) : -1;
+  };
+  EXPECT_GT(score("list"), 0) << postings;
+  EXPECT_GT(score("books"), score("list")) << postings;
+  EXPECT_GT(score("calendar"), score("books")) << postings;
 }
 
 // What the browser selects on a double-click is not always a word the index holds: it
@@ -299,6 +309,173 @@ TEST(WordmillProgram, ADoubleClickOpensTheWordOfTheIndexAroundTheSelection) {
   }
 }
 
+/// Runs the search box of index.htm on the query argv[2] (script files load as <script src>
+/// would), presses "more results" argv[3] times and prints the summary, then each result
+/// with the marked parts of its line in brackets.
+constexpr std::string_view kAsk = R"JS(
+const fs = require("fs"), vm = require("vm");
+const [query, clicks] = process.argv.slice(2);
+let pending = 0;
+function element(tag) {
+  return {
+    tag, children: [], text: "", listeners: {},
+    appendChild(child) { this.children.push(child); return child; },
+    addEventListener(type, f) { this.listeners[type] = f; },
+    get textContent() { return this.text + this.children.map((c) => c.textContent).join(""); },
+    set textContent(value) { this.text = String(value); this.children = []; },
+  };
+}
+function shown(e) {
+  if (e.tag === undefined) return e.textContent;
+  const inner = e.text + e.children.map(shown).join("");
+  return e.tag === "mark" ? "[" + inner + "]" : inner;
+}
+const found = { query: Object.assign(element("input"), { value: query }), suggestions: element("div"),
+                summary: element("p"), results: element("ol"), search: element("form") };
+const page = {
+  URLSearchParams, location: { search: "" }, window: {}, Node: { TEXT_NODE: 3 },
+  document: {
+    readyState: "complete",
+    getElementById: (id) => found[id] || null,
+    createElement: element,
+    createTextNode: (text) => ({ textContent: text }),
+    addEventListener: () => {},
+    head: {
+      appendChild: (script) => { ++pending; setTimeout(() => {
+        --pending;
+        if (!fs.existsSync(script.src)) return script.onerror();
+        vm.runInContext(fs.readFileSync(script.src, "utf8"), page);
+        script.onload();
+      }, 0); },
+    },
+  },
+};
+vm.createContext(page);
+vm.runInContext(fs.readFileSync("search/search.js", "utf8"), page);
+function settled(then) { setTimeout(() => (pending ? settled(then) : then()), 1); }
+let left = Number(clicks || 0);
+function report() {
+  const more = found.results.children.find((li) => li.className === "more");
+  if (more && left-- > 0) {
+    more.children[0].listeners.click({ preventDefault() {} });
+    return settled(report);
+  }
+  let out = shown(found.summary) + "\n";
+  for (const li of found.results.children) out += shown(li) + "\n";
+  process.stdout.write(out);
+}
+settled(report);
+)JS";
+
+/// A row page of one title cell (empty for none) and one notes cell of some lines.
+void writeRowPage(unsigned row, const std::string& title, const std::vector<std::string>& notes) {
+  char name[16];
+  std::snprintf(name, sizeof name, "f_%05u.htm", row);
+  const std::string caption = "row =" + std::to_string(row) + "  " + std::string(57, '-');
+  std::vector<std::string> document = {
+      caption, "col =1  name = Title", "  ", title.empty() ? "  " : title,
+      caption, "col =2  name = Notes", "  "};
+  document.insert(document.end(), notes.begin(), notes.end());
+  writePage(name, document);
+}
+
+/// The answer of the search box to a query, after pressing "more results" `clicks` times.
+std::string ask(const std::string& node, const ScopedWorkDir& workDir, const std::string& query,
+                int clicks = 0) {
+  const auto run = runWithPipes({{node, "ask.js", query, std::to_string(clicks)},
+                                 workDir.path() + "/wordmill/htm_out",
+                                 sealedEnvironment(workDir.path())},
+                                "");
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  return run.output;
+}
+
+// What the search box answers: the pages in order of rank, a phrase only where its words
+// stand together, words the pages lack named with the nearest words of the index.
+TEST(WordmillProgram, TheSearchBoxFindsWhatTheQueryMeans) {
+  const std::string node = nodeProgram();
+  if (node.empty()) GTEST_SKIP() << "no node.js to run the search box";
+  ScopedWorkDir workDir;
+  layOut();
+  writeRowPage(4, "GNU General Public License version 2",
+               {"This program is free software under the gnu general public license."});
+  // A long page holds every word of the licence's name, many times, but apart.
+  std::vector<std::string> copyright;
+  for (int i = 0; i < 40; ++i) {
+    copyright.push_back(
+        "The public part of this general file names GNU tools and a license for "
+        "each library we ship, line " +
+        std::to_string(i));
+  }
+  writeRowPage(5, "OpenLDAP copyright", copyright);
+  writeRowPage(6, "Patterns", {"A regular expression matches text."});
+  writeRowPage(
+      7, "Checks",
+      {"regular checks of each expression", "regular checks, expression", "the package checks"});
+  writeRowPage(8, "", {"orphan notes about a package"});
+  writeRowPage(9, "Memo",
+               {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2"});
+  writeRowPage(10, "Release", {"released on 2022-10-18.18 at noon"});
+  writeRowPage(11, "Dates", {"due 2022-10-18 today, 18 left"});
+  ASSERT_EQ(runIndex(workDir).exitStatus, 0);
+  // The word page names the row whose first cell is empty by its number too.
+  std::string wordPages;
+  for (int n = 1; fs::exists("wordmill/htm_out/i_-" + std::to_string(n) + ".htm"); ++n) {
+    wordPages += fileText("wordmill/htm_out/i_-" + std::to_string(n) + ".htm");
+  }
+  EXPECT_TRUE(holds(section(wordPages, "orphan"), "<b>row 8</b></a> (row 8)"));
+  writeFile("wordmill/htm_out/ask.js", std::string(kAsk));
+  struct Case {
+    std::string query;
+    std::string answer;  // its first lines
+  };
+  const std::vector<Case> cases = {
+      {"\"regular expression\"",
+       "1 page\nPatterns (row 6) \u2026A [regular expression] matches text.\u2026\n"},
+      // Unquoted, the words standing together rank first.
+      {"regular expression", "2 pages\nPatterns (row 6)"},
+      // A long page does not win by its size.
+      {"gnu general public license", "2 pages\nGNU General Public License version 2 (row 4)"},
+      {"pakage", "No page holds \"pakage\". Did you mean package?\n"},
+      {"gnu pakage", "No page holds \"pakage\". Did you mean package?\n"},
+      {"\"public general\"", "No page holds \"public general\".\n"},
+      {"package -orphan", "1 page\nChecks (row 7) \u2026the [package] checks\u2026\n"},
+      // A row whose first cell is empty is named by its number.
+      {"orphan", "1 page\nrow 8 (row 8) \u2026[orphan] notes about a package\u2026\n"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+       "1 page\nMemo (row 9) "
+       "\u2026[\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E]\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2\u2026\n"},
+      // A date is found where more digits follow it; only the date is marked.
+      {"2022-10-18",
+       "2 pages\nDates (row 11) \u2026due [2022-10-18] today, 18 left\u2026\n"
+       "Release (row 10) \u2026released on [2022-10-18].18 at noon\u2026\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = ask(node, workDir, c.query);
+    EXPECT_EQ(answer.substr(0, c.answer.size()), c.answer) << c.query << ":\n" << answer;
+  }
+}
+
+TEST(WordmillProgram, TheSearchBoxShowsFiftyResultsAtATime) {
+  const std::string node = nodeProgram();
+  if (node.empty()) GTEST_SKIP() << "no node.js to run the search box";
+  ScopedWorkDir workDir;
+  layOut();
+  for (unsigned row = 100; row < 155; ++row) writeRowPage(row, "Filler", {"common words"});
+  ASSERT_EQ(runIndex(workDir).exitStatus, 0);
+  writeFile("wordmill/htm_out/ask.js", std::string(kAsk));
+  const auto lines = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  const std::string first = ask(node, workDir, "common");
+  EXPECT_EQ(first.substr(0, 9), "55 pages\n");
+  EXPECT_EQ(lines(first), 1 + 50 + 1) << first;
+  EXPECT_TRUE(holds(first, "\nmore results\n")) << first;
+  const std::string all = ask(node, workDir, "common", 1);
+  EXPECT_EQ(lines(all), 1 + 55) << all;
+  EXPECT_FALSE(holds(all, "more results")) << all;
+}
+
 TEST(WordmillProgram, ASecondRunWaitsWhileTheFirstHoldsTheLock) {
   ScopedWorkDir workDir;
   layOut();
@@ -342,6 +519,7 @@ TEST(WordmillProgram, SaysSoWhenThereAreNoPages) {
     const auto run = runIndex(workDir);
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_TRUE(holds(run.output, "pages 0, distinct words 0, files written 2,")) << run.output;
+    EXPECT_TRUE(holds(fileText("wordmill/wordmill.log"), "pages 0, distinct words 0,"));
     EXPECT_TRUE(holds(fileText("wordmill/htm_out/index.htm"), "No pages were found in htm_in"));
   }
 }
@@ -381,6 +559,9 @@ TEST(WordmillProgram, AFailedRunKeepsThePreviousResults) {
   EXPECT_EQ(errors.str().find('\n'), errors.str().size() - 1);
   EXPECT_EQ(results(), before);
   EXPECT_FALSE(fs::exists("wordmill/htm_out.new"));
+  // The old index.log stays with the old index: wordmill.log beside it says why.
+  EXPECT_TRUE(holds(fileText("wordmill/wordmill.log"), "wordmill_index: cannot write htm_out: "))
+      << fileText("wordmill/wordmill.log");
 }
 
 }  // namespace

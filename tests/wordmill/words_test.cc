@@ -104,6 +104,9 @@ TEST(CompoundWords, KeepsNumbersDatesVersionsAndAddressesWhole) {
       {"an e-mail address", "mail ana.b@example.com.", {"ana.b@example.com"}},
       {"not an address", "a @ b and x@y", {}},
       {"words without digits stay apart", "well-known e.g. a.b", {}},
+      {"a date that more digits follow is given by itself too",
+       "at 2022-10-18.18 and 2022-10-181",
+       {"2022-10-18.18", "2022-10-18", "2022-10-181", "2022-10-18"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +115,30 @@ TEST(CompoundWords, KeepsNumbersDatesVersionsAndAddressesWhole) {
       words.push_back(c.line.substr(span.begin, span.end - span.begin));
     }
     EXPECT_EQ(words, c.words);
+  }
+}
+
+TEST(CharacterPairs, CutsRunsOfChineseAndJapaneseIntoPairsOfLetters) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::vector<std::string> pairs;  // of the line's first word
+  } cases[] = {
+      {"a run of kanji and kana", "日本語のメモ", {"日本", "本語", "語の", "のメ", "メモ"}},
+      {"a word of one pair is not cut", "日本 x", {}},
+      {"one letter has no pair", "中", {}},
+      {"letters of other scripts end a run", "ab日本語cd中文", {"日本", "本語", "中文"}},
+      {"hangul", "한국어", {"한국", "국어"}},
+      {"latin words have none", "Straße", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WordSpan word = splitWords(c.line).front();
+    std::vector<std::string> pairs;
+    for (const auto& span : characterPairs(c.line, word)) {
+      pairs.push_back(c.line.substr(span.begin, span.end - span.begin));
+    }
+    EXPECT_EQ(pairs, c.pairs);
   }
 }
 

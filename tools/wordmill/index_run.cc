@@ -163,6 +163,7 @@ class PageIndexer {
     copy_.clear();
     copyBegun_ = false;
     lineNumber_ = 0;
+    place_ = 0;
     afterRowCaption_ = false;
     column_ = 0;
     row_ = 0;
@@ -191,17 +192,37 @@ class PageIndexer {
       // calendar's) is named by its first.
       const bool inTitle = column_ == 1 && cellRow_ == row_;
       if (inTitle) addToTitle(trimmed(line));
-      for (const WordSpan& span : splitWords(line)) {
-        words_.add(line.substr(span.begin, span.end - span.begin), lineNumber_, line, span,
-                   inTitle);
-      }
-      for (const WordSpan& span : splitCompoundWords(line)) {
-        words_.add(line.substr(span.begin, span.end - span.begin), lineNumber_, line, span,
-                   inTitle);
-      }
+      addWords(line, inTitle);
     }
     appendPageCopyLine(copy_, lineNumber_, line, caption);
     if (copy_.size() >= kCopyPiece) writeCopy();
+  }
+
+  /// Adds the words of a line at their places: one place a word, one a pair of letters in a
+  /// run of Chinese or Japanese; a number or address written whole stands at the place of
+  /// its first part.
+  void addWords(std::string_view line, bool inTitle) {
+    const std::vector<WordSpan> words = splitWords(line);
+    wordPlaces_.clear();
+    for (const WordSpan& span : words) {
+      wordPlaces_.push_back(place_);
+      add(line, span, inTitle, place_);
+      const std::vector<WordSpan> pairs = characterPairs(line, span);
+      for (std::size_t i = 0; i < pairs.size(); ++i) {
+        add(line, pairs[i], inTitle, place_ + static_cast<std::uint32_t>(i));
+      }
+      place_ += static_cast<std::uint32_t>(std::max<std::size_t>(1, pairs.size()));
+    }
+    std::size_t part = 0;
+    for (const WordSpan& span : splitCompoundWords(line)) {
+      while (part + 1 < words.size() && words[part].end <= span.begin) ++part;
+      add(line, span, inTitle, words.empty() ? place_ : wordPlaces_[part]);
+    }
+  }
+
+  void add(std::string_view line, WordSpan span, bool inTitle, std::uint32_t place) {
+    words_.add(line.substr(span.begin, span.end - span.begin), lineNumber_, line, span, inTitle,
+               place);
   }
 
   void addToTitle(std::string_view text) {
@@ -239,12 +260,24 @@ class PageIndexer {
   std::string copy_;
   bool copyBegun_ = false;
   std::uint32_t lineNumber_ = 0;
+  std::uint32_t place_ = 0;                // of the next word in the page
+  std::vector<std::uint32_t> wordPlaces_;  // of the line's words
   bool afterRowCaption_ = false;
   unsigned long column_ = 0;
   unsigned long row_ = 0;
   unsigned long cellRow_ = 0;  // the row of the cell being read
   std::string title_;
 };
+
+/// Says why a run failed, on the console and in wordmill.log (htm_out keeps the previous
+/// index, so its index.log cannot tell).
+int failed(const IndexRun& run, const std::string& why, std::ostream& errors) {
+  errors << "wordmill_index: " << why << '\n';
+  writeFileAtomically(run.directory + "/wordmill.log",
+                      "wordmill_index: " + why + "; the previous index in htm_out is kept\r\n",
+                      Durability::noFlush);
+  return 1;
+}
 
 }  // namespace
 
@@ -299,14 +332,13 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
                               secondsText;
   if (folder.error().empty()) report.line(summary);
   if (!words.error().empty() && folder.error().empty()) {
-    errors << "wordmill_index: cannot write htm_out: " << words.error() << '\n';
-    return 1;
+    return failed(run, "cannot write htm_out: " + words.error(), errors);
   }
   folder.write("index.log", report.log());
-  if (!folder.commit()) {
-    errors << "wordmill_index: cannot write htm_out: " << folder.error() << '\n';
-    return 1;
-  }
+  if (!folder.commit()) return failed(run, "cannot write htm_out: " + folder.error(), errors);
+  // The last run's outcome stands beside htm_out, where a failed run leaves the old index.
+  writeFileAtomically(run.directory + "/wordmill.log", "wordmill_index: " + summary + "\r\n",
+                      Durability::noFlush);
   return 0;
 }
 

@@ -52,10 +52,11 @@ var wordmill = (function () {
   function wordFile(key) { return "w_" + safeName(prefixOf(key)); }
   var wordPattern = /[\p{L}\p{N}][\p{L}\p{N}\p{M}]*/gu;
   function partsOf(text) { return text.match(wordPattern) || []; }
-  // The terms of a query: words and the numbers, dates and addresses written whole.
-  function termsOf(query) {
+  // The terms of a piece of a query: words and the numbers, dates and addresses written
+  // whole (with their parts, looked for when the index does not hold them whole).
+  function termsOf(text) {
     var terms = [];
-    query.split(/\s+/).forEach(function (piece) {
+    text.split(/\s+/).forEach(function (piece) {
       piece = fold(piece).replace(/^[^\p{L}\p{N}+-]+|[^\p{L}\p{N}]+$/gu, "")
           .replace(/^[+-](?!\d)/, "");
       if (!piece) return;
@@ -64,6 +65,62 @@ var wordmill = (function () {
       else if (parts.length) terms.push({ key: piece, parts: parts });
     });
     return terms;
+  }
+  // A query: words, phrases in double quotes, and words or phrases after "-" that the pages
+  // must not hold. Each is a group whose terms must stand one after another in a page
+  // (a word's group holds one term).
+  function parseQuery(query) {
+    var groups = [], pattern = /(-?)"([^"]*)"?|(\S+)/g, match;
+    while ((match = pattern.exec(query))) {
+      var text = match[3] !== undefined ? match[3] : match[2];
+      var without = match[3] !== undefined ? /^-[^\d\s-]/.test(text) : match[1] === "-";
+      if (without && match[3] !== undefined) text = text.slice(1);
+      var terms = termsOf(text);
+      if (!terms.length) continue;
+      if (match[3] !== undefined || terms.length === 1) {
+        terms.forEach(function (t) {
+          groups.push({ text: text, terms: [t], without: without, phrase: false });
+        });
+      } else {
+        groups.push({ text: text, terms: terms, without: without, phrase: true });
+      }
+    }
+    return groups;
+  }
+  var pairedScript = /^[\u3040-\u30ff\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff\uac00-\ud7af\u{20000}-\u{2ffff}]+$/u;
+  // The keys of a group with their places in a page, counted from the first: a number
+  // written whole stands at its first part's place, a run of Chinese or Japanese letters
+  // is found by its pairs of letters.
+  function keysOf(group) {
+    var keys = [], place = 0;
+    group.terms.forEach(function (t) {
+      var letters = Array.from(t.key);
+      if (letters.length > 2 && pairedScript.test(t.key)) {
+        for (var i = 0; i + 1 < letters.length; ++i) {
+          keys.push({ key: letters[i] + letters[i + 1], place: place++ });
+        }
+        return;
+      }
+      if (!t.parts || entryOf(t.key)) {
+        keys.push({ key: t.key, place: place });
+        place += t.parts ? t.parts.length : 1;
+        return;
+      }
+      t.parts.forEach(function (p) { keys.push({ key: p, place: place++ }); });
+    });
+    return keys;
+  }
+  function filesOf(group) {
+    var needed = [];
+    group.terms.forEach(function (t) {
+      needed.push(wordFile(t.key));
+      (t.parts || []).forEach(function (p) { needed.push(wordFile(p)); });
+      var letters = Array.from(t.key);
+      if (letters.length > 2 && pairedScript.test(t.key)) {
+        for (var i = 0; i + 1 < letters.length; ++i) needed.push(wordFile(letters[i] + letters[i + 1]));
+      }
+    });
+    return needed;
   }
   function entryOf(key) {
     var list = words[prefixOf(key)] || [];
@@ -92,32 +149,208 @@ var wordmill = (function () {
       box.appendChild(document.createTextNode(" " + w[2] + "  "));
     });
   }
-  // Marks the words of the line that the query asked for.
-  function excerpt(line, keys) {
-    var out = element("span"), at = 0, match;
+  // Edits from one word to another (a swap of two neighbours counts one), or more than
+  // `most` once it is clear the words are further apart.
+  function distance(a, b, most) {
+    a = Array.from(a);
+    b = Array.from(b);
+    if (Math.abs(a.length - b.length) > most) return most + 1;
+    var before = [], row = [], now = [];
+    for (var j = 0; j <= b.length; ++j) row[j] = j;
+    for (var i = 1; i <= a.length; ++i) {
+      now = [i];
+      var least = i;
+      for (j = 1; j <= b.length; ++j) {
+        var cost = a[i - 1] === b[j - 1] ? 0 : 1;
+        now[j] = Math.min(row[j] + 1, now[j - 1] + 1, row[j - 1] + cost);
+        if (i > 1 && j > 1 && a[i - 1] === b[j - 2] && a[i - 2] === b[j - 1]) {
+          now[j] = Math.min(now[j], before[j - 2] + 1);
+        }
+        least = Math.min(least, now[j]);
+      }
+      if (least > most) return most + 1;
+      before = row;
+      row = now;
+    }
+    return row[b.length];
+  }
+  // The word files where the words near `key` stand: its beginning's, and those of the
+  // beginnings that one edit of its first two letters gives.
+  function nearFiles(key) {
+    var c = Array.from(key), files = [wordFile(key)];
+    if (c.length > 2) files.push(wordFile(c[0] + c[2]), wordFile(c[1] + c[0]), wordFile(c[1] + c[2]));
+    return files;
+  }
+  function nearestWords(key) {
+    var found = [];
+    Object.keys(words).forEach(function (prefix) {
+      words[prefix].forEach(function (w) {
+        var d = distance(key, w[0], 2);
+        if (d <= 2) found.push({ word: w, distance: d });
+      });
+    });
+    found.sort(function (a, b) {
+      return a.distance - b.distance || b.word[3] - a.word[3] || (a.word[0] < b.word[0] ? -1 : 1);
+    });
+    return found.slice(0, 5).map(function (f) { return f.word; });
+  }
+  // The places of a word in a page, from the steps its postings give.
+  function placesOf(hit) {
+    if (!hit.places) {
+      var at = 0;
+      hit.places = hit[4] ? hit[4].split(",").map(function (step) { return (at += parseInt(step, 36)); }) : [];
+    }
+    return hit.places;
+  }
+  // Where a group's keys stand one after another in a page: the places of its first key.
+  function groupPlaces(keys, hits) {
+    var first = placesOf(hits[0]);
+    if (keys.length === 1) return first;
+    var sets = hits.map(function (h) { return new Set(placesOf(h)); });
+    return first.filter(function (p) {
+      for (var i = 1; i < keys.length; ++i) {
+        if (!sets[i].has(p + keys[i].place - keys[0].place)) return false;
+      }
+      return true;
+    });
+  }
+  // The pages a group finds: page -> { score, places, line, text }.
+  function pagesOf(keys) {
+    var byKey = keys.map(function (k) {
+      var map = new Map();
+      (postings[k.key] || []).forEach(function (p) { map.set(p[0], p); });
+      return map;
+    });
+    var rarest = 0;
+    byKey.forEach(function (m, i) { if (m.size < byKey[rarest].size) rarest = i; });
+    var found = new Map();
+    byKey[rarest].forEach(function (hit, page) {
+      var hits = [];
+      for (var i = 0; i < byKey.length; ++i) {
+        var h = byKey[i].get(page);
+        if (!h) return;
+        hits.push(h);
+      }
+      var places = groupPlaces(keys, hits);
+      if (!places.length) return;
+      var score = hits.reduce(function (sum, h) { return sum + h[1]; }, 0);
+      found.set(page, { score: score, places: places, line: hit[2], text: hit[3] });
+    });
+    return found;
+  }
+  // Words standing close add to a page's score; standing one after another in the order
+  // asked, most. `each` holds for every group its places in the page and its length.
+  function closeness(each) {
+    var bonus = 0;
+    for (var i = 0; i + 1 < each.length; ++i) {
+      var a = each[i].places, b = each[i + 1].places, end = each[i].length - 1;
+      var best = Infinity, x = 0, y = 0;
+      while (x < a.length && y < b.length) {
+        var gap = b[y] - (a[x] + end);
+        best = Math.min(best, gap > 0 ? gap : Math.abs(a[x] - b[y]) + 1);
+        if (a[x] + end < b[y]) ++x; else ++y;
+      }
+      if (best < Infinity) bonus += best === 1 ? 1500 : 1000 / best;
+    }
+    return bonus;
+  }
+  // Marks the parts of a line the query asked for: the words of a group only where they
+  // stand together.
+  function excerpt(line, groups) {
+    var out = element("span"), tokens = [], match, spans = [];
     out.appendChild(document.createTextNode(" \u2026"));
     wordPattern.lastIndex = 0;
     while ((match = wordPattern.exec(line))) {
-      if (!keys[fold(match[0])]) continue;
-      out.appendChild(document.createTextNode(line.slice(at, match.index)));
-      out.appendChild(element("mark", match[0]));
-      at = match.index + match[0].length;
+      tokens.push({ key: fold(match[0]), from: match.index, to: match.index + match[0].length });
     }
+    var folded = fold(line);
+    groups.forEach(function (group) {
+      var text = group.terms.map(function (t) { return t.key; }).join("");
+      if (pairedScript.test(text) && folded.length === line.length) {
+        for (var at = folded.indexOf(text); at >= 0; at = folded.indexOf(text, at + text.length)) {
+          spans.push([at, at + text.length]);
+        }
+        return;
+      }
+      var parts = [];
+      group.terms.forEach(function (t) { parts = parts.concat(partsOf(t.key)); });
+      for (var i = 0; i + parts.length <= tokens.length; ++i) {
+        var j = 0;
+        while (j < parts.length && tokens[i + j].key === parts[j]) ++j;
+        if (j === parts.length && parts.length) spans.push([tokens[i].from, tokens[i + j - 1].to]);
+      }
+    });
+    spans.sort(function (a, b) { return a[0] - b[0]; });
+    var at = 0;
+    spans.forEach(function (s) {
+      if (s[0] < at) return;
+      out.appendChild(document.createTextNode(line.slice(at, s[0])));
+      out.appendChild(element("mark", line.slice(s[0], s[1])));
+      at = s[1];
+    });
     out.appendChild(document.createTextNode(line.slice(at) + "\u2026"));
     return out;
   }
-  function showResults(found, keys, summary, results) {
+  function pageName(page, number) {
+    if (!page) return "page " + number;
+    return page[1] || (page[2] ? "row " + page[2] : page[0]);
+  }
+  function showResults(found, groups, shown, summary, results) {
     results.textContent = "";
     summary.textContent = found.length + (found.length === 1 ? " page" : " pages");
-    found.slice(0, shownResults).forEach(function (hit) {
-      var page = pages[hit.page] || [hit.page, "page " + hit.page, 0];
+    found.slice(0, shown).forEach(function (hit) {
+      var page = pages[hit.page];
       var item = element("li");
-      var title = link(page[0] + (hit.line ? "#L" + hit.line : ""), page[1]);
+      var title = link((page ? page[0] : "") + (hit.line ? "#L" + hit.line : ""), pageName(page, hit.page));
       item.appendChild(title);
-      if (page[2]) item.appendChild(document.createTextNode(" (row " + page[2] + ")"));
-      if (hit.text) item.appendChild(excerpt(hit.text, keys));
+      if (page && page[2]) item.appendChild(document.createTextNode(" (row " + page[2] + ")"));
+      if (hit.text) item.appendChild(excerpt(hit.text, groups));
       results.appendChild(item);
     });
+    if (found.length <= shown) return;
+    var more = element("button", "more results");
+    more.type = "button";
+    more.id = "more";
+    more.addEventListener("click", function () {
+      var mine = generation;
+      var next = shown + shownResults;
+      loadAll(tablesOf(found.slice(0, next)), function () {
+        if (mine === generation) showResults(found, groups, next, summary, results);
+      });
+    });
+    var item = element("li");
+    item.className = "more";
+    item.appendChild(more);
+    results.appendChild(item);
+  }
+  function tablesOf(hits) {
+    var tables = {};
+    hits.forEach(function (hit) { tables["g" + Math.floor(hit.page / 1000)] = 1; });
+    return Object.keys(tables);
+  }
+  // Says that no page holds the words missing and offers the index's nearest words.
+  function showMissing(query, missing, summary, results) {
+    results.textContent = "";
+    summary.textContent = missing.map(function (m) { return "No page holds \"" + m.text + "\"."; }).join(" ");
+    var near = [];
+    missing.forEach(function (m) {
+      if (!m.key) return;
+      nearestWords(m.key).forEach(function (w) { near.push({ from: m.text, to: w }); });
+    });
+    if (!near.length) return;
+    summary.appendChild(document.createTextNode(" Did you mean "));
+    near.forEach(function (n, i) {
+      if (i) summary.appendChild(document.createTextNode(", "));
+      var asked = query.split(n.from).join(n.to[1]);
+      var a = link("index.htm?q=" + encodeURIComponent(asked), n.to[1]);
+      a.addEventListener("click", function (event) {
+        event.preventDefault();
+        document.getElementById("query").value = asked;
+        search();
+      });
+      summary.appendChild(a);
+    });
+    summary.appendChild(document.createTextNode("?"));
   }
   function search() {
     var query = document.getElementById("query").value;
@@ -125,61 +358,76 @@ var wordmill = (function () {
     var summary = document.getElementById("summary");
     var results = document.getElementById("results");
     var mine = ++generation;
-    var terms = termsOf(query);
-    if (!terms.length) {
+    var groups = parseQuery(query);
+    if (!groups.length) {
       box.textContent = summary.textContent = results.textContent = "";
       return;
     }
-    var typing = /\S$/.test(query) ? terms[terms.length - 1].key : "";
-    var needed = terms.map(function (t) { return wordFile(t.key); });
-    terms.forEach(function (t) { (t.parts || []).forEach(function (p) { needed.push(wordFile(p)); }); });
+    var last = groups[groups.length - 1];
+    var typing = /[^\s"]$/.test(query) && !last.phrase ? last.terms[0].key : "";
+    var needed = [];
+    groups.forEach(function (g) { needed = needed.concat(filesOf(g)); });
     loadAll(needed, function () {
       if (mine !== generation) return;
       suggest(box, typing);
-      // A compound the index does not hold is looked for by its parts.
-      var keys = [];
-      terms.forEach(function (t) {
-        if (entryOf(t.key) || !t.parts) keys.push(t.key);
-        else keys = keys.concat(t.parts);
+      var asked = groups.filter(function (g) { return !g.without; });
+      var keyed = groups.map(keysOf);
+      var missing = [];
+      asked.forEach(function (g) {
+        var absent = keysOf(g).filter(function (k) { return !entryOf(k.key); });
+        if (!absent.length) return;
+        var single = g.terms.length === 1 && !g.terms[0].parts && absent.length === 1;
+        missing.push({ text: g.text, key: single ? g.terms[0].key : "" });
       });
-      var entries = keys.map(entryOf);
-      if (entries.some(function (e) { return !e; })) {
-        results.textContent = "";
-        // A word still being typed is not a miss yet: its suggestions are on show.
-        var missing = keys.filter(function (k, i) { return !entries[i]; });
-        if (missing.length === 1 && missing[0] === typing) {
+      if (missing.length || !asked.length) {
+        if (!asked.length) {
           summary.textContent = "";
+          results.textContent = "";
           return;
         }
-        summary.textContent = "no page holds " + missing.join(", ");
-        return;
+        // The nearest words may begin otherwise: their files load first.
+        var near = [];
+        missing.forEach(function (m) { if (m.key) near = near.concat(nearFiles(m.key)); });
+        return loadAll(near, function () {
+          if (mine === generation) showMissing(query, missing, summary, results);
+        });
       }
-      loadAll(entries.map(function (e) { return e[5]; }), function () {
+      var files = {};
+      keyed.forEach(function (keys) {
+        keys.forEach(function (k) { var e = entryOf(k.key); if (e) files[e[5]] = 1; });
+      });
+      loadAll(Object.keys(files), function () {
         if (mine !== generation) return;
-        var byRarity = keys.slice().sort(function (a, b) {
-          return (postings[a] || []).length - (postings[b] || []).length;
-        });
-        var found = [];
-        var others = byRarity.slice(1).map(function (k) {
-          var scores = {};
-          (postings[k] || []).forEach(function (p) { scores[p[0]] = p[1]; });
-          return scores;
-        });
-        (postings[byRarity[0]] || []).forEach(function (p) {
-          var score = p[1];
-          for (var i = 0; i < others.length; ++i) {
-            if (!(p[0] in others[i])) return;
-            score += others[i][p[0]];
+        var found = [], wanted = [], lengths = [], excluded = [];
+        groups.forEach(function (g, i) {
+          var keys = keyed[i];
+          if (g.without) {
+            if (keys.every(function (k) { return entryOf(k.key); })) excluded.push(pagesOf(keys));
+            return;
           }
-          found.push({ page: p[0], score: score, line: p[2], text: p[3] });
+          wanted.push(pagesOf(keys));
+          lengths.push(keys[keys.length - 1].place + 1);
+        });
+        var rarest = wanted.reduce(function (a, b) { return b.size < a.size ? b : a; });
+        rarest.forEach(function (first, page) {
+          var each = [];
+          for (var i = 0; i < wanted.length; ++i) {
+            var hit = wanted[i].get(page);
+            if (!hit) return;
+            each.push(hit);
+          }
+          for (i = 0; i < excluded.length; ++i) if (excluded[i].has(page)) return;
+          var score = each.reduce(function (sum, h) { return sum + h.score; }, 0);
+          score += closeness(each.map(function (h, k) { return { places: h.places, length: lengths[k] }; }));
+          found.push({ page: page, score: score, line: first.line, text: first.text });
         });
         found.sort(function (a, b) { return b.score - a.score || a.page - b.page; });
-        var marked = {};
-        keys.forEach(function (k) { marked[k] = true; partsOf(k).forEach(function (p) { marked[p] = true; }); });
-        var tables = {};
-        found.slice(0, shownResults).forEach(function (hit) { tables["g" + Math.floor(hit.page / 1000)] = 1; });
-        loadAll(Object.keys(tables), function () {
-          if (mine === generation) showResults(found, marked, summary, results);
+        if (!found.length) {
+          return showMissing(query, [{ text: query.replace(/"/g, "").trim(), key: "" }], summary, results);
+        }
+        var marked = groups.filter(function (g) { return !g.without; });
+        loadAll(tablesOf(found.slice(0, shownResults)), function () {
+          if (mine === generation) showResults(found, marked, shownResults, summary, results);
         });
       });
     });
@@ -208,6 +456,9 @@ var wordmill = (function () {
     var word = String(selection).trim();
     if (!word || /\s/.test(word)) return;
     var keys = [keyOf(word), keyOf(runAround(selection))];
+    // The index holds a run of Chinese or Japanese letters whole and by its pairs of letters:
+    // the run is the word written.
+    if (pairedScript.test(keys[0])) keys.reverse();
     keys = keys.concat(partsOf(keys[0]).sort(function (a, b) { return b.length - a.length; }))
         .filter(function (key) { return key; });
     loadAll(keys.map(wordFile), function () {

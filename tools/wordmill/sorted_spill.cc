@@ -60,7 +60,7 @@ class SortedSpill::Run {
   Run& operator=(const Run&) = delete;
 
   /// Moves to the next record; false at the end of the run or when it cannot be read.
-  bool advance(const RankOf& rankOf) {
+  bool advance(const SortedSpill& spill) {
     start_ += length_;
     length_ = 0;
     std::size_t length = 0;
@@ -68,7 +68,8 @@ class SortedSpill::Run {
       if (!fill()) return false;
     }
     length_ = length;
-    sortable_ = {rankOf(record_.key), ~record_.score, record_.page, 0};
+    spill.rescore(record_);
+    sortable_ = {spill.rankOf_(record_.key), ~record_.score, record_.page, 0};
     return true;
   }
   const SpillRecord& record() const { return record_; }
@@ -98,12 +99,13 @@ class SortedSpill::Run {
 };
 
 SortedSpill::SortedSpill(std::FILE* file, std::uint64_t size, std::string runsPath,
-                         std::size_t budget, RankOf rankOf)
+                         std::size_t budget, RankOf rankOf, ScoreOf scoreOf)
     : file_(file),
       left_(size),
       runsPath_(std::move(runsPath)),
       budget_(std::max<std::size_t>(budget, kHeadSize)),
-      rankOf_(std::move(rankOf)) {
+      rankOf_(std::move(rankOf)),
+      scoreOf_(std::move(scoreOf)) {
   if (std::fseek(file_, 0, SEEK_SET) != 0) {
     failed_ = true;
     return;
@@ -130,6 +132,12 @@ SortedSpill::SortedSpill(std::FILE* file, std::uint64_t size, std::string runsPa
   }
 }
 
+void SortedSpill::rescore(SpillRecord& record) const {
+  if (!scoreOf_ || record.body.size() < kFixedBodySize) return;
+  record.score =
+      scoreOf_(record.key, record.page, numberAt(record.body, 4), numberAt(record.body, 8));
+}
+
 SortedSpill::~SortedSpill() {
   runs_.clear();
   for (const std::string& path : runFiles_) removeFile(path);
@@ -144,6 +152,7 @@ bool SortedSpill::readChunk() {
     SpillRecord record;
     std::size_t length = 0;
     while (readSpillRecord(std::string_view(bytes_).substr(parsed), record, length)) {
+      rescore(record);
       order_.push_back(
           {rankOf_(record.key), ~record.score, record.page, static_cast<std::uint32_t>(parsed)});
       parsed += length;
@@ -193,6 +202,7 @@ const SpillRecord* SortedSpill::next() {
   if (served_ >= order_.size()) return nullptr;
   std::size_t length = 0;
   readSpillRecord(std::string_view(bytes_).substr(order_[served_++].offset), current_, length);
+  rescore(current_);
   return &current_;
 }
 
@@ -207,7 +217,7 @@ const SpillRecord* SortedSpill::nextMerged() {
     pending.push_back(servedRun_);
   }
   for (Run* run : pending) {
-    if (run->advance(rankOf_)) {
+    if (run->advance(*this)) {
       heap_.push_back(run);
       std::push_heap(heap_.begin(), heap_.end(), later);
     } else if (run->failed()) {

@@ -13,7 +13,7 @@ namespace vorkal::wordmill {
 
 /// A spill file holds one record for each page and word of its group, in page order:
 /// the word's number and the length of the rest, then the page's number, its occurrences
-/// of the word, those in the title, and the lines shown.
+/// of the word, those in the title, the lines shown, and the word's places.
 struct SpillRecord {
   std::uint32_t key = 0;
   std::uint32_t page = 0;
@@ -36,9 +36,13 @@ bool readSpillRecord(std::string_view bytes, SpillRecord& record, std::size_t& l
 class SortedSpill {
  public:
   using RankOf = std::function<std::uint32_t(std::uint32_t key)>;
+  /// How a page ranks for a word, from its occurrences and those in its title; without
+  /// one, by pageScore().
+  using ScoreOf = std::function<std::uint32_t(std::uint32_t key, std::uint32_t page,
+                                              std::uint32_t occurrences, std::uint32_t inTitle)>;
 
   SortedSpill(std::FILE* file, std::uint64_t size, std::string runsPath, std::size_t budget,
-              RankOf rankOf);
+              RankOf rankOf, ScoreOf scoreOf = {});
   ~SortedSpill();
   SortedSpill(const SortedSpill&) = delete;
   SortedSpill& operator=(const SortedSpill&) = delete;
@@ -58,6 +62,8 @@ class SortedSpill {
     bool operator<(const Sortable& other) const;
   };
 
+  /// Sets the score of a record just read.
+  void rescore(SpillRecord& record) const;
   /// Reads records from the file into `bytes_` up to about `budget` bytes; false at the end.
   bool readChunk();
   /// Sorts the records in `bytes_` into `order_`.
@@ -70,6 +76,7 @@ class SortedSpill {
   std::string runsPath_;
   std::size_t budget_;
   RankOf rankOf_;
+  ScoreOf scoreOf_;
   bool failed_ = false;
   std::string bytes_;  // whole records, read from the file
   std::string carry_;  // the start of a record the chunk's read cut

@@ -1,6 +1,7 @@
 #include "wordmill/word_index.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -22,9 +23,6 @@ namespace fs = std::filesystem;
 // The words are spread over this many spill files by number; finish() holds one at a time.
 constexpr std::size_t kGroups = 256;
 constexpr std::size_t kGroupBuffer = 16u << 10;
-// A spill record's body before its line's piece: page, occurrences, in the title, lines
-// shown (one), and that line's number, the word's place in it and the piece's length.
-constexpr std::size_t kRecordFixedBody = 7 * sizeof(std::uint32_t);
 // The search box loads its postings in files of about this size.
 constexpr std::size_t kScriptFileSize = 256u << 10;
 constexpr std::size_t kPagesPerScript = 1000;
@@ -68,6 +66,51 @@ void appendScriptString(std::string& out, std::string_view text) {
   }
   out.push_back('"');
 }
+
+/// Numbers in 7-bit groups, low group first: the places of a word are small steps.
+void putSmallNumber(std::string& out, std::uint32_t value) {
+  while (value >= 0x80) {
+    out.push_back(static_cast<char>(0x80 | (value & 0x7F)));
+    value >>= 7;
+  }
+  out.push_back(static_cast<char>(value));
+}
+
+/// The places of a record, given as steps from the one before, as the search box reads
+/// them: base-36 steps joined by ",". False when they are cut short.
+bool appendPlaces(std::string& out, std::string_view in) {
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  bool first = true;
+  while (!in.empty()) {
+    std::uint32_t value = 0;
+    int shift = 0;
+    while (true) {
+      if (in.empty() || shift > 28) return false;
+      const auto byte = static_cast<unsigned char>(in.front());
+      in.remove_prefix(1);
+      value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+      shift += 7;
+      if (byte < 0x80) break;
+    }
+    if (!first) out.push_back(',');
+    first = false;
+    char digits[8];
+    int length = 0;
+    do {
+      digits[length++] = kDigits[value % 36];
+      value /= 36;
+    } while (value > 0);
+    while (length > 0) out.push_back(digits[--length]);
+  }
+  return true;
+}
+
+// Ranking: BM25's saturation and length weights; a word in the title counts this many times.
+constexpr double kSaturation = 1.2;
+constexpr double kLengthWeight = 0.75;
+constexpr std::uint32_t kTitleWeight = 4;
+constexpr double kScoreScale = 1000;
+constexpr double kLeastRarity = 0.05;
 
 std::string prefixOf(std::string_view key) {
   std::size_t length = 0;
@@ -113,9 +156,24 @@ void WordIndex::fail(const std::string& what) {
 }
 
 void WordIndex::beginPage(std::string_view copyName) {
-  pages_.push_back({texts_.keep(copyName), {}, 0});
+  pages_.push_back({texts_.keep(copyName), {}, 0, 0});
   pageHits_.clear();
   windows_.clear();
+  places_.clear();
+  nextPlace_ = 0;
+}
+
+void WordIndex::keepPlace(PageHits& hits, std::uint32_t place) {
+  if (hits.placesKept >= kPlacesKept) return;
+  ++hits.placesKept;
+  const auto link = static_cast<std::uint32_t>(places_.size());
+  places_.push_back({place, UINT32_MAX});
+  if (hits.lastPlace == UINT32_MAX) {
+    hits.firstPlace = link;
+  } else {
+    places_[hits.lastPlace].next = link;
+  }
+  hits.lastPlace = link;
 }
 
 std::uint32_t WordIndex::keyOf(std::string_view written) {
@@ -144,8 +202,11 @@ std::uint32_t WordIndex::keyOf(std::string_view written) {
 }
 
 std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumber,
-                                std::string_view line, WordSpan span, bool inTitle) {
+                                std::string_view line, WordSpan span, bool inTitle,
+                                std::uint32_t place) {
   const std::uint32_t id = keyOf(written);
+  if (place == kNextPlace) place = nextPlace_;
+  nextPlace_ = std::max(nextPlace_, place + 1);
   Key& key = keys_[id];
   ++occurrences_;
   ++key.occurrences;
@@ -162,6 +223,10 @@ std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumb
     windows_ += window;
   }
   PageHits& hits = pageHits_[key.pageSlot];
+  // Parts of one written word may share a place with a word already counted there.
+  if (hits.lastPlace == UINT32_MAX || places_[hits.lastPlace].place < place) {
+    keepPlace(hits, place);
+  }
   ++hits.count;
   if (inTitle) ++hits.inTitle;
   return key.name;
@@ -172,7 +237,7 @@ void WordIndex::spill(const PageHits& hits) {
       std::string_view(windows_).substr(hits.windowStart, hits.windowLength);
   record_.clear();
   putNumber(record_, hits.key);
-  putNumber(record_, static_cast<std::uint32_t>(kRecordFixedBody + window.size()));
+  putNumber(record_, 0);  // the body's size, once known
   putNumber(record_, static_cast<std::uint32_t>(pages_.size() - 1));
   putNumber(record_, hits.count);
   putNumber(record_, hits.inTitle);
@@ -181,6 +246,13 @@ void WordIndex::spill(const PageHits& hits) {
   putNumber(record_, hits.wordBegin | static_cast<std::uint32_t>(hits.wordEnd) << 16);
   putNumber(record_, static_cast<std::uint32_t>(window.size()));
   record_ += window;
+  std::uint32_t before = 0;
+  for (std::uint32_t link = hits.firstPlace; link != UINT32_MAX; link = places_[link].next) {
+    putSmallNumber(record_, places_[link].place - before);
+    before = places_[link].place;
+  }
+  const auto bodySize = static_cast<std::uint32_t>(record_.size() - 2 * sizeof(std::uint32_t));
+  std::memcpy(record_.data() + sizeof(std::uint32_t), &bodySize, sizeof bodySize);
   const std::size_t group = hits.key % kGroups;
   groupSizes_[group] += record_.size();
   if (std::fwrite(record_.data(), 1, record_.size(), groups_[group]) != record_.size()) {
@@ -191,10 +263,27 @@ void WordIndex::spill(const PageHits& hits) {
 void WordIndex::endPage(std::string_view title, unsigned long row) {
   pages_.back().title = texts_.keep(title);
   pages_.back().row = row;
+  pages_.back().length = nextPlace_;
   if (!healthy_) return;
   for (const PageHits& hits : pageHits_) spill(hits);
   pageHits_.clear();
   windows_.clear();
+  places_.clear();
+}
+
+std::uint32_t WordIndex::scoreOf(std::uint32_t key, std::uint32_t page, std::uint32_t occurrences,
+                                 std::uint32_t inTitle) const {
+  const double pagesHolding = key < keys_.size() ? keys_[key].pages : 1;
+  const double pagesRead = static_cast<double>(pages_.size());
+  // A word in nearly every page still ranks its pages by how they hold it.
+  const double rarity =
+      std::max(kLeastRarity, std::log(1 + (pagesRead - pagesHolding + 0.5) / (pagesHolding + 0.5)));
+  const double length = page < pages_.size() ? pages_[page].length : averageLength_;
+  const double weighed = occurrences + (kTitleWeight - 1) * static_cast<double>(inTitle);
+  const double saturated =
+      weighed * (kSaturation + 1) /
+      (weighed + kSaturation * (1 - kLengthWeight + kLengthWeight * length / averageLength_));
+  return static_cast<std::uint32_t>(std::lround(kScoreScale * rarity * saturated)) + 1;
 }
 
 void WordIndex::readEntry(std::string_view in, std::uint32_t score, WordPageEntry& entry) {
@@ -220,6 +309,7 @@ void WordIndex::readEntry(std::string_view in, std::uint32_t score, WordPageEntr
     in.remove_prefix(length);
     entry.hits.push_back(hit);
   }
+  const std::string_view places = in;
   // The search box needs the page, its rank and one line to show.
   script_ += '[';
   script_ += std::to_string(pageNumber);
@@ -231,6 +321,9 @@ void WordIndex::readEntry(std::string_view in, std::uint32_t score, WordPageEntr
     script_ += std::to_string(hit.line);
     script_ += ',';
     appendScriptString(script_, hit.window);
+    script_ += ",\"";
+    if (!appendPlaces(script_, places)) fail("cannot read the spill files in " + spillDirectory_);
+    script_ += '"';
   }
   script_ += "],";
   putScript(false);
@@ -342,9 +435,11 @@ bool WordIndex::writeGroup(std::size_t group) {
     return false;
   }
   {
-    SortedSpill sorted(file, groupSizes_[group],
-                       spillDirectory_ + "/run" + std::to_string(group) + "_", sortBudget_,
-                       [this](std::uint32_t key) { return keys_[key].rank; });
+    SortedSpill sorted(
+        file, groupSizes_[group], spillDirectory_ + "/run" + std::to_string(group) + "_",
+        sortBudget_, [this](std::uint32_t key) { return keys_[key].rank; },
+        [this](std::uint32_t key, std::uint32_t page, std::uint32_t occurrences,
+               std::uint32_t inTitle) { return scoreOf(key, page, occurrences, inTitle); });
     while (healthy_) {
       const SpillRecord* first = sorted.next();
       if (!first) break;
@@ -462,6 +557,9 @@ void WordIndex::writeWordLists() {
 
 bool WordIndex::finish(const std::optional<std::string>& site) {
   if (!healthy_) return false;
+  double lengths = 0;
+  for (const PageInfo& page : pages_) lengths += page.length;
+  averageLength_ = pages_.empty() ? 1 : std::max(1.0, lengths / static_cast<double>(pages_.size()));
   chooseDisplayForms();
   orderKeys();
   for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);

@@ -26,7 +26,15 @@ struct PageInfo {
   std::string_view copyName;
   std::string_view title;
   unsigned long row = 0;
+  /// Its length in word places, which ranking weighs against the average.
+  std::uint32_t length = 0;
 };
+
+/// A word's place given to add(): the next after the last one given.
+inline constexpr std::uint32_t kNextPlace = UINT32_MAX;
+/// The places of a word in one page kept for phrase matching: beyond them a phrase is
+/// looked for only among the first ones.
+inline constexpr std::uint32_t kPlacesKept = 1000;
 
 /// Word pages hold at most this many pages each; more go on to further files.
 inline constexpr std::size_t kEntriesPerWordPage = 100;
@@ -48,9 +56,11 @@ class WordIndex {
   /// Begins the next page, whose copy is `copyName`.
   void beginPage(std::string_view copyName);
   /// Counts a word as written at `span` of line `lineNumber` of the page; `inTitle` when the
-  /// line belongs to the row's title. Returns the safe name of the word's pages.
+  /// line belongs to the row's title. `place` is the word's place in the page's run of
+  /// words (a phrase is a run of places); parts of one written word may share a place.
+  /// Returns the safe name of the word's pages.
   std::string_view add(std::string_view written, std::uint32_t lineNumber, std::string_view line,
-                       WordSpan span, bool inTitle);
+                       WordSpan span, bool inTitle, std::uint32_t place = kNextPlace);
   /// Ends the page begun last, with its title and row number as read.
   void endPage(std::string_view title, unsigned long row);
 
@@ -107,9 +117,21 @@ class WordIndex {
     std::uint16_t wordEnd = 0;
     std::size_t windowStart = 0;
     std::size_t windowLength = 0;
+    std::uint32_t firstPlace = UINT32_MAX;  // in places_, chained
+    std::uint32_t lastPlace = UINT32_MAX;
+    std::uint32_t placesKept = 0;
+  };
+  /// One place of a word in the page being read, and the index of its next in places_.
+  struct PlaceLink {
+    std::uint32_t place;
+    std::uint32_t next;
   };
 
   std::uint32_t keyOf(std::string_view written);
+  void keepPlace(PageHits& hits, std::uint32_t place);
+  /// How a page ranks for a word: BM25 over the page's length, title words weighing more.
+  std::uint32_t scoreOf(std::uint32_t key, std::uint32_t page, std::uint32_t occurrences,
+                        std::uint32_t inTitle) const;
   void spill(const PageHits& hits);
   /// Writes the word pages and the search postings of the words of one spill file.
   bool writeGroup(std::size_t group);
@@ -155,6 +177,9 @@ class WordIndex {
   std::deque<PageInfo> pages_;
   std::vector<PageHits> pageHits_;  // of the page being read
   std::string windows_;             // their lines' pieces
+  std::vector<PlaceLink> places_;   // their places
+  std::uint32_t nextPlace_ = 0;     // of the page being read
+  double averageLength_ = 1;        // of the pages, once all are read
   std::string record_;
   /// The records of the entries being written: their bodies end to end, and where each is.
   struct BatchRecord {

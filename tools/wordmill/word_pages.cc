@@ -94,7 +94,14 @@ void appendEntries(std::string& out, std::size_t first, const std::vector<WordPa
     appendPercentEncoded(out, entry.copyName);
     if (!entry.hits.empty()) out += "#L" + std::to_string(entry.hits.front().line);
     out += "\"><b>";
-    appendEscaped(out, entry.title);
+    // A row whose first cell is empty still needs a name to click.
+    if (!entry.title.empty()) {
+      appendEscaped(out, entry.title);
+    } else if (entry.row > 0) {
+      out += "row " + std::to_string(entry.row);
+    } else {
+      appendEscaped(out, entry.copyName);
+    }
     out += "</b></a>";
     if (entry.row > 0) out += " (row " + std::to_string(entry.row) + ")";
     out += ", " + std::to_string(entry.occurrences) + "x";

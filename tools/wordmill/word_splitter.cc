@@ -36,7 +36,33 @@ CharacterKind kindOf(char32_t codePoint) {
   }
 }
 
+bool isPairedScript(char32_t c) {
+  return (c >= 0x3040 && c <= 0x30FF) ||  // kana
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0x20000 && c <= 0x2FFFF) ||  // Han
+         (c >= 0xAC00 && c <= 0xD7AF);                                      // Hangul
+}
+
 }  // namespace
+
+std::vector<WordSpan> characterPairs(std::string_view validLine, WordSpan word) {
+  std::vector<WordSpan> pairs;
+  std::size_t previous = std::string_view::npos;  // where a letter of those scripts began
+  for (std::size_t at = word.begin; at < word.end;) {
+    const auto character = decodeAt(validLine, at);
+    if (isPairedScript(character.codePoint)) {
+      if (previous != std::string_view::npos) pairs.push_back({previous, at + character.length});
+      previous = at;
+    } else if (kindOf(character.codePoint) != CharacterKind::kMark) {
+      previous = std::string_view::npos;
+    }
+    at += character.length;
+  }
+  if (pairs.size() == 1 && pairs.front().begin == word.begin && pairs.front().end == word.end) {
+    pairs.clear();
+  }
+  return pairs;
+}
 
 std::vector<WordSpan> splitWords(std::string_view validLine) {
   std::vector<WordSpan> words;
@@ -69,6 +95,17 @@ bool hasDigit(std::string_view text) {
 
 bool isNumberJoin(char c) {
   return c == '.' || c == ',' || c == ':' || c == '/' || c == '-';
+}
+
+/// The length of the date ("2022-10-18") that `text` starts with, or 0.
+std::size_t dateLength(std::string_view text) {
+  constexpr std::string_view kShape = "dddd-dd-dd";
+  if (text.size() < kShape.size()) return 0;
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : text[i] != '-') return 0;
+  }
+  return kShape.size();
 }
 
 bool isAddressByte(char c) {
@@ -132,11 +169,18 @@ std::vector<WordSpan> splitCompoundWords(std::string_view validLine) {
          validLine[whole.begin - 2] == '\t' || validLine[whole.begin - 2] == '(') &&
         validLine[whole.begin] >= '0' && validLine[whole.begin] <= '9';
     if (signedNumber) --whole.begin;
-    if ((last > first || signedNumber) && !insideAddress(whole.begin)) compounds.push_back(whole);
+    if ((last > first || signedNumber) && !insideAddress(whole.begin)) {
+      compounds.push_back(whole);
+      const std::size_t date = dateLength(validLine.substr(words[first].begin));
+      if (date > 0 && words[first].begin + date < whole.end) {
+        compounds.push_back({words[first].begin, words[first].begin + date});
+      }
+    }
     first = last + 1;
   }
-  std::sort(compounds.begin(), compounds.end(),
-            [](const WordSpan& a, const WordSpan& b) { return a.begin < b.begin; });
+  std::sort(compounds.begin(), compounds.end(), [](const WordSpan& a, const WordSpan& b) {
+    return a.begin < b.begin || (a.begin == b.begin && a.end > b.end);
+  });
   return compounds;
 }
 
