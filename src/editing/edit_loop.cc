@@ -15,7 +15,6 @@
 #include "editing/save_table.h"
 #include "editing/table_menu.h"
 #include "grid/grid_browser.h"
-#include "platform/program_end.h"
 
 namespace vorkal {
 namespace {
@@ -155,13 +154,14 @@ void EditTable(Session& s) {
   table.markChangesOf(s.state.tableName);
   openGrid(s, table, s.state.cursorRow);
   s.console.clearScreen();
+  // The loop ends only with the program: when the user ends it, or when the input ends.
   try {
     EditingLoop(s, table);
-  } catch (const ProgramEnd&) {
-    // The loop ends only with the program.
+  } catch (...) {
     table.endWithProgram();
     throw;
   }
+  table.endWithProgram();
 }
 
 void EditingLoop(Session& s, WorkTable& table) {
