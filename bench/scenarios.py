@@ -32,7 +32,11 @@ HAND_OFF_ROWS = (100000,)
 ROW_PAGE = re.compile(r"f_[0-9]{5,}\.htm$")  # a row page of the index hand-off
 LISTING_NAMES = 400001
 SCENARIOS = ("open", "frame", "insert", "delete", "edit", "row-commands", "columns", "calendar",
-             "undo", "redo", "save", "calendar-save", "sort", "hand-off")
+             "undo", "redo", "save", "calendar-save", "sort", "hand-off", "in-a-row")
+# Changes in a row: a session makes this many changes, another one; each change costs the
+# difference of the two sessions over the changes between them, as a user meets it (kept
+# versions for undo, the space they free, the end of the program included).
+IN_A_ROW = 6
 # The grid's row commands, each a key on the row under the cursor: copy below, move up,
 # move down, copy to the top.
 ROW_COMMANDS = ((b"=", "copy below"), (b"q", "move up"), (b"a", "move down"),
@@ -138,7 +142,8 @@ class Bench:
         # The editor writes a new cell text, then the moment it ended.
         editor = os.path.join(directory, "fake_editor")
         with open(editor, "w") as script:
-            script.write("#!/bin/sh\nprintf 'edited  in the benchmark\\n' > \"$1\"\n"
+            # A line more each time, so that every edit of a session changes the cell.
+            script.write("#!/bin/sh\nprintf 'edited in the benchmark\\r\\n' >> \"$1\"\n"
                          "date +%s.%N > editor_ended.txt\n")
         os.chmod(editor, 0o755)
         # Start-up wants a word-index program; the hand-off starts it detached. A stand-in
@@ -313,6 +318,66 @@ class Bench:
             baseline.append(self.durable_copy())
         self.record("edit commit, row %d" % row, times, baseline, DURABLE_COPY, peaks,
                     REWRITE_GOAL)
+
+    def session_seconds(self, keys):
+        """One session from the program's start to its end on input `keys`; (seconds, peak)."""
+        run = self.program()
+        run.send(keys)
+        ended, peak = run.finish()
+        return ended - run.started, peak
+
+    def in_a_row_scenario(self, name, keys, baseline_run, goal, after_run=None):
+        """`keys(n)` makes n changes in one session; the clock runs over whole sessions."""
+        times, baseline, peaks = [], [], []
+        for _ in range(self.runs):
+            seconds = {}
+            for count in (1, IN_A_ROW):
+                seconds[count], peak = self.session_seconds(keys(count))
+                peaks.append(peak)
+                if count == 1:
+                    baseline.append(baseline_run())
+                if after_run:
+                    after_run()
+                self.remove_backups()
+            times.append((seconds[IN_A_ROW] - seconds[1]) / (IN_A_ROW - 1))
+        self.record(name, times, baseline, "the same, beside the sessions", peaks, goal)
+
+    def in_a_row_scenarios(self):
+        far = b"%d\n" % (self.rows - 10)
+        row = self.rows // 2
+        edit = lambda n: OPEN_TABLE + b"7%d\n" % row + b"\n1x" * n
+        # Enter leaves the grid that each change ends in; the edit menu, as in the one-change
+        # scenarios.
+        insert = lambda n: OPEN_TABLE + (b"\n21x\n" + far + b"1\n") * n
+        delete = lambda n: OPEN_TABLE + (b"\n22x\n" + far + far) * n
+        # Save (9), a key after its result, exit (8), continue editing (1).
+        save = lambda n: OPEN_TABLE + b"\n" + b"9x81" * n
+        each = ", each of %d in a row" % IN_A_ROW
+        self.in_a_row_scenario("edit commit" + each, edit, self.durable_copy, REWRITE_GOAL)
+        self.in_a_row_scenario("row insert near the end" + each, insert, self.durable_copy,
+                               REWRITE_GOAL)
+        self.in_a_row_scenario("row delete near the end" + each, delete,
+                               self.durable_copy_with_backup, 1.3)
+        self.in_a_row_scenario("save" + each, save, self.durable_copies_of_a_save, 2.0,
+                               after_run=self.remove_pages)
+
+    def durable_copies_of_a_save(self):
+        # What the session of one save wrote: the work table in UTF-8, the table file, its
+        # page and the pages of htm_out.
+        pages = os.path.join(self.table_dir, "htm_out")
+        written = ["wrk_02.txt"] + [
+            name for name in os.listdir(self.table_dir)
+            if name.startswith("f_") and name.endswith((".csv", ".htm"))]
+        if os.path.isdir(pages):
+            written += [os.path.join("htm_out", name) for name in os.listdir(pages)]
+        copies = " && ".join("dd if='%s' of=dd_copy.tmp bs=1M conv=fsync" % name
+                             for name in written)
+        seconds = timed(copies, self.table_dir)
+        os.remove(os.path.join(self.table_dir, "dd_copy.tmp"))
+        return seconds
+
+    def remove_pages(self):
+        shutil.rmtree(os.path.join(self.table_dir, "htm_out"), ignore_errors=True)
 
     def undo_redo_scenario(self):
         """Row 3 moves up (the row is starred in the next frame), then "u" and "r": each
@@ -563,6 +628,8 @@ class Bench:
             self.sort_scenario()
         if self.wanted("hand-off"):
             self.hand_off_scenario()
+        if self.wanted("in-a-row"):
+            self.in_a_row_scenarios()
         self.print_table()
 
     def print_table(self):

@@ -154,7 +154,14 @@ void EditTable(Session& s) {
   table.markChangesOf(s.state.tableName);
   openGrid(s, table, s.state.cursorRow);
   s.console.clearScreen();
-  EditingLoop(s, table);
+  // The loop ends only with the program: when the user ends it, or when the input ends.
+  try {
+    EditingLoop(s, table);
+  } catch (...) {
+    table.endWithProgram();
+    throw;
+  }
+  table.endWithProgram();
 }
 
 void EditingLoop(Session& s, WorkTable& table) {

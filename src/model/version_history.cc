@@ -114,6 +114,24 @@ bool VersionHistory::dropOldest(bool keepNewestUndo) {
   return true;
 }
 
+std::string VersionHistory::takeSpare(std::uint64_t tableBytes) {
+  std::deque<Version>* from = nullptr;
+  if (!redo_.empty()) {
+    from = &redo_;  // a change drops every version to redo
+  } else if (!undo_.empty()) {
+    const std::uint64_t budget = std::max(
+        tableBytes * static_cast<std::uint64_t>(std::max(limits_.tables, 0)), limits_.floorBytes);
+    // Once the version in place is kept too, every older one may go.
+    const bool overCount = count(Side::undo) + 1 > std::max(limits_.versions, 0);
+    const bool overBytes = keptBytes() + tableBytes > budget;
+    if (overCount || overBytes) from = &undo_;
+  }
+  if (from == nullptr) return {};
+  std::string file = std::move(from->front().file);
+  from->pop_front();
+  return file;
+}
+
 void VersionHistory::trim(std::uint64_t tableBytes) {
   const std::uint64_t budget = std::max(
       tableBytes * static_cast<std::uint64_t>(std::max(limits_.tables, 0)), limits_.floorBytes);
@@ -155,6 +173,14 @@ void VersionHistory::clear() {
 
 std::optional<Failure> VersionHistory::takeUnavailability() {
   return std::exchange(unavailable_, std::nullopt);
+}
+
+void VersionHistory::clearAtEnd() {
+  for (auto* from : {&undo_, &redo_}) {
+    for (const auto& version : *from) disposal_.moveAside(version.file);
+    from->clear();
+  }
+  disposal_.removeDetached();
 }
 
 }  // namespace vorkal

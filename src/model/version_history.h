@@ -73,6 +73,12 @@ class VersionHistory {
   /// Takes the newest version of `side` out of the history: its file is the caller's now.
   Version takeNewest(Side side);
 
+  /// The file of the version that keeping the version in place (`tableBytes` long) for the
+  /// next change would drop, by the limits as they stand before the change: it leaves the
+  /// history now, and is the caller's to write the next version over (see takeOverFile), so
+  /// that a change in a full history frees no space and takes none. Empty when the change
+  /// will drop nothing.
+  std::string takeSpare(std::uint64_t tableBytes);
   /// Drops the oldest versions beyond the limits, for a table of `tableBytes` in place. The
   /// newest version to undo to stays whatever its size: the last change can always be undone.
   void trim(std::uint64_t tableBytes);
@@ -81,6 +87,10 @@ class VersionHistory {
   bool freeSpace(std::uint64_t bytes);
   /// Drops every version.
   void clear();
+  /// Drops every version as the program ends: the files are removed by a process that
+  /// outlives it (see FileDisposal::removeDetached), so that the end does not wait while a
+  /// file system frees gigabytes of kept versions.
+  void clearAtEnd();
 
   /// Why the last version could not be kept, when it could not (neither a second name
   /// nor a copy of the file could be made); taken once, it is forgotten.

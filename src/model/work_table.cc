@@ -87,6 +87,7 @@ std::optional<Failure> WorkTable::withRoomForChange(
     const std::function<std::optional<Failure>()>& change) {
   for (;;) {
     std::optional<Failure> failure = change();
+    dropSpare();
     if (!failure || failure->cause != FailureCause::noSpace) {
       nextDescription_.clear();
       return failure;
@@ -146,7 +147,19 @@ WorkTableWriter WorkTable::nextVersionWriter(int columnCount) {
   // aside and freed at once, while the new version is written and waits for the disk.
   oldVersions_.moveAside(kNextFile);
   oldVersions_.removeAside();
-  return WorkTableWriter(kNextFile, columnCount, kNextFileDurability);
+  // Freeing a version and writing a new one in fresh space cost a file system far more
+  // than writing over the bytes of the version (on a disk that discards freed blocks, each
+  // costs about as much as the writing itself). The version taken goes even if the change
+  // fails: the change would have dropped it.
+  spare_ = history_.takeSpare(fileSize(kFile).value_or(0));
+  return WorkTableWriter(kNextFile, columnCount, kNextFileDurability, spare_);
+}
+
+void WorkTable::dropSpare() {
+  if (spare_.empty()) return;
+  oldVersions_.moveAside(spare_);  // nothing when the writer took it
+  oldVersions_.removeAside();
+  spare_.clear();
 }
 
 WorkTable::WorkTable(int columnCount, ItemMarks marks)

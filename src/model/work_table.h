@@ -164,6 +164,9 @@ class WorkTable {
   void startNewHistory() { history_.clear(); }
   /// The kept versions (for their limits).
   VersionHistory& history() { return history_; }
+  /// The program ends with this table: its kept versions are removed by a process that
+  /// outlives the program, which need not wait while their space is freed.
+  void endWithProgram() { history_.clearAtEnd(); }
 
  private:
   void open();
@@ -183,8 +186,12 @@ class WorkTable {
   std::optional<Failure> rewriteRowsOnce(int newColumnCount, const RowMap& map, Progress* progress);
   std::optional<Failure> spliceColumnOnce(const ColumnSplice& splice, Progress* progress);
   VersionStep restore(VersionHistory::Side from);
-  /// A writer of the next version, under kNextFile.
+  /// A writer of the next version, under kNextFile, written over the version the change
+  /// will drop from the history, if any (see VersionHistory::takeSpare).
   WorkTableWriter nextVersionWriter(int columnCount);
+  /// Frees the version that nextVersionWriter took for the next one, if the writer did not
+  /// write over it.
+  void dropSpare();
   void index();
   /// Takes the row index from `marks`; false when they do not describe whole rows.
   bool indexFrom(ItemMarks& marks);
@@ -204,6 +211,7 @@ class WorkTable {
   std::unique_ptr<ChangeMarker> changes_;     ///< null: changes are not marked
   VersionHistory history_;                    ///< replaced versions kept for undo and redo
   std::string nextDescription_;               ///< see describeNextChange
+  std::string spare_;                         ///< see nextVersionWriter
 };
 
 }  // namespace vorkal

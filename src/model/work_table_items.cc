@@ -87,8 +87,9 @@ bool WorkTableReader::skipRow(int columnCount) {
   return true;
 }
 
-WorkTableWriter::WorkTableWriter(const std::string& path, int columnCount, Durability durability)
-    : file_(path, durability), columnCount_(columnCount < 1 ? 1 : columnCount) {}
+WorkTableWriter::WorkTableWriter(const std::string& path, int columnCount, Durability durability,
+                                 const std::string& reuse)
+    : file_(path, durability, reuse), columnCount_(columnCount < 1 ? 1 : columnCount) {}
 
 std::string quotedItem(std::string_view text) {
   std::string item;

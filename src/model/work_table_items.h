@@ -92,9 +92,10 @@ class WorkTableReader {
 /// than kItemLimit makes it fail instead of being read back cut.
 class WorkTableWriter {
  public:
-  /// `durability` says whether commit() waits for the disk (see AtomicFileWriter).
+  /// `durability` says whether commit() waits for the disk; `reuse`, a file that goes anyway,
+  /// whose bytes it may write over (see AtomicFileWriter).
   WorkTableWriter(const std::string& path, int columnCount,
-                  Durability durability = Durability::onDisk);
+                  Durability durability = Durability::onDisk, const std::string& reuse = {});
 
   /// Writes one item on a line of its own. Inline: loading and every rewrite write millions.
   void writeItem(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "platform/file_disposal.h"
 
 #include "platform/files.h"
+#include "platform/processes.h"
 #include "platform/temporary_files.h"
 
 namespace vorkal {
@@ -33,6 +34,11 @@ void FileDisposal::removeAside() {
     for (const auto& name : names) removeFile(name);
   });
   aside_.clear();
+}
+
+void FileDisposal::removeDetached() {
+  if (!aside_.empty() && removeFilesDetached(aside_)) aside_.clear();
+  removeAside();
 }
 
 }  // namespace vorkal

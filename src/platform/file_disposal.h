@@ -28,6 +28,9 @@ class FileDisposal {
   /// Removes the files set aside, on a thread of its own. The removal costs the processor,
   /// not the disk, so it overlaps best with the caller's waits for the disk.
   void removeAside();
+  /// Removes the files set aside in a process that outlives this program (see
+  /// removeFilesDetached), for a program about to end; as removeAside() where there is none.
+  void removeDetached();
 
  private:
   void awaitRemoval();

@@ -46,14 +46,17 @@ namespace {
 constexpr std::size_t kWriteBuffer = 1 << 18;
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability)
+AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability,
+                                   const std::string& reuse)
     : target_(std::move(target)),
       temporary_(temporaryNameFor(target_)),
       durability_(durability),
       buffered_(kWriteBuffer) {
   // Remembered before it exists: a signal that ends the program meanwhile removes it.
   pendingEntry_ = rememberPendingTemporary(temporary_);
-  file_ = openWorkFile(temporary_, "wb");
+  if (!reuse.empty()) file_ = takeOverFile(reuse, temporary_);
+  overwriting_ = file_ != nullptr;
+  if (!file_) file_ = openWorkFile(temporary_, "wb");
   if (!file_) {
     fail("cannot create " + target_);
     return;
@@ -134,6 +137,8 @@ bool AtomicFileWriter::commit() {
   drain();
   if (file_) {
     if (std::fflush(file_) != 0) fail("cannot write " + target_);
+    // What the reused file held beyond the new bytes goes.
+    if (!failure_ && overwriting_ && !endFileHere(file_)) fail("cannot write " + target_);
     if (!failure_ && durability_ == Durability::onDisk && !syncFile(file_)) {
       fail("cannot write " + target_);
     }

@@ -37,11 +37,19 @@ bool isPlainWorkFile(const std::string& path);
 bool seekFile(std::FILE* file, std::uint64_t offset);
 /// Writes out a file's buffered bytes and waits until the disk holds them; false on failure.
 bool syncFile(std::FILE* file);
+/// Gives the file `from` the name `to` and opens it to be written over from its start: a file
+/// rewritten whole in the bytes of one that goes anyway takes no new room, and frees none.
+/// Null, with `from` left as it was, for a file that has another name too (writing would
+/// change that one), or where the system cannot.
+std::FILE* takeOverFile(const std::string& from, const std::string& to);
+/// Ends an open file at its position, giving back what lies beyond; false on failure.
+bool endFileHere(std::FILE* file);
 /// Puts the file `from` in the place of `to` in one step, replacing a file there. False on
 /// failure, with errno set to the cause.
 bool replaceFile(const std::string& from, const std::string& to);
-/// Appends `length` bytes of the open file `in`, from byte `offset`, at the end of the open
-/// file `out`, in the kernel where the system can. Returns the bytes copied, which is less
+/// Appends `length` bytes of the open file `in`, from byte `offset`, at the position of the
+/// open file `out` (its end, for a file written from its start), in the kernel where the
+/// system can. Returns the bytes copied, which is less
 /// than `length` when `in` ends first (kToEnd copies up to its end), or nullopt when a
 /// read or a write failed.
 inline constexpr std::uint64_t kToEnd = UINT64_MAX;
@@ -89,7 +97,10 @@ enum class Durability { onDisk, noFlush };
 /// place. Without commit() the temporary file is removed and the target stays as it was.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::string target, Durability durability = Durability::onDisk);
+  /// `reuse`, when given, names a file that goes anyway (see takeOverFile): the new file is
+  /// written over its bytes where the system allows, and made anew otherwise.
+  explicit AtomicFileWriter(std::string target, Durability durability = Durability::onDisk,
+                            const std::string& reuse = {});
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -123,7 +134,8 @@ class AtomicFileWriter {
   ByteBlock buffered_;  ///< small writes, gathered into blocks
   std::optional<Failure> failure_;
   bool committed_ = false;
-  int pendingEntry_ = -1;  ///< see rememberPendingTemporary
+  bool overwriting_ = false;  ///< written over a reused file, which may be longer
+  int pendingEntry_ = -1;     ///< see rememberPendingTemporary
 };
 
 /// Writes `content` to `path` through an AtomicFileWriter; the failure, if any.

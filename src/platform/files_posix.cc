@@ -41,6 +41,26 @@ bool syncFile(std::FILE* file) {
   return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
 }
 
+std::FILE* takeOverFile(const std::string& from, const std::string& to) {
+  const int descriptor = ::open(from.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (descriptor < 0) return nullptr;
+  struct stat status;
+  std::FILE* file = nullptr;
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1 &&
+      std::rename(from.c_str(), to.c_str()) == 0) {
+    file = ::fdopen(descriptor, "wb");  // fdopen never truncates
+  }
+  if (!file) ::close(descriptor);
+  return file;
+}
+
+bool endFileHere(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  const int descriptor = ::fileno(file);
+  const off_t here = ::lseek(descriptor, 0, SEEK_CUR);
+  return here >= 0 && ::ftruncate(descriptor, here) == 0;
+}
+
 bool replaceFile(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
@@ -115,8 +135,10 @@ std::optional<std::uint64_t> copyFileBytes(std::FILE* in, std::uint64_t offset,
     copied += static_cast<std::uint64_t>(rest);
     break;
   }
-  // The stream's idea of its position follows the bytes written beside it.
-  if (::fseeko(out, 0, SEEK_END) != 0) return std::nullopt;
+  // The stream's idea of its position follows the bytes written beside it: where they
+  // ended, which need not be the end of a file that is written over.
+  const off_t end = ::lseek(outFd, 0, SEEK_CUR);
+  if (end < 0 || ::fseeko(out, end, SEEK_SET) != 0) return std::nullopt;
   return copied;
 }
 

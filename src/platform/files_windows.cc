@@ -91,6 +91,17 @@ bool syncFile(std::FILE* file) {
   return false;
 }
 
+std::FILE* takeOverFile(const std::string&, const std::string&) {
+  // Every file is made anew here: the reuse is a gain measured on Linux file systems.
+  return nullptr;
+}
+
+bool endFileHere(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  const __int64 here = ::_ftelli64(file);
+  return here >= 0 && ::_chsize_s(::_fileno(file), here) == 0;
+}
+
 namespace {
 
 // FileRenameInfoEx, which the headers give only to builds for Windows 10 and later.

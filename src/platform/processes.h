@@ -11,6 +11,12 @@ int currentProcessId();
 /// True when a process with this number is running (or stopped) on the machine.
 bool processIsRunning(int processId);
 
+/// Removes the files `paths` in a process of its own that goes on after this one ends, and
+/// returns at once; false, with nothing removed, where no such process can be started. For
+/// a program about to end: the process is never waited for. It keeps none of this program's
+/// open files (so no lock outlives the program).
+bool removeFilesDetached(const std::vector<std::string>& paths);
+
 /// The ending that program files carry on this system ("" here, ".exe" where programs
 /// carry it).
 const char* executableSuffix();

@@ -84,6 +84,24 @@ int currentProcessId() {
   return static_cast<int>(::getpid());
 }
 
+bool removeFilesDetached(const std::vector<std::string>& paths) {
+  // The system's rm, started as every program is (the caller waits only until it runs): the
+  // program's files, the directory lock among them, close as it starts, so none outlives the
+  // program. Nobody waits for it either: the program is about to end, and init takes it over.
+  std::vector<std::string> argv{"rm", "-f", "--"};
+  argv.insert(argv.end(), paths.begin(), paths.end());
+  auto pointers = argumentPointers(argv);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_RDWR, 0);
+  }
+  pid_t child = 0;
+  const int error = ::posix_spawnp(&child, "rm", &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0;
+}
+
 bool processIsRunning(int processId) {
   // Signal 0 only asks; a process of another user answers "not permitted".
   return processId > 0 && (::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM);

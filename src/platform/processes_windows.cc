@@ -151,6 +151,10 @@ int currentProcessId() {
   return static_cast<int>(::GetCurrentProcessId());
 }
 
+bool removeFilesDetached(const std::vector<std::string>&) {
+  return false;  // the caller removes them itself
+}
+
 bool processIsRunning(int processId) {
   if (processId <= 0) return false;
   HANDLE process =

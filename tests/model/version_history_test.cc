@@ -180,6 +180,42 @@ TEST(VersionHistory, AtMostTheVersionLimitIsKeptTheOldestGoFirst) {
   EXPECT_EQ(keptFiles().size(), 3u);
 }
 
+// A change in a full history writes its version over the one it drops (a version to redo,
+// else the oldest to undo to), whose length differs: every version kept reads back whole.
+TEST(VersionHistory, VersionsWrittenOverDroppedOnesReadBackWhole) {
+  testing::ScopedWorkDir dir;
+  writeWorkTable(lettered(6));
+  WorkTable table(2);
+  table.history().setLimits({2, 4, 0});
+  std::vector<std::string> versions{fileText(WorkTable::kFile)};
+  // Rows go and come back, so that each version is shorter or longer than the one it
+  // is written over.
+  const std::vector<std::pair<int, int>> changes{{2, 4}, {2, 0}, {3, 1}, {2, 0}, {4, 2}};
+  for (const auto& [first, count] : changes) {
+    std::vector<Row> rows;
+    for (int i = 0; i < (count == 0 ? 3 : 1); ++i) rows.push_back({"new" + std::to_string(i), "n"});
+    ASSERT_EQ(table.replaceRows(first, count, rows), std::nullopt);
+    versions.push_back(fileText(WorkTable::kFile));
+    expectIndexMatchesFile(table);
+  }
+  EXPECT_EQ(keptFiles().size(), 2u);
+  for (std::size_t back = 1; back <= 2; ++back) {
+    ASSERT_TRUE(table.undo().done);
+    EXPECT_EQ(fileText(WorkTable::kFile), versions[versions.size() - 1 - back]) << back;
+    expectIndexMatchesFile(table);
+  }
+  EXPECT_FALSE(table.undo().done);
+  // The next change drops what could be redone, and takes the bytes of a version to redo.
+  ASSERT_EQ(table.replaceRows(2, 1, std::vector<Row>{{"after", "undo"}}), std::nullopt);
+  const std::string changed = fileText(WorkTable::kFile);
+  expectIndexMatchesFile(table);
+  EXPECT_EQ(table.history().count(Side::redo), 0);
+  ASSERT_TRUE(table.undo().done);
+  EXPECT_EQ(fileText(WorkTable::kFile), versions[versions.size() - 3]);
+  ASSERT_TRUE(table.redo().done);
+  EXPECT_EQ(fileText(WorkTable::kFile), changed);
+}
+
 TEST(VersionHistory, KeptBytesStayWithinTablesOfTodaysSize) {
   testing::ScopedWorkDir dir;
   writeWorkTable(lettered(20));
