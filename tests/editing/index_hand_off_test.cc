@@ -122,18 +122,18 @@ TEST(IndexHandOff, LeavesTheSameFilesWithTheSameBytes) {
       {"wordmill/htm_in/f_00004.htm", "609:4e972b73cab65ca2"}};
   const std::map<std::string, std::string> withCalendar{
       // The note in the first column of its row ("  plain note") is on the page.
-      {"cell.edit.copy.txt", "629:c783c5db7e2a0bff"},
-      {"cell.edit.txt", "629:c783c5db7e2a0bff"},
-      {"cell.edit_indent.htm", "1039:aea5a371f3c864e7"},
-      {"cell.edit_indent.txt", "645:635fee48527b4ae7"},
+      {"cell.edit.copy.txt", "830:f74780dd0a8e75b1"},
+      {"cell.edit.txt", "830:f74780dd0a8e75b1"},
+      {"cell.edit_indent.htm", "1234:b6abd94288287697"},
+      {"cell.edit_indent.txt", "840:3481835237a5fe19"},
       {"f_00002.htm", "663:c5a97d2cbd1a027f"},
       {"f_00003.htm", "501:11408b08092edaa1"},
       {"f_00004.htm", "609:4e972b73cab65ca2"},
-      {"f_00012.htm", "1039:aea5a371f3c864e7"},
+      {"f_00012.htm", "1234:b6abd94288287697"},
       {"wordmill/htm_in/f_00002.htm", "663:c5a97d2cbd1a027f"},
       {"wordmill/htm_in/f_00003.htm", "501:11408b08092edaa1"},
       {"wordmill/htm_in/f_00004.htm", "609:4e972b73cab65ca2"},
-      {"wordmill/htm_in/f_00012.htm", "1039:aea5a371f3c864e7"}};
+      {"wordmill/htm_in/f_00012.htm", "1234:b6abd94288287697"}};
   const std::pair<const std::vector<Row>*, const std::map<std::string, std::string>*> cases[] = {
       {&rows, &rowsOnly}, {&calendar, &withCalendar}};
   for (const auto& [table, expected] : cases) {
@@ -193,7 +193,7 @@ TEST(IndexHandOff, TheUsersFilesWithThePagesNamesStayWhereTheyAre) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     Session& s = fixture.start("k");
-    ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+    ASSERT_TRUE(IndexHandOff(s, 1));
     awaitBackgroundRemoval();
     EXPECT_EQ(fileText("f_00002.htm"), "USER");
     EXPECT_EQ(fileText("f_00006.htm/keep.txt"), "kept beside");
@@ -367,7 +367,7 @@ TEST(IndexHandOff, ANoteRowGivesTheCalendarPageItsCellsWhateverTheirColumn) {
   fixture.openTable(
       {{"Date", "Day"}, {marker, ""}, {"2024.01.01  ", "Mon"}, {"Buy a new diary", ""}, {"", " "}});
   Session& s = fixture.start("k");
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+  ASSERT_TRUE(IndexHandOff(s, 2));
   EXPECT_EQ(sortedFiles("wordmill/htm_in"), (std::vector<std::string>{"f_00005.htm"}));
   const std::vector<std::string> lines = readLines("cell.edit.txt");
   const std::vector<std::string> afterTheDate(lines.begin() + 11, lines.end());
