@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "app/program_end.h"
 #include "core/key_menu_loop.h"
-#include "platform/program_end.h"
 
 namespace vorkal {
 namespace {

@@ -2,12 +2,13 @@
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/program_end.h"
 #include "app/start_up.h"
 #include "core/session.h"
 #include "platform/code_page.h"
 #include "platform/environment.h"
+#include "platform/input_ended.h"
 #include "platform/platform.h"
-#include "platform/program_end.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer before anything of the start: no terminal mode, no site.
@@ -34,6 +35,9 @@ int main(int argc, char** argv) {
     } catch (const vorkal::ProgramEnd& end) {
       exitCode = end.exitCode;
       message = end.message;
+    } catch (const vorkal::InputEnded&) {
+      exitCode = 3;
+      message = "input ended";
     }
   }
   platform.console.reset();  // the terminal is back in its own mode here

@@ -4,6 +4,7 @@
 
 #include "app/advert_fetch.h"
 #include "app/code_page_selection.h"
+#include "app/program_end.h"
 #include "app/tool_probes.h"
 #include "core/file_names.h"
 #include "core/key_menu_loop.h"
@@ -17,7 +18,6 @@
 #include "export/table_page.h"
 #include "platform/directory_lock.h"
 #include "platform/files.h"
-#include "platform/program_end.h"
 #include "platform/temporary_files.h"
 #include "tables/new_table.h"
 #include "tables/table_chooser.h"
@@ -191,7 +191,7 @@ void ProgramStart(Session& s) {
   ProbeTools(s);
   FetchAdvertisements(s);
   SelectCodePage(s);
-  KeepUnsavedChanges(s);
+  if (!KeepUnsavedChanges(s)) throw ProgramEnd{0, {}};
   MainMenu(s);
 }
 
@@ -200,10 +200,13 @@ namespace {
 const std::array<MenuEntry<Session>, 3> kMainMenu{{
     {"1", "<1> editing table",
      [](Session& s) {
-       s.state.listExtension = "csv";
-       ChooseTable(s);
-       if (!s.state.chosenTable.empty()) EditTable(s);
-       return MenuResult::reprint;
+       const TableChoice choice = ChooseTable(s, "csv");
+       if (choice.end) throw ProgramEnd{0, {}};
+       if (choice.table.empty()) return MenuResult::reprint;
+       s.state.chosenTable = choice.table;
+       s.state.chosenFile = choice.file;
+       EditTable(s);  // returns when the user ends the program
+       throw ProgramEnd{0, {}};
      }},
     {"2", "<2> creating a table",
      [](Session& s) {

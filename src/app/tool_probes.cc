@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/directory_listing.h"
+#include "app/program_end.h"
 #include "core/index_program.h"
 #include "core/key_menu_loop.h"
 #include "core/settings.h"

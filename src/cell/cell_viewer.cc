@@ -9,6 +9,7 @@
 #include "cell/cell_page_renderer.h"
 #include "cell/editor_loop.h"
 #include "core/convert_file.h"
+#include "core/cursor.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "core/write_failure.h"
@@ -169,25 +170,25 @@ struct ViewerKeyContext {
 const std::array<MenuEntry<ViewerKeyContext>, 6> kViewerKeys{{
     {"1", "right",
      [](ViewerKeyContext& k) {
-       k.s.state.cursorColumn = std::min(k.s.state.cursorColumn + 1, k.s.state.columnCount);
+       Cursor(k.s.state).right();
        return MenuResult::keep;
      },
      keys::kRight},
     {"2", "left",
      [](ViewerKeyContext& k) {
-       k.s.state.cursorColumn = std::max(k.s.state.cursorColumn - 1, 1);
+       Cursor(k.s.state).left();
        return MenuResult::keep;
      },
      keys::kLeft},
     {"3", "down",
      [](ViewerKeyContext& k) {
-       k.s.state.cursorRow = std::min(k.s.state.cursorRow + 1, k.s.state.rowCount);
+       Cursor(k.s.state).down();
        return MenuResult::keep;
      },
      keys::kDown},
     {"4", "up",
      [](ViewerKeyContext& k) {
-       k.s.state.cursorRow = std::max(k.s.state.cursorRow - 1, 2);
+       Cursor(k.s.state).up(1, 2);  // the column names are not a cell to view
        return MenuResult::keep;
      },
      keys::kUp},

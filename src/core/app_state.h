@@ -25,7 +25,6 @@ struct AppState {
   std::string siteAddress;
   std::string workDir;
   std::string codePage;  ///< "1250" to "1258", "54936" or "65001"; empty before the selection
-  std::string listExtension;
   std::string chosenTable;
   std::string chosenFile;  ///< the file `chosenTable` opens, its case kept; empty: look it up
 
@@ -37,7 +36,6 @@ struct AppState {
   int cursorColumn = 0;
   int savedRow = 0;
   EditMode editMode = EditMode::browse;
-  std::string archiveName;
 
   // The grid.
   int consoleColumns = 0;
@@ -45,10 +43,6 @@ struct AppState {
   int rowNumberWidth = 0;
   int columnWidth = 0;
   int defaultColumnWidth = 0;
-
-  // The listing sort.
-  std::string sortInput;
-  std::string sortOutput;
 
   /// The cells of row 1, one per column (index 0 is column 1).
   std::vector<std::string> columnNames;

@@ -1,7 +1,6 @@
 #include "core/key_menu_loop.h"
 
 #include "core/text.h"
-#include "platform/program_end.h"
 
 namespace vorkal {
 
@@ -43,16 +42,10 @@ std::string promptText(Console& console, const std::string& prompt) {
   return typedText(promptLine(console, prompt));
 }
 
-void ContinueAndEnd(Console& console) {
+void ContinueToEnd(Console& console) {
   console.printLine("<1> = continue and end");
   while (console.readKey() != "1") {
   }
-  throw ProgramEnd{0, {}};
-}
-
-void EndOnAnyKey(Console& console) {
-  console.readKey();
-  throw ProgramEnd{0, {}};
 }
 
 std::string AnyKeyToContinue(Console& console) {

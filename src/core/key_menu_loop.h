@@ -19,14 +19,16 @@ enum class MenuResult {
 };
 
 /// One entry of a menu's table: the keys that select it, its label and what it does on the
-/// menu's context. Every menu of the program is such a table, as the grid's is.
-template <class Context>
+/// menu's context. Every menu of the program is such a table, as the grid's is. Its action
+/// says what the menu does next (MenuResult), or, in the menus whose choices lead to other
+/// screens, where to go.
+template <class Context, class Result = MenuResult>
 struct MenuEntry {
   std::string_view keys;  ///< each character is a key that selects it: "1\r" is "1" or Enter
   /// The menu's line for it ("<1> editing table"); a menu that shows its keys otherwise
   /// (or not at all) says here what the entry does.
   std::string_view label;
-  MenuResult (*action)(Context& context);
+  Result (*action)(Context& context);
   int scanCode = 0;  ///< an extended key that selects it too (see keys::held); 0 for none
 };
 
@@ -89,9 +91,7 @@ std::string promptText(Console& console, const std::string& prompt);
 /// Prints "<...> any key to continue" and waits for a key; returns the key.
 std::string AnyKeyToContinue(Console& console);
 
-/// Prints "<1> = continue and end" and ends the program on the key "1".
-[[noreturn]] void ContinueAndEnd(Console& console);
-/// Waits for any key and ends the program.
-[[noreturn]] void EndOnAnyKey(Console& console);
+/// Prints "<1> = continue and end" and waits for the key "1"; the caller ends the program.
+void ContinueToEnd(Console& console);
 
 }  // namespace vorkal

@@ -20,15 +20,14 @@ std::string progressText(const std::string& what, std::int64_t done, std::int64_
 
 ProgressLine::ProgressLine(Console& console, const Clock& clock, std::string what, std::string unit,
                            int updatesPerClockRead)
-    : console_(console),
+    : Progress(console.isWatched(), updatesPerClockRead),
+      console_(console),
       clock_(clock),
       what_(std::move(what)),
       unit_(std::move(unit)),
-      watched_(console.isWatched()),
-      updatesPerClockRead_(std::max(updatesPerClockRead, 1)),
-      started_(watched_ ? clock.steadyMilliseconds() : 0) {}
+      started_(active() ? clock.steadyMilliseconds() : 0) {}
 
-void ProgressLine::show(std::int64_t done, std::int64_t total) {
+void ProgressLine::report(std::int64_t done, std::int64_t total) {
   const std::int64_t now = clock_.steadyMilliseconds();
   if (now - started_ < kDelayMs) return;
   if (shownLength_ > 0 && now - shownAt_ < kIntervalMs) return;
@@ -46,7 +45,7 @@ void ProgressLine::show(std::int64_t done, std::int64_t total) {
 void ProgressLine::finish() {
   if (shownLength_ > 0) console_.showInPlace(std::string(shownLength_, ' ') + "\r");
   shownLength_ = 0;
-  watched_ = false;
+  stop();
 }
 
 }  // namespace vorkal

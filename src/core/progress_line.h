@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/progress.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 
@@ -13,9 +14,8 @@ namespace vorkal {
 /// the work is done, so that the next screen starts on a clean line. Only a watched console
 /// (Console::isWatched) sees it: a script's transcript never holds it.
 ///
-/// The work calls update() as it goes, as often as it likes: the clock is read only every
-/// `updatesPerClockRead` calls, so that a call per row costs next to nothing.
-class ProgressLine {
+/// The clock is read only every `updatesPerClockRead` calls of update().
+class ProgressLine final : public Progress {
  public:
   static constexpr std::int64_t kDelayMs = 500;
   static constexpr std::int64_t kIntervalMs = 250;
@@ -27,25 +27,16 @@ class ProgressLine {
   ProgressLine(const ProgressLine&) = delete;
   ProgressLine& operator=(const ProgressLine&) = delete;
 
-  /// Reports `done` of `total` (a total of 0 or less: not known).
-  void update(std::int64_t done, std::int64_t total) {
-    if (!watched_ || ++calls_ < updatesPerClockRead_) return;
-    calls_ = 0;
-    show(done, total);
-  }
   /// Erases the line if it was shown; later updates show nothing.
   void finish();
 
  private:
-  void show(std::int64_t done, std::int64_t total);
+  void report(std::int64_t done, std::int64_t total) override;
 
   Console& console_;
   const Clock& clock_;
   std::string what_;
   std::string unit_;
-  bool watched_;
-  int updatesPerClockRead_;
-  int calls_ = 0;
   std::int64_t started_;
   std::int64_t shownAt_ = 0;
   std::size_t shownLength_ = 0;  ///< characters on the line; 0 while nothing is shown

@@ -4,7 +4,6 @@
 #include "core/progress_line.h"
 #include "core/write_failure.h"
 #include "editing/edit_rows.h"
-#include "grid/grid_browser.h"
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
@@ -27,7 +26,7 @@ void refuse(Console& console, const std::string& line) {
 
 }  // namespace
 
-void CreateCalendar(Session& s, WorkTable& table) {
+FlowOutcome CreateCalendar(Session& s, WorkTable& table) {
   AppState& st = s.state;
   Console& console = s.console;
   for (const char* line :
@@ -41,12 +40,12 @@ void CreateCalendar(Session& s, WorkTable& table) {
     console.printNumber(year);
     console.printLine();
     refuse(console, kYearRule);
-    return;
+    return FlowOutcome::menu();
   }
   if (table.columnCount() < 2) {
     console.printLine();
     refuse(console, kColumnsRule);
-    return;
+    return FlowOutcome::menu();
   }
   const int rowsBefore = table.rowCount();
   const int columns = table.columnCount();
@@ -58,14 +57,12 @@ void CreateCalendar(Session& s, WorkTable& table) {
   progress.finish();
   if (failure) {
     ReportWriteFailure(s, *failure);
-    return;
+    return FlowOutcome::menu();
   }
   // The empty row, the marker row, then the empty row that opens January.
-  st.cursorRow = rowsBefore + 3;
   st.rowCount = table.rowCount();
   st.cursorColumn = 1;
-  st.editMode = EditMode::browse;
-  GridBrowser(s, table);
+  return FlowOutcome::grid(rowsBefore + 3);
 }
 
 namespace {
@@ -92,11 +89,11 @@ std::optional<std::string> refuseOutsideCalendar(Session& s, WorkTable& table, R
 
 }  // namespace
 
-void DeleteCalendarRows(Session& s, WorkTable& table) {
+FlowOutcome DeleteCalendarRows(Session& s, WorkTable& table) {
   // The backup is written without a word about it.
   constexpr DeletionFlow kCalendarRows{false, promptNumber, refuseOutsideCalendar};
-  if (!DeleteAskedRows(s, table, kCalendarRows).deleted) return;
-  GridBrowser(s, table);
+  if (!DeleteAskedRows(s, table, kCalendarRows).deleted) return FlowOutcome::menu();
+  return FlowOutcome::grid(s.state.cursorRow);
 }
 
 }  // namespace vorkal

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "core/file_names.h"
 #include "core/key_menu_loop.h"
@@ -11,7 +12,6 @@
 #include "core/write_failure.h"
 #include "editing/edit_rows.h"
 #include "editing/table_menu.h"
-#include "grid/grid_browser.h"
 #include "model/cell_text.h"
 
 namespace vorkal {
@@ -34,7 +34,6 @@ void printNumbered(Console& console, int number, const std::string& name) {
 
 void listColumns(Session& s, WorkTable& table) {
   s.console.printLine(kDashes);
-  s.state.editMode = EditMode::viewOnly;
   s.console.printLine("column names list");
   s.console.printLine();
   const auto names = columnNames(table);
@@ -46,7 +45,6 @@ void listColumns(Session& s, WorkTable& table) {
 void renameColumns(Session& s, WorkTable& table) {
   Console& console = s.console;
   console.printLine(kDashes);
-  s.state.editMode = EditMode::viewOnly;
   console.printLine("editing column names");
   console.printLine();
   auto names = columnNames(table);
@@ -87,8 +85,7 @@ void printTableLine(Session& s) {
   console.printLine();
 }
 
-// Makes `change` of the columns, following its rows, and opens the grid on the remembered
-// row.
+// Makes `change` of the columns, following its rows; true when it was made.
 bool rewriteColumns(Session& s, WorkTable& table,
                     const std::function<std::optional<Failure>(ProgressLine&)>& change) {
   ProgressLine progress(s.console, s.clock, "columns: rewriting", "rows");
@@ -98,15 +95,12 @@ bool rewriteColumns(Session& s, WorkTable& table,
     ReportWriteFailure(s, *failure);
     return false;
   }
-  AppState& st = s.state;
-  st.columnCount = table.columnCount();
-  st.editMode = EditMode::browse;
-  st.cursorRow = st.savedRow;
-  GridBrowser(s, table);
+  s.state.columnCount = table.columnCount();
   return true;
 }
 
-void insertColumn(Session& s, WorkTable& table) {
+// Returns true when a column was inserted.
+bool insertColumn(Session& s, WorkTable& table) {
   ViewBeforeOperation(s, table,
                       {"Before inserting, the table is available for viewing.",
                        "You finish viewing with the <Enter> key."});
@@ -122,7 +116,7 @@ void insertColumn(Session& s, WorkTable& table) {
                                     {.semicolons = true, .quotes = true, .emptyAsBlank = true});
   const auto place = static_cast<std::size_t>(std::min(at, count + 1) - 1);
   table.describeNextChange("column " + std::to_string(place + 1) + " inserted");
-  rewriteColumns(s, table, [&](ProgressLine& progress) {
+  return rewriteColumns(s, table, [&](ProgressLine& progress) {
     return table.insertColumn(static_cast<int>(place) + 1, name, " ", &progress);
   });
 }
@@ -151,40 +145,51 @@ bool deleteColumn(Session& s, WorkTable& table) {
 
 namespace {
 
-// The table-structure menu waits for one of its keys; after a choice it is shown again,
-// except after a deletion, which returns to the editing loop.
-const std::array<TableMenuEntry, 5> kTableStructure{{
+// What a choice of the table-structure menu leads to; nullopt: the menu again.
+using StructureStep = std::optional<FlowOutcome>;
+
+// The grid on the remembered row after the columns changed, then `then`.
+StructureStep gridAfterChange(Session& s, FlowOutcome::To then) {
+  return FlowOutcome::grid(s.state.savedRow, then);
+}
+
+// The table-structure menu waits for one of its keys; after a choice it is shown again
+// (after the grid when a column was inserted), except after a deletion, which leads through
+// the grid back to the editing loop.
+const std::array<MenuEntry<TableMenu, StructureStep>, 5> kTableStructure{{
     {"1", "<1> column names list",
-     [](TableMenu& m) { return listColumns(m.s, m.table), MenuResult::reprint; }},
+     [](TableMenu& m) { return listColumns(m.s, m.table), StructureStep{}; }},
     {"2", "<2> editing column names",
-     [](TableMenu& m) { return renameColumns(m.s, m.table), MenuResult::reprint; }},
+     [](TableMenu& m) { return renameColumns(m.s, m.table), StructureStep{}; }},
     {"3", "<3> inserting/adding columns",
-     [](TableMenu& m) { return insertColumn(m.s, m.table), MenuResult::reprint; }},
+     [](TableMenu& m) {
+       if (!insertColumn(m.s, m.table)) return StructureStep{};
+       return gridAfterChange(m.s, FlowOutcome::To::structure);
+     }},
     {"4", "<4> deleting columns",
      [](TableMenu& m) {
-       return deleteColumn(m.s, m.table) ? MenuResult::leave : MenuResult::reprint;
+       if (!deleteColumn(m.s, m.table)) return StructureStep{};
+       return gridAfterChange(m.s, FlowOutcome::To::menu);
      }},
     {"8", "<8> exit",
      [](TableMenu& m) {
        m.s.state.editMode = EditMode::browse;
-       return MenuResult::leave;
+       return StructureStep{FlowOutcome::menu()};
      }},
 }};
 
 }  // namespace
 
-void TableStructureMenu(Session& s, WorkTable& table) {
+FlowOutcome TableStructureMenu(Session& s, WorkTable& table) {
   Console& console = s.console;
   TableMenu menu{s, table};
   for (;;) {
-    s.state.editMode = EditMode::viewOnly;
     console.printLine();
     for (const auto& line : menuLabels(kTableStructure)) console.printLine(line);
     console.printLine();
-    MenuResult result = MenuResult::ignored;
-    while (result == MenuResult::ignored)
-      result = runMenuEntry(kTableStructure, console.readKey(), menu);
-    if (result == MenuResult::leave) return;
+    const auto* entry = selectedEntry(kTableStructure, console.readKey());
+    while (entry == nullptr) entry = selectedEntry(kTableStructure, console.readKey());
+    if (const StructureStep step = entry->action(menu)) return *step;
   }
 }
 

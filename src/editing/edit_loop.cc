@@ -10,6 +10,7 @@
 #include "editing/calendar_flows.h"
 #include "editing/columns.h"
 #include "editing/edit_rows.h"
+#include "editing/flow_outcome.h"
 #include "editing/load_table.h"
 #include "editing/save_table.h"
 #include "editing/table_menu.h"
@@ -33,12 +34,19 @@ void printHeader(Session& s) {
   s.console.printLine();
 }
 
-// The grid for free browsing; its last top-left cell is the one offered for editing.
-void browse(Session& s, WorkTable& table) {
+// The one place the editing flows open the grid: in browse mode, on `row`. On return
+// `cursorRow` and `cursorColumn` name the top-left cell of its last frame.
+void openGrid(Session& s, WorkTable& table, int row) {
   s.state.editMode = EditMode::browse;
-  s.state.cursorRow = s.state.savedRow;
+  s.state.cursorRow = row;
   GridBrowser(s, table);
-  s.state.savedRow = s.state.cursorRow;
+}
+
+// The grid for free browsing; its last top-left cell is the one offered for editing when
+// `remember`.
+void browse(Session& s, WorkTable& table, bool remember) {
+  openGrid(s, table, s.state.savedRow);
+  if (remember) s.state.savedRow = s.state.cursorRow;
   s.console.clearScreen();
 }
 
@@ -47,51 +55,40 @@ void viewCell(Session& s, WorkTable& table) {
   CellViewer(s, table);
 }
 
-void editCell(Session& s, WorkTable& table) {
+FlowOutcome editCell(Session& s, WorkTable& table) {
   s.console.printLine("---------------------------");
   raiseFromColumnNames(s.state);
   s.state.savedRow = s.state.cursorRow;
   CellEditor(s, table);
-  browse(s, table);
+  return FlowOutcome::browse();
 }
 
-MenuResult viewCellEntry(TableMenu& m) {
+FlowOutcome viewCellEntry(TableMenu& m) {
   viewCell(m.s, m.table);
-  return MenuResult::keep;
+  return FlowOutcome::menu();
 }
 
-MenuResult saveEntry(TableMenu& m) {
-  SaveTable(m.s, m.table);
-  return MenuResult::keep;
+FlowOutcome saveEntry(TableMenu& m) {
+  return SaveTable(m.s, m.table);
 }
 
 // The edit menu: one key, then back to the editing loop. "v" and "9" act as in the loop;
 // every other key leaves the menu.
-const std::array<TableMenuEntry, 9> kEditMenu{{
-    {"1", "<1> inserting new rows",
-     [](TableMenu& m) { return InsertRows(m.s, m.table), MenuResult::leave; }},
-    {"2", "<2> deleting rows",
-     [](TableMenu& m) { return DeleteRows(m.s, m.table), MenuResult::leave; }},
-    {"3", "<3> main menu",
-     [](TableMenu& m) {
-       m.s.state.editMode = EditMode::browse;
-       m.s.state.cursorRow = m.s.state.savedRow;
-       GridBrowser(m.s, m.table);
-       m.s.console.clearScreen();
-       return MenuResult::leave;
-     }},
+const std::array<TableFlowEntry, 9> kEditMenu{{
+    {"1", "<1> inserting new rows", [](TableMenu& m) { return InsertRows(m.s, m.table); }},
+    {"2", "<2> deleting rows", [](TableMenu& m) { return DeleteRows(m.s, m.table); }},
+    {"3", "<3> main menu", [](TableMenu&) { return FlowOutcome::look(); }},
     {"4", "<4> editing table structure",
-     [](TableMenu& m) { return TableStructureMenu(m.s, m.table), MenuResult::leave; }},
-    {"5", "<5> creating a calendar",
-     [](TableMenu& m) { return CreateCalendar(m.s, m.table), MenuResult::leave; }},
+     [](TableMenu&) { return FlowOutcome{FlowOutcome::To::structure}; }},
+    {"5", "<5> creating a calendar", [](TableMenu& m) { return CreateCalendar(m.s, m.table); }},
     {"6", "<6> delete calendar rows",
-     [](TableMenu& m) { return DeleteCalendarRows(m.s, m.table), MenuResult::leave; }},
-    {"8", "<8> exit", [](TableMenu&) { return MenuResult::leave; }},
+     [](TableMenu& m) { return DeleteCalendarRows(m.s, m.table); }},
+    {"8", "<8> exit", [](TableMenu&) { return FlowOutcome::menu(); }},
     {"vV", "", viewCellEntry},
     {"9", "", saveEntry},
 }};
 
-void EditMenu(Session& s, WorkTable& table) {
+FlowOutcome EditMenu(Session& s, WorkTable& table) {
   Console& console = s.console;
   console.printLine();
   console.printLine("---------------------------");
@@ -100,17 +97,17 @@ void EditMenu(Session& s, WorkTable& table) {
   }
   console.printLine();
   TableMenu menu{s, table};
-  runMenuEntry(kEditMenu, console.readKey(), menu);
+  const auto* entry = selectedEntry(kEditMenu, console.readKey());
+  return entry ? entry->action(menu) : FlowOutcome::menu();
 }
 
 // The editing loop's keys, in the order its menu shows them; the notes on editing follow
 // the edit entry.
-const std::array<TableMenuEntry, 5> kEditingLoop{{
+const std::array<TableFlowEntry, 5> kEditingLoop{{
     {"vV", "<v> view", viewCellEntry},
-    {"1\r", "<1> or <Enter> edit",
-     [](TableMenu& m) { return editCell(m.s, m.table), MenuResult::keep; }},
-    {"2", "<2> edit menu", [](TableMenu& m) { return EditMenu(m.s, m.table), MenuResult::keep; }},
-    {"3", "<3> main menu", [](TableMenu& m) { return browse(m.s, m.table), MenuResult::keep; }},
+    {"1\r", "<1> or <Enter> edit", [](TableMenu& m) { return editCell(m.s, m.table); }},
+    {"2", "<2> edit menu", [](TableMenu& m) { return EditMenu(m.s, m.table); }},
+    {"3", "<3> main menu", [](TableMenu&) { return FlowOutcome::browse(); }},
     {"9", "<9> save/copy, indexing, end", saveEntry},
 }};
 
@@ -129,12 +126,33 @@ void printMenu(Session& s) {
 
 }  // namespace
 
+FlowOutcome FollowOutcome(Session& s, WorkTable& table, FlowOutcome outcome) {
+  using To = FlowOutcome::To;
+  for (;;) {
+    switch (outcome.to) {
+      case To::menu:
+      case To::end:
+        return outcome;
+      case To::browse:
+      case To::look:
+        browse(s, table, outcome.to == To::browse);
+        return FlowOutcome::menu();
+      case To::grid:
+        openGrid(s, table, outcome.row);
+        outcome = FlowOutcome{outcome.then};
+        break;
+      case To::structure:
+        outcome = TableStructureMenu(s, table);
+        break;
+    }
+  }
+}
+
 void EditTable(Session& s) {
   ItemMarks marks = LoadTable(s);
   WorkTable table(s.state.columnCount, std::move(marks));
   table.markChangesOf(s.state.tableName);
-  s.state.editMode = EditMode::browse;
-  GridBrowser(s, table);
+  openGrid(s, table, s.state.cursorRow);
   s.console.clearScreen();
   EditingLoop(s, table);
 }
@@ -148,8 +166,9 @@ void EditingLoop(Session& s, WorkTable& table) {
     printMenu(s);
     TableMenu menu{s, table};
     // Keys that select nothing are read past; the menu is shown again after a choice.
-    while (runMenuEntry(kEditingLoop, s.console.readKey(), menu) == MenuResult::ignored) {
-    }
+    const TableFlowEntry* entry = nullptr;
+    while (entry == nullptr) entry = selectedEntry(kEditingLoop, s.console.readKey());
+    if (FollowOutcome(s, table, entry->action(menu)).to == FlowOutcome::To::end) return;
   }
 }
 

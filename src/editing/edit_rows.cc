@@ -8,7 +8,6 @@
 #include "core/text.h"
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
-#include "grid/grid_browser.h"
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
@@ -30,7 +29,7 @@ void refuseRowsBeyondTheDisk(Console& console, int rows, std::uint64_t fit) {
 
 }  // namespace
 
-void InsertRows(Session& s, WorkTable& table) {
+FlowOutcome InsertRows(Session& s, WorkTable& table) {
   AppState& st = s.state;
   ViewBeforeOperation(s, table,
                       {"The table is available for viewing before inserting.",
@@ -38,7 +37,7 @@ void InsertRows(Session& s, WorkTable& table) {
   s.console.printLine();
   st.savedRow = promptNumber(s.console, "line number for (under) you insert = ");
   const int count = st.savedRow >= 1 ? promptNumber(s.console, "rows insert = ") : 0;
-  if (st.savedRow <= 0 || count <= 0) return;
+  if (st.savedRow <= 0 || count <= 0) return FlowOutcome::menu();
 
   const int rowsBefore = table.rowCount();
   const int under = std::min(st.savedRow, rowsBefore);
@@ -50,7 +49,7 @@ void InsertRows(Session& s, WorkTable& table) {
         emptyRowsThatFit(*free, fileSize(WorkTable::kFile).value_or(0), table.columnCount());
     if (static_cast<std::uint64_t>(insert) > fit) {
       refuseRowsBeyondTheDisk(s.console, insert, fit);
-      return;
+      return FlowOutcome::menu();
     }
   }
   ProgressLine progress(s.console, s.clock, "inserting: rewriting", "MB", 1);
@@ -65,20 +64,18 @@ void InsertRows(Session& s, WorkTable& table) {
   progress.finish();
   if (failure) {
     ReportWriteFailure(s, *failure);
-    return;
+    return FlowOutcome::menu();
   }
   st.savedRow = under;
   st.rowCount = table.rowCount();
-  st.cursorRow = st.savedRow;
   st.cursorColumn = 1;
-  st.editMode = EditMode::browse;
-  GridBrowser(s, table);
+  return FlowOutcome::grid(under);
 }
 
-void DeleteRows(Session& s, WorkTable& table) {
+FlowOutcome DeleteRows(Session& s, WorkTable& table) {
   constexpr DeletionFlow kEditMenu{true, promptNumber, refuseInsideCalendar};
-  if (!DeleteAskedRows(s, table, kEditMenu).deleted) return;
-  GridBrowser(s, table);
+  if (!DeleteAskedRows(s, table, kEditMenu).deleted) return FlowOutcome::menu();
+  return FlowOutcome::grid(s.state.cursorRow);
 }
 
 }  // namespace vorkal

@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "core/session.h"
+#include "editing/flow_outcome.h"
 #include "grid/row_deletion.h"
 #include "model/work_table.h"
 
 namespace vorkal {
 
-/// Inserts empty rows under a row the user names, then opens the grid on that row.
-void InsertRows(Session& session, WorkTable& table);
+/// Inserts empty rows under a row the user names; leads to the grid on that row.
+FlowOutcome InsertRows(Session& session, WorkTable& table);
 
 /// Deletes a range of rows the user names, after a backup; refuses a range that touches
-/// the calendar's marker row or date rows.
-void DeleteRows(Session& session, WorkTable& table);
+/// the calendar's marker row or date rows. Leads to the grid after a deletion.
+FlowOutcome DeleteRows(Session& session, WorkTable& table);
 
 }  // namespace vorkal

@@ -274,7 +274,7 @@ std::string indexStartName(const std::string& siteAddress) {
   return "zez." + siteNameForm(siteAddress) + executableSuffix();
 }
 
-void IndexHandOff(Session& s, int columnCount) {
+bool IndexHandOff(Session& s, int columnCount) {
   Console& console = s.console;
   OldPages old;
   std::optional<Failure> failure = prepareInput(old);
@@ -285,7 +285,7 @@ void IndexHandOff(Session& s, int columnCount) {
   removeOldPages(old);
   if (failure) {
     ReportWriteFailure(s, *failure);
-    return;
+    return false;
   }
 
   const std::string program = FindIndexProgram();
@@ -296,7 +296,8 @@ void IndexHandOff(Session& s, int columnCount) {
                       shownFileName(notStarted->detail, codePage));
   }
   showResults(console);
-  EndOnAnyKey(console);
+  console.readKey();
+  return true;
 }
 
 }  // namespace vorkal

@@ -1,6 +1,7 @@
 #include "editing/save_table.h"
 
 #include <array>
+#include <optional>
 
 #include "core/file_names.h"
 #include "core/key_menu_loop.h"
@@ -9,10 +10,8 @@
 #include "core/time_stamp.h"
 #include "core/write_failure.h"
 #include "editing/index_hand_off.h"
-#include "editing/table_menu.h"
 #include "export/table_page.h"
 #include "model/export_csv.h"
-#include "platform/program_end.h"
 
 namespace vorkal {
 namespace {
@@ -26,71 +25,86 @@ void printResult(Console& console, const std::string& what, int lines) {
   AnyKeyToContinue(console);
 }
 
+// What a choice of the save/copy menu leads to; nullopt: back to the save/copy menu.
+using SaveStep = std::optional<FlowOutcome>;
+
 // The exit menu: back to editing, or the end of the program; any other key goes back to
 // the save/copy menu.
-const std::array<MenuEntry<Session>, 2> kExitMenu{{
-    {"1\r", "<1> or <Enter> continue editing", [](Session&) { return MenuResult::leave; }},
+const std::array<MenuEntry<Session, SaveStep>, 2> kExitMenu{{
+    {"1\r", "<1> or <Enter> continue editing",
+     [](Session&) { return SaveStep{FlowOutcome::menu()}; }},
     {"9", "<9> end of program",
-     [](Session& s) -> MenuResult {
+     [](Session& s) {
        s.console.printLine("The End");
-       throw ProgramEnd{0, {}};
+       return SaveStep{FlowOutcome::end()};
      }},
 }};
 
-// True when the user goes back to editing.
-bool exitMenu(Session& s) {
+SaveStep exitMenu(Session& s) {
   s.console.printLine("---------------------------");
   for (const auto& line : menuLabels(kExitMenu)) s.console.printLine(line);
-  return runMenuEntry(kExitMenu, s.console.readKey(), s) == MenuResult::leave;
+  const auto* entry = selectedEntry(kExitMenu, s.console.readKey());
+  return entry ? entry->action(s) : SaveStep{};
 }
 
-const std::array<TableMenuEntry, 3> kSaveCopyMenu{{
+// The menu of the save/copy screen; an entry's MenuResult::leave takes the way `next` holds.
+struct SaveCopy {
+  Session& s;
+  WorkTable& table;
+  FlowOutcome next;
+};
+
+const std::array<MenuEntry<SaveCopy>, 3> kSaveCopyMenu{{
     {"2", "<2> copy table, new name (*.csv)",
-     [](TableMenu& m) { return CopyTable(m.s, m.table), MenuResult::reprint; }},
+     [](SaveCopy& m) { return CopyTable(m.s, m.table), MenuResult::reprint; }},
     {"3", "<3> indexing table, end of program",
-     [](TableMenu& m) {
-       // Returns only when the hand-off could not be made.
-       IndexHandOff(m.s, m.table.columnCount());
-       return MenuResult::reprint;
+     [](SaveCopy& m) {
+       if (!IndexHandOff(m.s, m.table.columnCount())) return MenuResult::reprint;
+       m.next = FlowOutcome::end();
+       return MenuResult::leave;
      }},
     {"8", "<8> exit",
-     [](TableMenu& m) { return exitMenu(m.s) ? MenuResult::leave : MenuResult::keep; }},
+     [](SaveCopy& m) {
+       const SaveStep step = exitMenu(m.s);
+       if (!step) return MenuResult::keep;
+       m.next = *step;
+       return MenuResult::leave;
+     }},
 }};
 
 }  // namespace
 
-void SaveTable(Session& s, WorkTable& table) {
-  AppState& st = s.state;
+FlowOutcome SaveTable(Session& s, WorkTable& table) {
   const std::string stamp = freeArchiveStamp(s.clock, true);
-  st.archiveName = archiveFileName(stamp);
+  const std::string archive = archiveFileName(stamp);
   ProgressLine progress(s.console, s.clock, "saving", "rows");
-  const ExportResult saved = ExportCsv(table, st.archiveName, &progress);
+  const ExportResult saved = ExportCsv(table, archive, &progress);
   progress.finish();
   if (saved.failure) {
     ReportWriteFailure(s, *saved.failure);
-    return;
+    return FlowOutcome::menu();
   }
   // The saved table is the work table: what follows is a new change.
-  table.markSaved(st.archiveName);
+  table.markSaved(archive);
   // Undo goes back no further than the table saved.
   table.startNewHistory();
-  st.cursorColumn = 1;
-  if (auto failure = TablePageWriter(s, table, st.archiveName)) {
+  s.state.cursorColumn = 1;
+  if (auto failure = TablePageWriter(s, table, archive)) {
     ReportPartialWriteFailure(
-        s, *failure,
-        "The table was saved as \"" + st.archiveName + "\"; its page is not complete.");
+        s, *failure, "The table was saved as \"" + archive + "\"; its page is not complete.");
   }
   printResult(s.console,
               "save to (*.csv, *.htm) ========== " + std::string(kArchivePrefix) + stamp + ".*",
               saved.lines);
-  SaveCopyMenu(s, table);
+  return SaveCopyMenu(s, table);
 }
 
-void SaveCopyMenu(Session& s, WorkTable& table) {
+FlowOutcome SaveCopyMenu(Session& s, WorkTable& table) {
   const std::vector<std::string> lines = menuLabels(kSaveCopyMenu, {"---------------------------"});
-  TableMenu menu{s, table};
+  SaveCopy menu{s, table, FlowOutcome::menu()};
   KeyMenuLoop(s.console, lines,
               [&menu](const std::string& key) { return runMenuEntry(kSaveCopyMenu, key, menu); });
+  return menu.next;
 }
 
 std::vector<MenuKey> saveCopyMenuKeys() {
@@ -116,17 +130,16 @@ void CopyTable(Session& s, WorkTable& table) {
     name.clear();
   }
   if (name.empty()) name = "noname_" + FreeTimeStamp(s.clock, "noname_", {".csv"});
-  st.archiveName = name + ".csv";
+  const std::string copy = name + ".csv";
   ProgressLine progress(s.console, s.clock, "copying", "rows");
-  const ExportResult copied = ExportCsv(table, st.archiveName, &progress);
+  const ExportResult copied = ExportCsv(table, copy, &progress);
   progress.finish();
   if (copied.failure) {
     ReportWriteFailure(s, *copied.failure);
     return;
   }
   table.markSaved(st.tableName);
-  printResult(console, "copy to ========== " + shownFileName(st.archiveName, codePage),
-              copied.lines);
+  printResult(console, "copy to ========== " + shownFileName(copy, codePage), copied.lines);
 }
 
 }  // namespace vorkal

@@ -4,19 +4,20 @@
 
 #include "core/key_menu_loop.h"
 #include "core/session.h"
+#include "editing/flow_outcome.h"
 #include "model/work_table.h"
 
 namespace vorkal {
 
 /// Saves the open table as "f_" + time stamp + ".csv" with its page beside it, shows the
-/// line count, then runs the save/copy menu. Returns when the user goes back to editing;
-/// the other ways out of the menu end the program. A file that cannot be written is
+/// line count, then runs the save/copy menu. Returns To::menu when the user goes back to
+/// editing, To::end for the other ways out of the menu. A file that cannot be written is
 /// reported with its reason; nothing written earlier is touched.
-void SaveTable(Session& session, WorkTable& table);
+FlowOutcome SaveTable(Session& session, WorkTable& table);
 
 /// The save/copy menu: copy under a typed name, index hand-off, or the exit menu. Returns
-/// when the user goes back to editing.
-void SaveCopyMenu(Session& session, WorkTable& table);
+/// To::menu when the user goes back to editing, To::end when the program ends.
+FlowOutcome SaveCopyMenu(Session& session, WorkTable& table);
 /// The save/copy menu's keys and labels, from its table.
 std::vector<MenuKey> saveCopyMenuKeys();
 /// The keys and labels of the save/copy menu's exit menu ("8"), from its table.

@@ -2,6 +2,7 @@
 
 #include "core/key_menu_loop.h"
 #include "core/session.h"
+#include "editing/flow_outcome.h"
 #include "model/work_table.h"
 
 namespace vorkal {
@@ -14,5 +15,7 @@ struct TableMenu {
 
 /// An entry of one of the editing flows' menus.
 using TableMenuEntry = MenuEntry<TableMenu>;
+/// An entry of a menu whose choices lead elsewhere: each returns where to go.
+using TableFlowEntry = MenuEntry<TableMenu, FlowOutcome>;
 
 }  // namespace vorkal

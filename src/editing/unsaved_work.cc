@@ -11,12 +11,12 @@
 
 namespace vorkal {
 
-void KeepUnsavedChanges(Session& s) {
+bool KeepUnsavedChanges(Session& s) {
   Console& console = s.console;
   const auto unsaved = findUnsavedChanges();
   if (!unsaved) {
     forgetUnsavedChanges();  // marks of a change that never took effect
-    return;
+    return true;
   }
   const std::string tableName =
       "\"" + shownFileName(unsaved->tableName, s.state.codePageNumber()) + "\"";
@@ -37,11 +37,13 @@ void KeepUnsavedChanges(Session& s) {
       console.printLine(hint);
     }
     console.printLine("They stay in the work files until the next start.");
-    ContinueAndEnd(console);
+    ContinueToEnd(console);
+    return false;
   }
   forgetUnsavedChanges();
   console.printLine("The unsaved changes of " + tableName + " were kept as \"" + keptAs + "\".");
   AnyKeyToContinue(console);
+  return true;
 }
 
 }  // namespace vorkal

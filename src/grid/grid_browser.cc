@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cell/cell_viewer.h"
+#include "core/cursor.h"
 #include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -341,27 +342,27 @@ void Browser::viewCell() {
 }
 
 void Browser::columnRight() {
-  s_.state.cursorColumn = std::max(std::min(s_.state.cursorColumn + 1, s_.state.columnCount), 1);
+  Cursor(s_.state).right();
 }
 
 void Browser::columnLeft() {
-  s_.state.cursorColumn = std::max(s_.state.cursorColumn - 1, 1);
+  Cursor(s_.state).left();
 }
 
 void Browser::rowDown() {
-  s_.state.cursorRow = std::max(std::min(s_.state.cursorRow + 1, s_.state.rowCount), 1);
+  Cursor(s_.state).down();
 }
 
 void Browser::rowUp() {
-  s_.state.cursorRow = std::max(s_.state.cursorRow - 1, 1);
+  Cursor(s_.state).up();
 }
 
 void Browser::pageForward() {
-  s_.state.cursorRow = std::max(std::min(s_.state.cursorRow + pageSize(), s_.state.rowCount), 1);
+  Cursor(s_.state).down(pageSize());
 }
 
 void Browser::pageBack() {
-  s_.state.cursorRow = std::max(s_.state.cursorRow - pageSize(), 1);
+  Cursor(s_.state).up(pageSize());
 }
 
 void Browser::lineJump() {

@@ -21,9 +21,9 @@ std::optional<RowRange> deletionRange(int start, int end, int rowCount) {
   return range;
 }
 
-bool WriteBackup(Session& s, WorkTable& table) {
+bool WriteBackup(Session& s, WorkTable& table, const std::string& name) {
   ProgressLine progress(s.console, s.clock, "backup", "rows");
-  const ExportResult backup = ExportCsv(table, s.state.archiveName, &progress);
+  const ExportResult backup = ExportCsv(table, name, &progress);
   progress.finish();
   if (!backup.failure) return true;
   ReportWriteFailure(s, *backup.failure);
@@ -49,13 +49,12 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
 }
 
 void BackupFromGrid(Session& s, WorkTable& table) {
-  AppState& st = s.state;
-  st.archiveName = freeArchiveName(s.clock);
-  s.console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
+  const std::string backup = freeArchiveName(s.clock);
+  s.console.printLine("backup/archive to ==== " + shownText(backup) + " ====");
   s.console.printLine();
   AnyKeyToContinue(s.console);
-  WriteBackup(s, table);
-  st.cursorColumn = 1;
+  WriteBackup(s, table, backup);
+  s.state.cursorColumn = 1;
 }
 
 std::string ShowCalendarDeletionRefusal(Session& s) {
@@ -91,11 +90,11 @@ DeletionOutcome DeleteAskedRows(Session& s, WorkTable& table, const DeletionFlow
                       {"The table is available for viewing before deleting.",
                        "You finish viewing with the <Enter> key."});
   DeletionOutcome outcome;
-  st.archiveName = freeArchiveName(s.clock);
+  const std::string backup = freeArchiveName(s.clock);
   // No deletion without its backup.
-  if (WriteBackup(s, table)) {
+  if (WriteBackup(s, table, backup)) {
     if (flow.announceBackup)
-      console.printLine("backup/archive to ==== " + shownText(st.archiveName) + " ====");
+      console.printLine("backup/archive to ==== " + shownText(backup) + " ====");
     console.printLine();
     const int start = flow.readRow(console, "line number to start deletion (line > 1) = ");
     const int end = flow.readRow(console, "line number to end   deletion = ");

@@ -65,9 +65,9 @@ AfterCommand DeleteRowsFromGrid(Session& session, WorkTable& table);
 void ViewBeforeOperation(Session& session, WorkTable& table,
                          const std::vector<std::string>& notice);
 
-/// Writes the table to `archiveName` as the backup that every deletion makes first; false,
-/// after telling the user why, when it could not be written.
-bool WriteBackup(Session& session, WorkTable& table);
+/// Writes the table to the file `name` as the backup that every deletion makes first;
+/// false, after telling the user why, when it could not be written.
+bool WriteBackup(Session& session, WorkTable& table, const std::string& name);
 
 /// Deletes rows `start` to `end` (within the table, `start` > 1) and sets the row count and
 /// the cursor: on `start`, or on the last row when the deletion reached the end. False,

@@ -133,8 +133,7 @@ void writeCut(WorkTableWriter& out, std::string_view item) {
 }  // namespace
 
 SplicedRows spliceColumn(const std::string& source, int columnCount, const ColumnSplice& splice,
-                         WorkTableWriter& out, bool calendar, ProgressLine* progress,
-                         int rowCount) {
+                         WorkTableWriter& out, bool calendar, Progress* progress, int rowCount) {
   SplicedRows result;
   // Sized once: a growing index would hold its old and new storage at once.
   const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/progress_line.h"
+#include "core/progress.h"
 #include "model/calendar_rows.h"
 #include "model/row_index.h"
 #include "model/work_table_items.h"
@@ -33,6 +33,6 @@ struct SplicedRows {
 /// is completed with empty items. `calendar` asks for the calendar rows of the new first
 /// column; `progress`, when given, follows the rows of `rowCount`.
 SplicedRows spliceColumn(const std::string& source, int columnCount, const ColumnSplice& splice,
-                         WorkTableWriter& out, bool calendar, ProgressLine* progress, int rowCount);
+                         WorkTableWriter& out, bool calendar, Progress* progress, int rowCount);
 
 }  // namespace vorkal

@@ -4,7 +4,7 @@
 
 namespace vorkal {
 
-ExportResult ExportCsv(WorkTable& table, const std::string& target, ProgressLine* progress) {
+ExportResult ExportCsv(WorkTable& table, const std::string& target, Progress* progress) {
   ExportResult result;
   AtomicFileWriter out(target);
   // Rows are formatted into one large buffer that goes to the file a block at a time.

@@ -15,7 +15,6 @@ struct ExportResult {
 /// Writes the work table as a table file named `target` (replacing it): every row as its
 /// cells separated by ";", ended by CR LF. On a failure `target` is unchanged.
 /// `progress`, when given, follows the rows.
-ExportResult ExportCsv(WorkTable& table, const std::string& target,
-                       ProgressLine* progress = nullptr);
+ExportResult ExportCsv(WorkTable& table, const std::string& target, Progress* progress = nullptr);
 
 }  // namespace vorkal

@@ -161,7 +161,7 @@ std::string resolveTableFile(const std::string& chosen, int duplicate) {
       std::clamp(duplicate, 0, static_cast<int>(others.size()) - 1))];
 }
 
-LoadResult LoadTableFile(const std::string& tablePath, int codePage, ProgressLine* progress) {
+LoadResult LoadTableFile(const std::string& tablePath, int codePage, Progress* progress) {
   // The old field file, its copy and the old work table are freed while the table loads,
   // instead of by the renames and removals that would drop their last names.
   FileDisposal oldFiles;

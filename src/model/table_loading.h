@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/progress_line.h"
+#include "core/progress.h"
 #include "model/work_table.h"
 
 namespace vorkal {
@@ -30,7 +30,7 @@ struct LoadResult {
 /// byte a character); the result counts the cut fields.
 /// `progress`, when given, follows the reading of the table file in megabytes.
 LoadResult LoadTableFile(const std::string& tablePath, int codePage = 0,
-                         ProgressLine* progress = nullptr);
+                         Progress* progress = nullptr);
 
 /// The file in the current directory that the table name `chosen` stands for. Names that
 /// differ from it only in case are candidates too: `chosen` itself first when it exists,

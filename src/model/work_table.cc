@@ -220,7 +220,7 @@ std::uint64_t WorkTable::rowOffset(int number) {
 }
 
 std::optional<Failure> WorkTable::replaceRows(int first, int count, const std::vector<Row>& rows,
-                                              ProgressLine* progress) {
+                                              Progress* progress) {
   return replaceRows(
       first, count,
       [&rows](WorkTableWriter& out) {
@@ -233,7 +233,7 @@ namespace {
 
 // Copies bytes `from` to `to` of the work table in steps, so that `progress` can follow.
 void copyRowsShowing(WorkTableWriter& out, std::uint64_t from, std::uint64_t to,
-                     std::uint64_t& copied, std::uint64_t total, ProgressLine* progress) {
+                     std::uint64_t& copied, std::uint64_t total, Progress* progress) {
   constexpr std::uint64_t kStep = std::uint64_t{16} << 20;
   while (from < to) {
     const std::uint64_t step = progress ? std::min(kStep, to - from) : to - from;
@@ -249,12 +249,12 @@ void copyRowsShowing(WorkTableWriter& out, std::uint64_t from, std::uint64_t to,
 }  // namespace
 
 std::optional<Failure> WorkTable::replaceRows(int first, int count, const RowWriter& write,
-                                              ProgressLine* progress) {
+                                              Progress* progress) {
   return withRoomForChange([&] { return replaceRowsOnce(first, count, write, progress); });
 }
 
 std::optional<Failure> WorkTable::replaceRowsOnce(int first, int count, const RowWriter& write,
-                                                  ProgressLine* progress) {
+                                                  Progress* progress) {
   if (columnCount_ < 1) return otherFailure("the table has no columns");
   first = std::clamp(first, 1, rowCount_ + 1);
   count = std::clamp(count, 0, rowCount_ + 1 - first);
@@ -330,12 +330,12 @@ std::vector<RowIndex::Checkpoint> WorkTable::checkpointsAfter(RowIndex::Checkpoi
 }
 
 std::optional<Failure> WorkTable::rewriteRows(int newColumnCount, const RowMap& map,
-                                              ProgressLine* progress) {
+                                              Progress* progress) {
   return withRoomForChange([&] { return rewriteRowsOnce(newColumnCount, map, progress); });
 }
 
 std::optional<Failure> WorkTable::rewriteRowsOnce(int newColumnCount, const RowMap& map,
-                                                  ProgressLine* progress) {
+                                                  Progress* progress) {
   if (newColumnCount < 1) return otherFailure("a table needs at least one column");
   WorkTableWriter out = nextVersionWriter(newColumnCount);
   RowIndex index;
@@ -380,20 +380,19 @@ std::optional<Failure> WorkTable::rewriteRowsOnce(int newColumnCount, const RowM
 }
 
 std::optional<Failure> WorkTable::insertColumn(int place, std::string_view name,
-                                               std::string_view filler, ProgressLine* progress) {
+                                               std::string_view filler, Progress* progress) {
   const ColumnSplice splice{std::max(place, 1), true, name, filler};
   return withRoomForChange([&] { return spliceColumnOnce(splice, progress); });
 }
 
-std::optional<Failure> WorkTable::deleteColumn(int column, ProgressLine* progress) {
+std::optional<Failure> WorkTable::deleteColumn(int column, Progress* progress) {
   if (column < 1 || column > columnCount_) return otherFailure("the table has no such column");
   if (columnCount_ == 1) return otherFailure("a table needs at least one column");
   const ColumnSplice splice{column, false, {}, {}};
   return withRoomForChange([&] { return spliceColumnOnce(splice, progress); });
 }
 
-std::optional<Failure> WorkTable::spliceColumnOnce(const ColumnSplice& splice,
-                                                   ProgressLine* progress) {
+std::optional<Failure> WorkTable::spliceColumnOnce(const ColumnSplice& splice, Progress* progress) {
   if (columnCount_ < 1) return otherFailure("the table has no columns");
   const int newColumnCount = columnCount_ + (splice.insert ? 1 : -1);
   // Only a change of the first column changes the calendar rows.

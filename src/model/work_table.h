@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/progress_line.h"
+#include "core/progress.h"
 #include "model/calendar_rows.h"
 #include "model/row_index.h"
 #include "model/unsaved_changes.h"
@@ -111,10 +111,10 @@ class WorkTable {
   /// are parsed: the rows before and after are copied as they are. Returns the failure,
   /// if any. `progress`, when given, follows the copying in megabytes.
   std::optional<Failure> replaceRows(int first, int count, const RowWriter& write,
-                                     ProgressLine* progress = nullptr);
+                                     Progress* progress = nullptr);
   /// The same with the new rows given as cells.
   std::optional<Failure> replaceRows(int first, int count, const std::vector<Row>& rows,
-                                     ProgressLine* progress = nullptr);
+                                     Progress* progress = nullptr);
 
   /// Makes the new version of one row (`number` from 1) as `out`, which has `newColumnCount`
   /// cells when called.
@@ -123,16 +123,16 @@ class WorkTable {
   /// the table's column count. Returns the failure, if any. `progress`,
   /// when given, follows the rows.
   std::optional<Failure> rewriteRows(int newColumnCount, const RowMap& map,
-                                     ProgressLine* progress = nullptr);
+                                     Progress* progress = nullptr);
 
   /// Puts a new column in before column `place` (columnCount() + 1 and beyond append it):
   /// `name` in row 1, `filler` in every other row. The other items are copied as they are,
   /// and the row index and the calendar rows follow from the pass. The failure, if any.
   /// `progress`, when given, follows the rows.
   std::optional<Failure> insertColumn(int place, std::string_view name, std::string_view filler,
-                                      ProgressLine* progress = nullptr);
+                                      Progress* progress = nullptr);
   /// Takes column `column` out of every row the same way; a table keeps at least one column.
-  std::optional<Failure> deleteColumn(int column, ProgressLine* progress = nullptr);
+  std::optional<Failure> deleteColumn(int column, Progress* progress = nullptr);
 
   /// From now on, every change is marked in kChangeMarksFile as unsaved work of the table
   /// `tableName`, before it takes effect; a change whose marks cannot be written fails.
@@ -177,10 +177,9 @@ class WorkTable {
   /// space and there are versions to remove: kept versions never cost a change its room.
   std::optional<Failure> withRoomForChange(const std::function<std::optional<Failure>()>& change);
   std::optional<Failure> replaceRowsOnce(int first, int count, const RowWriter& write,
-                                         ProgressLine* progress);
-  std::optional<Failure> rewriteRowsOnce(int newColumnCount, const RowMap& map,
-                                         ProgressLine* progress);
-  std::optional<Failure> spliceColumnOnce(const ColumnSplice& splice, ProgressLine* progress);
+                                         Progress* progress);
+  std::optional<Failure> rewriteRowsOnce(int newColumnCount, const RowMap& map, Progress* progress);
+  std::optional<Failure> spliceColumnOnce(const ColumnSplice& splice, Progress* progress);
   VersionStep restore(VersionHistory::Side from);
   /// A writer of the next version, under kNextFile.
   WorkTableWriter nextVersionWriter(int columnCount);

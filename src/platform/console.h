@@ -29,14 +29,14 @@ class Console {
   virtual ~Console() = default;
 
   /// Waits for the next key: one character, "\r" for Enter, or character 255 and a scan
-  /// code for a cursor or function key. Throws ProgramEnd{3} when the input has ended.
+  /// code for a cursor or function key. Throws InputEnded when the input has ended.
   virtual std::string readKey() = 0;
   /// readKey() for a screen that is drawn anew after every key: it also returns
   /// keys::kRedraw, without a key, when the terminal was resized or the program continued
   /// after a stop while it waited.
   virtual std::string readFrameKey() { return readKey(); }
   /// Reads one typed line with echo, without its line end; the cursor then stands at the
-  /// start of the next line. Throws ProgramEnd{3} at the end of the input.
+  /// start of the next line. Throws InputEnded at the end of the input.
   std::string readLine();
   /// The console's size in characters and lines.
   virtual ConsoleSize size() const = 0;

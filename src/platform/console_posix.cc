@@ -12,11 +12,11 @@
 #include "platform/code_page.h"
 #include "platform/display_text.h"
 #include "platform/environment.h"
+#include "platform/input_ended.h"
 #include "platform/input_script.h"
 #include "platform/key_decoder.h"
 #include "platform/keys.h"
 #include "platform/line_editor.h"
-#include "platform/program_end.h"
 #include "platform/signals_posix.h"
 
 namespace vorkal {
@@ -173,7 +173,7 @@ bool PosixConsole::readMore(int timeoutMilliseconds) {
   do {
     got = ::read(STDIN_FILENO, chunk, sizeof chunk);
   } while (got < 0 && errno == EINTR);
-  if (got <= 0) throw ProgramEnd{3, "input ended"};
+  if (got <= 0) throw InputEnded{};
   pending_.append(chunk, static_cast<std::size_t>(got));
   return true;
 }

@@ -8,10 +8,10 @@
 #include "platform/control_handler_windows.h"
 #include "platform/display_text.h"
 #include "platform/environment.h"
+#include "platform/input_ended.h"
 #include "platform/input_script.h"
 #include "platform/keys.h"
 #include "platform/line_editor.h"
-#include "platform/program_end.h"
 #include "platform/windows_text_windows.h"
 
 namespace vorkal {
@@ -191,12 +191,12 @@ std::string WindowsConsole::readWindowKey() {
     }
     // Blocks until the window has an input event: key presses, mouse moves, focus changes.
     if (::WaitForSingleObject(window_->input, INFINITE) != WAIT_OBJECT_0) {
-      throw ProgramEnd{3, "input ended"};
+      throw InputEnded{};
     }
     INPUT_RECORD records[16];
     DWORD got = 0;
     if (!::ReadConsoleInputW(window_->input, records, 16, &got)) {
-      throw ProgramEnd{3, "input ended"};
+      throw InputEnded{};
     }
     for (DWORD i = 0; i < got; ++i) {
       if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
@@ -279,7 +279,7 @@ std::string WindowsConsole::readWindowLine() {
     DWORD got = 0;
     if (!::ReadConsoleW(window_->input, chunk, 256, &got, nullptr) || got == 0) {
       window_->enterKeys();
-      throw ProgramEnd{3, "input ended"};
+      throw InputEnded{};
     }
     typed.append(chunk, got);
     const auto end = typed.find_first_of(L"\r\n");

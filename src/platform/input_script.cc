@@ -1,7 +1,7 @@
 #include "platform/input_script.h"
 
+#include "platform/input_ended.h"
 #include "platform/key_decoder.h"
-#include "platform/program_end.h"
 
 namespace vorkal {
 
@@ -14,7 +14,7 @@ bool InputScript::fill() {
 }
 
 void InputScript::inputEnded() {
-  throw ProgramEnd{3, "input ended"};
+  throw InputEnded{};
 }
 
 std::string InputScript::nextKey() {

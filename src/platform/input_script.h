@@ -8,7 +8,7 @@ namespace vorkal {
 /// Keys and typed lines read from a byte stream that is not a terminal (a pipe, a file, or
 /// a test's script): every byte is a key, escape sequences are decoded, and a typed line
 /// runs up to "\n" or "\r" (a "\r\n" pair ends one line). At the end of the stream the
-/// program stops with ProgramEnd{3, "input ended"}.
+/// program stops: InputEnded is thrown.
 class InputScript {
  public:
   /// `refill` appends more bytes to its argument and returns false at the end of input.

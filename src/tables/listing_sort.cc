@@ -5,7 +5,6 @@
 
 #include "core/text.h"
 #include "platform/files.h"
-#include "platform/program_end.h"
 
 namespace vorkal {
 namespace {
@@ -15,10 +14,14 @@ constexpr const char* kMergeResult = "sort_output.txt";
 constexpr Durability kSortFiles = Durability::noFlush;
 constexpr std::size_t kMergeBuffer = 1 << 14;
 
+// Unwinds a sort that cannot finish from the depth of its chunk and merge steps to the
+// sort's entry, which returns false; it never leaves this file.
+struct SortFailed {};
+
 [[noreturn]] void sortFailed(Console& console, const std::optional<Failure>& failure) {
   if (failure) console.printLine(failure->detail);
   console.printLine("sort error");
-  throw ProgramEnd{0, {}};
+  throw SortFailed{};
 }
 
 void failOnError(Console& console, const std::optional<Failure>& failure) {
@@ -221,26 +224,31 @@ bool isChunkFileName(std::string_view name) {
   return name.starts_with("file_03_") && name.ends_with(".txt");
 }
 
-void SortListing(Session& s) {
-  if (s.state.sortInput.empty()) throw ProgramEnd{0, {}};
+bool SortListing(Console& console, const std::string& input, const std::string& output) {
+  if (input.empty()) return false;
   removeOldChunks();
-  SortListingWithoutOldChunks(s);
+  return SortListingWithoutOldChunks(console, input, output);
 }
 
-void SortListingWithoutOldChunks(Session& s) {
-  if (s.state.sortInput.empty()) throw ProgramEnd{0, {}};
-  Console& console = s.console;
-  const long long total = countLines(s.state.sortInput);
-  int chunks = writeChunks(console, s.state.sortInput, total);
-  int width = std::min(kMergeWidth, chunks);
-  for (;;) {
-    mergeChunks(console, width);
-    if (chunks <= width) break;
-    renumberChunks(console, chunks, width);
-    chunks = chunks - width + 1;
-    width = std::min(width, chunks);
+bool SortListingWithoutOldChunks(Console& console, const std::string& input,
+                                 const std::string& output) {
+  if (input.empty()) return false;
+  try {
+    const long long total = countLines(input);
+    int chunks = writeChunks(console, input, total);
+    int width = std::min(kMergeWidth, chunks);
+    for (;;) {
+      mergeChunks(console, width);
+      if (chunks <= width) break;
+      renumberChunks(console, chunks, width);
+      chunks = chunks - width + 1;
+      width = std::min(width, chunks);
+    }
+    failOnError(console, copyFile(kMergeResult, output, kSortFiles));
+  } catch (const SortFailed&) {
+    return false;
   }
-  failOnError(console, copyFile(kMergeResult, s.state.sortOutput, kSortFiles));
+  return true;
 }
 
 }  // namespace vorkal

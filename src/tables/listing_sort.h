@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/session.h"
+#include "platform/console.h"
 
 namespace vorkal {
 
@@ -26,14 +26,15 @@ long long countLines(const std::string& path);
 /// counts as in order).
 bool isInListingOrder(const std::string& path);
 
-/// Sorts the lines of `sortInput`, in lower case, into `sortOutput` through chunk files of
-/// kChunkLines lines, printing one progress line per full chunk. Ends the program when
-/// `sortInput` is empty, and with "sort error" when the merged result is out of order or a
-/// work file cannot be written.
-void SortListing(Session& s);
+/// Sorts the lines of the file `input`, in lower case, into the file `output` through chunk
+/// files of kChunkLines lines, printing one progress line per full chunk. Returns false,
+/// and the program ends, when `input` is empty (no name), and after "sort error" when the
+/// merged result is out of order or a work file cannot be written.
+bool SortListing(Console& console, const std::string& input, const std::string& output);
 /// SortListing for a caller that has removed the chunk files of an earlier sort (those
 /// isChunkFileName tells) already, so that the sort does not read the directory again.
-void SortListingWithoutOldChunks(Session& s);
+bool SortListingWithoutOldChunks(Console& console, const std::string& input,
+                                 const std::string& output);
 /// True for the name of a chunk file of any sort.
 bool isChunkFileName(std::string_view name);
 

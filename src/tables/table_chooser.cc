@@ -19,16 +19,19 @@ constexpr const char* kSortedListing = "f_04.txt";
 constexpr const char* kEntries = "f_05.txt";
 constexpr const char* kAnyKeyToEnd = "any key to continue and end";
 
-[[noreturn]] void endOnAnyKey(Console& console) {
+// The last screen of a chooser that cannot go on: the program ends after a key.
+void anyKeyToEnd(Console& console) {
   console.printLine(kAnyKeyToEnd);
-  EndOnAnyKey(console);
+  console.readKey();
 }
 
 // Without its work files the chooser cannot go on; an old listing must not stand in.
-void endOnWriteFailure(Console& console, const std::optional<Failure>& failure) {
-  if (!failure) return;
+// Returns true when it cannot.
+bool failedToWrite(Console& console, const std::optional<Failure>& failure) {
+  if (!failure) return false;
   console.printLine("table list could not be written: " + failure->detail);
-  endOnAnyKey(console);
+  anyKeyToEnd(console);
+  return true;
 }
 
 // The listing files are made again on every visit of the chooser, so they do not wait for
@@ -61,22 +64,19 @@ std::optional<Failure> writeEntryList(const std::string& extension) {
   return out.commit() ? std::nullopt : out.failure();
 }
 
-// Returns the number of entries.
-int buildEntryList(Session& s) {
-  Console& console = s.console;
-  const std::string& extension = s.state.listExtension;
-  endOnWriteFailure(console, writeRawListing(extension));
+// Returns the number of entries; nullopt when the chooser cannot go on (the program ends).
+std::optional<int> buildEntryList(Console& console, const std::string& extension) {
+  if (failedToWrite(console, writeRawListing(extension))) return std::nullopt;
   if (countLines(kRawListing) == 0) {
     console.printLine(kSeparator);
     console.printLine("There are no *.CSV files in this directory");
     console.printLine();
     console.printLine(kSeparator);
-    endOnAnyKey(console);
+    anyKeyToEnd(console);
+    return std::nullopt;
   }
-  s.state.sortInput = kRawListing;
-  s.state.sortOutput = kSortedListing;
-  SortListingWithoutOldChunks(s);
-  endOnWriteFailure(console, writeEntryList(extension));
+  if (!SortListingWithoutOldChunks(console, kRawListing, kSortedListing)) return std::nullopt;
+  if (failedToWrite(console, writeEntryList(extension))) return std::nullopt;
   return static_cast<int>(countLines(kEntries));
 }
 
@@ -123,24 +123,25 @@ Entry entryAt(int wanted) {
   return {};
 }
 
-// Returns true when an entry was chosen.
-bool selectEntry(Session& s, int count) {
-  Console& console = s.console;
+// Returns true when an entry was chosen, into `choice`.
+bool selectEntry(Console& console, int count, TableChoice& choice) {
   console.printLine(kSeparator);
   const int number = promptNumber(console, "selected table/file number = ");
   console.printLine(kSeparator);
   if (number < 1 || number > count) return false;
   const Entry entry = entryAt(number);
-  s.state.chosenTable = entry.name;
+  choice.table = entry.name;
   // Names that differ only in case are listed alike; each entry still opens its own file.
-  s.state.chosenFile = resolveTableFile(entry.name, entry.duplicate);
+  choice.file = resolveTableFile(entry.name, entry.duplicate);
   return true;
 }
 
-// The chooser's menu works on the session and the count of listed entries.
+// The chooser's menu works on the session and the count of listed entries; it leaves with
+// `choice`.
 struct ChooserMenu {
   Session& s;
   int count;
+  TableChoice choice;
 };
 
 const std::array<MenuEntry<ChooserMenu>, 4> kChooserMenu{{
@@ -157,12 +158,12 @@ const std::array<MenuEntry<ChooserMenu>, 4> kChooserMenu{{
      }},
     {"3", "<3> table/file selection",
      [](ChooserMenu& menu) {
-       return selectEntry(menu.s, menu.count) ? MenuResult::leave : MenuResult::reprint;
+       return selectEntry(menu.s.console, menu.count, menu.choice) ? MenuResult::leave
+                                                                   : MenuResult::reprint;
      }},
     {"8", "<8> exit",
      [](ChooserMenu& menu) {
-       menu.s.state.chosenTable.clear();
-       menu.s.state.chosenFile.clear();
+       menu.choice = {};
        menu.s.console.clearScreen();
        return MenuResult::leave;
      }},
@@ -185,18 +186,31 @@ std::string entryLine(int number, std::string_view entry) {
          shownText(entry);
 }
 
-void ChooseTable(Session& s) {
+namespace {
+
+TableChoice ending() {
+  TableChoice choice;
+  choice.end = true;
+  return choice;
+}
+
+}  // namespace
+
+TableChoice ChooseTable(Session& s, const std::string& extension) {
   Console& console = s.console;
-  const int count = buildEntryList(s);
-  if (count == 0) {
+  const std::optional<int> count = buildEntryList(console, extension);
+  if (!count) return ending();
+  if (*count == 0) {
     console.printLine(kSeparator);
-    console.printLine("in this directory no *." + s.state.listExtension + " files");
-    endOnAnyKey(console);
+    console.printLine("in this directory no *." + extension + " files");
+    anyKeyToEnd(console);
+    return ending();
   }
-  ChooserMenu menu{s, count};
+  ChooserMenu menu{s, *count, {}};
   const std::vector<std::string> lines = menuLabels(kChooserMenu, {kSeparator});
   KeyMenuLoop(console, lines,
               [&menu](const std::string& key) { return runMenuEntry(kChooserMenu, key, menu); });
+  return menu.choice;
 }
 
 std::vector<MenuKey> chooserMenuKeys() {

@@ -9,10 +9,16 @@
 
 namespace vorkal {
 
-/// Lets the user pick a table file of the working directory (listing, step listing,
-/// selection by number). Sets `chosenTable`, empty when the user leaves with "8"; ends the
-/// program when there is no table to choose.
-void ChooseTable(Session& session);
+/// What the table chooser returns.
+struct TableChoice {
+  bool end = false;   ///< the chooser could not go on (no table, no work file): the program ends
+  std::string table;  ///< the entry chosen; empty when the user left with "8"
+  std::string file;   ///< the file `table` opens, its case kept
+};
+
+/// Lets the user pick a file of the working directory whose name ends in "." + `extension`
+/// (listing, step listing, selection by number).
+TableChoice ChooseTable(Session& session, const std::string& extension);
 /// The chooser menu's keys and labels, from its table.
 std::vector<MenuKey> chooserMenuKeys();
 

@@ -16,6 +16,7 @@
 #include "editing/edit_loop.h"
 #include "editing/save_table.h"
 #include "support/flow_fixture.h"
+#include "support/followed_flow.h"
 #include "tables/new_table.h"
 #include "tables/table_chooser.h"
 
@@ -76,10 +77,7 @@ std::vector<Menu> menus() {
           [](FlowFixture& f) { EXPECT_FALSE(f.transcript().contains("Active code page")); }}}}},
       {"table chooser",
        chooserMenuKeys(),
-       [](FlowFixture&, Session& s) {
-         s.state.listExtension = "csv";
-         ChooseTable(s);
-       },
+       [](FlowFixture&, Session& s) { s.state.chosenTable = ChooseTable(s, "csv").table; },
        {{"1", {"1 8", "        1  plan.csv"}},
         {"2", {"2 x 8", "<3> print all remaining"}},
         {"3",
@@ -109,7 +107,7 @@ std::vector<Menu> menus() {
         {"9", {"2 9 x 8 1", "save to (*.csv, *.htm) =========="}}}},
       {"table structure",
        tableStructureKeys(),
-       [](FlowFixture& f, Session& s) { TableStructureMenu(s, f.workTable()); },
+       [](FlowFixture& f, Session& s) { testing::followed<TableStructureMenu>(s, f.workTable()); },
        {{"1", {"1 8", "column names list"}},
         {"2", {"2 8 8", "editing column names"}},
         {"3",

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/program_end.h"
 #include "support/key_script.h"
 #include "support/program_end_of.h"
 #include "support/scripted_console.h"
@@ -46,28 +45,22 @@ TEST(KeyMenuLoop, Prompts) {
             "line? as typed \n");
 }
 
-TEST(KeyMenuLoop, EndingScreens) {
+TEST(KeyMenuLoop, ContinueToEndWaitsForOne) {
   const struct {
     const char* name;
-    bool continueAndEnd;
     std::string script;
-    int exitCode;
-    std::string printed;
+    bool returned;  // false: the input ran out first
   } cases[] = {
-      {"1 ends", true, "1", 0, "<1> = continue and end\n"},
-      {"other keys are ignored", true, "2 <enter> <down> 1", 0, "<1> = continue and end\n"},
-      {"only 1 ends", true, "2 <enter>", 3, "<1> = continue and end\n"},
-      {"any key ends", false, "<pgdn>", 0, ""},
-      {"Enter ends", false, "<enter>", 0, ""},
+      {"1 goes on", "1", true},
+      {"other keys are ignored", "2 <enter> <down> 1", true},
+      {"only 1 goes on", "2 <enter>", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedConsole console(keys(c.script));
-    const auto end = testing::programEndOf(
-        [&] { c.continueAndEnd ? ContinueAndEnd(console) : EndOnAnyKey(console); });
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->exitCode, c.exitCode);
-    EXPECT_EQ(console.transcript(), c.printed);
+    const auto end = testing::programEndOf([&] { ContinueToEnd(console); });
+    EXPECT_EQ(!end, c.returned);
+    EXPECT_EQ(console.transcript(), "<1> = continue and end\n");
   }
 }
 

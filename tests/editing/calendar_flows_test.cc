@@ -5,6 +5,7 @@
 #include "editing/edit_loop.h"
 #include "platform/files.h"
 #include "support/flow_fixture.h"
+#include "support/followed_flow.h"
 
 namespace vorkal {
 namespace {
@@ -26,7 +27,7 @@ std::vector<Row> plainTable(int rows, int columns) {
 Session& create(FlowFixture& fixture, const std::string& script, std::vector<Row> rows) {
   fixture.openTable(rows);
   Session& s = fixture.start(keys(script));
-  CreateCalendar(s, fixture.workTable());
+  testing::followed<CreateCalendar>(s, fixture.workTable());
   return s;
 }
 
@@ -94,12 +95,12 @@ class DeleteCalendarRowsTest : public ::testing::Test {
     fixture.openTable(plainTable(10, 3));
     if (withCalendar) {
       Session& s = fixture.start(keys("2024<enter> 9"));
-      CreateCalendar(s, fixture.workTable());
+      testing::followed<CreateCalendar>(s, fixture.workTable());
       fixture.carry();
     }
     fixture.state.savedRow = 2;
     Session& s = fixture.start(keys("x <enter> " + range + " x 9"));
-    DeleteCalendarRows(s, fixture.workTable());
+    testing::followed<DeleteCalendarRows>(s, fixture.workTable());
     return s;
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/flow_fixture.h"
+#include "support/followed_flow.h"
 
 namespace vorkal {
 namespace {
@@ -20,7 +21,7 @@ Session& runMenu(FlowFixture& fixture, const std::string& script,
                  std::vector<Row> rows = smallTable()) {
   fixture.openTable(rows);
   Session& s = fixture.start(keys(script));
-  TableStructureMenu(s, fixture.workTable());
+  testing::followed<TableStructureMenu>(s, fixture.workTable());
   return s;
 }
 

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editing/calendar_flows.h"
 #include "grid/grid_browser.h"
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
+#include "support/followed_flow.h"
 
 namespace vorkal {
 namespace {
@@ -108,7 +111,7 @@ TEST(InsertRows, PlacesEmptyRowsUnderTheNamedRowOrChangesNothing) {
     FlowFixture fixture;
     fixture.openTable(c.table);
     Session& s = fixture.start(keys(viewThenAnswer(c.answers)));
-    InsertRows(s, fixture.workTable());
+    testing::followed<InsertRows>(s, fixture.workTable());
     EXPECT_EQ(firstCells(readWorkTable(2)), c.firstCells);
     EXPECT_EQ(s.state.savedRow, c.savedRow);
     if (c.cursorRow == kNoGrid) continue;
@@ -132,7 +135,7 @@ TEST(InsertRows, AHugeCountStopsAtTheFullDiskAndChangesNothing) {
   Session& s = fixture.start(keys(viewThenAnswer("1<enter> 1000000<enter> x")));
   {
     const testing::FileSizeLimit fullDisk(1 << 20);
-    InsertRows(s, fixture.workTable());
+    testing::followed<InsertRows>(s, fixture.workTable());
   }
   EXPECT_EQ(fileText("wrk_01.txt"), before);
   EXPECT_TRUE(fixture.transcript().contains("The file could not be written"));
@@ -165,7 +168,7 @@ TEST(InsertRows, ACountBeyondTheFreeSpaceIsRefusedBeforeWriting) {
   ASSERT_TRUE(free);
   if (*free / 2000 > 2'000'000'000u) GTEST_SKIP() << "the disk has room for the rows";
   Session& s = fixture.start(keys(viewThenAnswer("1<enter> 99999999999<enter> x")));
-  InsertRows(s, fixture.workTable());
+  testing::followed<InsertRows>(s, fixture.workTable());
   EXPECT_EQ(fileText("wrk_01.txt"), before);
   EXPECT_TRUE(fixture.transcript().contains(" rows do not fit on the disk: at most "));
   EXPECT_TRUE(fixture.transcript().contains("Nothing was changed."));
@@ -190,11 +193,10 @@ TEST(DeleteRows, DeletesTheRangeAfterABackup) {
     FlowFixture fixture;
     fixture.openTable(numberedTable(10));
     Session& s = fixture.start(keys(viewThenAnswer(c.answers)));
-    DeleteRows(s, fixture.workTable());
+    testing::followed<DeleteRows>(s, fixture.workTable());
     EXPECT_EQ(firstCells(readWorkTable(2)), c.left);
     EXPECT_EQ(s.state.rowCount, static_cast<int>(c.left.size()));
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
-    EXPECT_EQ(s.state.archiveName, "f_2024_03_15_09_05_07.csv");
     EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv").substr(0, 18), "Name;Note\r\nr2;\r\nr3");
     EXPECT_TRUE(
         fixture.transcript().contains("backup/archive to ==== f_2024_03_15_09_05_07.csv ===="));
@@ -207,14 +209,14 @@ TEST(DeleteRows, DeletesTheRangeAfterABackup) {
 struct Deletion {
   const char* name;
   std::string (*script)(const std::string& answers);
-  void (*run)(Session& s, WorkTable& table);
+  std::function<void(Session& s, WorkTable& table)> run;
   bool announcesBackup;
 };
 const Deletion kDeletions[] = {
     {"grid d", [](const std::string& answers) { return "d x <enter> " + answers + " 9"; },
      [](Session& s, WorkTable& table) { GridBrowser(s, table); }, true},
-    {"edit menu", viewThenAnswer, DeleteRows, true},
-    {"calendar rows", viewThenAnswer, DeleteCalendarRows, false},
+    {"edit menu", viewThenAnswer, testing::followed<DeleteRows>, true},
+    {"calendar rows", viewThenAnswer, testing::followed<DeleteCalendarRows>, false},
 };
 
 // Bad ranges cancel every deletion silently, after the backup.
@@ -272,7 +274,7 @@ TEST(DeleteRows, CalendarDateAndMarkerRowsAreRefused) {
     FlowFixture fixture;
     fixture.openTable(tableWithCalendar());
     Session& s = fixture.start(keys(viewThenAnswer(c.answers) + " x"));
-    DeleteRows(s, fixture.workTable());
+    testing::followed<DeleteRows>(s, fixture.workTable());
     const bool shown = static_cast<bool>(
         fixture.transcript().contains("The area of deleted records is inside the calendar!"));
     EXPECT_EQ(shown, c.refused);

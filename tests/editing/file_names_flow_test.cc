@@ -43,11 +43,15 @@ class FileNamesFlowTest : public ::testing::Test {
   FlowFixture fixture;  // takes the process back to where it was at its end
 };
 
+// The chooser of *.csv tables, its choice kept as the main menu keeps it for the loading.
+void chooseCsvTable(Session& s) {
+  s.state.chosenTable = ChooseTable(s, "csv").table;
+}
+
 TEST_F(FileNamesFlowTest, ATableIsListedChosenEditedSavedAndCopiedUnderATypedName) {
   ASSERT_FALSE(writeFileAtomically(kCasa, "Name;Note\r\n\xE8\x61j;old\r\n"));
   Session& choosing = fixture.start("131\n");
-  choosing.state.listExtension = "csv";
-  ASSERT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+  ASSERT_EQ(fixture.run(chooseCsvTable), FlowFixture::kReturned);
   EXPECT_NE(shownSoFar().find("        1  " + kCasaIn1250 + "\n"), std::string::npos)
       << shownSoFar();
   EXPECT_EQ(choosing.state.chosenTable, kCasa);
@@ -78,8 +82,7 @@ TEST_F(FileNamesFlowTest, ANameTheCodePageCannotShowIsListedWithMarksAndOpensIts
   ASSERT_FALSE(writeFileAtomically(japan, "A\r\nb\r\n"));
   ASSERT_FALSE(writeFileAtomically("zz.csv", "A\r\nb\r\n"));
   Session& s = fixture.start("132\n");
-  s.state.listExtension = "csv";
-  ASSERT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+  ASSERT_EQ(fixture.run(chooseCsvTable), FlowFixture::kReturned);
   EXPECT_NE(shownSoFar().find("        2  ??.csv\n"), std::string::npos) << shownSoFar();
   EXPECT_EQ(s.state.chosenTable, japan);
 }

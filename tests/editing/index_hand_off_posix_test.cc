@@ -21,6 +21,14 @@ using testing::FlowFixture;
 using testing::programEndOf;
 using testing::writeFile;
 
+// How the hand-off ends the program, as the program's top ends it when the hand-off says
+// so; nullopt when it returned to the save/copy menu.
+std::optional<ProgramEnd> handOffEnd(Session& s, int columnCount) {
+  return programEndOf([&] {
+    if (IndexHandOff(s, columnCount)) throw ProgramEnd{0, {}};
+  });
+}
+
 void writeProgram(const std::string& name, const std::string& script) {
   writeFile(name, script);
   fs::permissions(name, fs::perms::owner_all);
@@ -45,7 +53,7 @@ TEST(IndexHandOff, StartsTheCompanionDetachedInItsDirectory) {
   testing::ScriptedConsole console("k");
   Session s{fixture.state, console, processes, fixture.clock, "www.test"};
   const std::string here = currentDirectory();
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  ASSERT_TRUE(handOffEnd(s, 1));
   for (int waited = 0; !fileExists("wordmill/started.txt") && waited < 200; ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -68,7 +76,7 @@ TEST(IndexHandOff, RefusesAnInputDirectoryThatIsALinkAndRemovesOnlyItsOwnPages) 
     if (std::string(linked) != "wordmill") fs::create_directories("wordmill");
     fs::create_directory_symlink(fs::absolute("elsewhere"), linked);
     Session& s = fixture.start("k k");
-    programEndOf([&] { IndexHandOff(s, 1); });
+    handOffEnd(s, 1);
     EXPECT_EQ(sortedFiles("elsewhere"), (std::vector<std::string>{"f_00002.htm", "notes.txt"}));
     EXPECT_EQ(testing::fileText("elsewhere/f_00002.htm"), "not the hand-off's");
     EXPECT_TRUE(fixture.transcript().contains("is a link, which is not followed"));
@@ -81,7 +89,7 @@ TEST(IndexHandOff, RefusesAnInputDirectoryThatIsALinkAndRemovesOnlyItsOwnPages) 
     writeFile(std::string("wordmill/htm_in/") + name, "x");
   }
   Session& s = fixture.start("k");
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  ASSERT_TRUE(handOffEnd(s, 1));
   awaitBackgroundRemoval();
   EXPECT_EQ(sortedFiles("wordmill/htm_in"),
             (std::vector<std::string>{"f_00002.htm", "f_0000x.htm", "f_1.htm", "readme.txt"}));
@@ -129,7 +137,7 @@ TEST(IndexHandOff, TheCompanionsLogIsNeverWrittenThroughALink) {
   PosixProcesses processes;
   testing::ScriptedConsole console("k");
   Session s{fixture.state, console, processes, fixture.clock, "www.test"};
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  ASSERT_TRUE(handOffEnd(s, 1));
   for (int waited = 0; !fileExists("wordmill/done.txt") && waited < 200; ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -147,7 +155,7 @@ TEST(IndexHandOff, ThePageBesideTheTableIsASecondNameOfItsInputPage) {
   PosixProcesses processes;
   testing::ScriptedConsole console("k");
   Session s{fixture.state, console, processes, fixture.clock, "www.test"};
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+  ASSERT_TRUE(handOffEnd(s, 2));
   for (const char* page : {"f_00002.htm", "f_00003.htm"}) {
     EXPECT_TRUE(fs::equivalent(page, std::string("wordmill/htm_in/") + page)) << page;
   }

@@ -23,6 +23,14 @@ using testing::FlowFixture;
 using testing::programEndOf;
 using testing::writeFile;
 
+// How the hand-off ends the program, as the program's top ends it when the hand-off says
+// so; nullopt when it returned to the save/copy menu.
+std::optional<ProgramEnd> handOffEnd(Session& s, int columnCount) {
+  return programEndOf([&] {
+    if (IndexHandOff(s, columnCount)) throw ProgramEnd{0, {}};
+  });
+}
+
 const std::string kRowRule(57, '-');
 
 // A program file: `name` and the system's program ending.
@@ -114,7 +122,7 @@ TEST(IndexHandOff, LeavesTheSameFilesWithTheSameBytes) {
     FlowFixture fixture;
     fixture.openTable(*table);
     Session& s = fixture.start("k");
-    ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+    ASSERT_TRUE(handOffEnd(s, 2));
     const auto files = handOffFiles();
     EXPECT_EQ(files, *expected);
   }
@@ -130,7 +138,7 @@ TEST(IndexHandOff, RemovesThePagesOfTheHandOffBefore) {
   writeFile("f_00002.htm", "old beside");
   writeFile("f_00009.htm", "old beside, no such row now");
   Session& s = fixture.start("k");
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  ASSERT_TRUE(handOffEnd(s, 1));
   awaitBackgroundRemoval();
   EXPECT_EQ(sortedFiles("wordmill/htm_in"),
             (std::vector<std::string>{"f_00002.htm", "f_00003.htm"}));
@@ -169,7 +177,7 @@ TEST(IndexHandOff, GivesEveryRowAPageAndStartsTheLastIndexProgram) {
   Session& s = fixture.start("k");
   s.state.siteAddress = "https://shop";
 
-  const auto end = programEndOf([&] { IndexHandOff(s, 2); });
+  const auto end = handOffEnd(s, 2);
   ASSERT_TRUE(end);
   EXPECT_EQ(end->exitCode, 0);
   const std::vector<std::string> pages{"f_00002.htm", "f_00003.htm", "f_00004.htm", "f_00005.htm"};
@@ -208,7 +216,7 @@ TEST(IndexHandOff, GivesTheCalendarOnePageNamedAfterTheLastRow) {
                      {"   ", "  "},
                      {"2024.01.02  ", "Tue"}});
   Session& s = fixture.start("k");
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 2); }));
+  ASSERT_TRUE(handOffEnd(s, 2));
   EXPECT_EQ(sortedFiles("wordmill/htm_in"),
             (std::vector<std::string>{"f_00002.htm", "f_00003.htm", "f_00004.htm", "f_00010.htm"}));
   const std::string dashes(28, '-');
@@ -247,7 +255,7 @@ TEST(IndexHandOff, AWordIndexProgramWithoutTheExecuteBitIsNamed) {
   std::filesystem::permissions(
       "wordmill_index", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   Session& s = fixture.start("k");
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  ASSERT_TRUE(handOffEnd(s, 1));
   EXPECT_TRUE(fixture.transcript().contains(
       "The word-index program was not started: wordmill_index is not executable (it lacks the "
       "execute permission)"));
@@ -257,7 +265,7 @@ TEST(IndexHandOff, PagesAreUtf8) {
   FlowFixture fixture;
   fixture.openTable({{"N"}, {"\xC6"}});  // code page 1250: "Ć"
   Session& s = fixture.start("k");
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  ASSERT_TRUE(handOffEnd(s, 1));
   EXPECT_NE(fileText("f_00002.htm").find("\r\n\xC4\x86\r\n"), std::string::npos);
 }
 
@@ -266,7 +274,7 @@ TEST(IndexHandOff, ALongCellReachesItsPageWholeThoughUtf8MakesItLonger) {
   // 3,000 bytes in code page 1250, 6,000 in UTF-8: more than a stored item may hold.
   fixture.openTable({{"N"}, {std::string(3000, '\xC6')}});
   Session& s = fixture.start("k");
-  ASSERT_TRUE(programEndOf([&] { IndexHandOff(s, 1); }));
+  ASSERT_TRUE(handOffEnd(s, 1));
   std::string wholeCell;
   for (int i = 0; i < 3000; ++i) wholeCell += "\xC4\x86";
   EXPECT_NE(fileText("f_00002.htm").find("\r\n" + wholeCell + "\r\n"), std::string::npos);

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "support/file_size_limit.h"
 #include "support/flow_fixture.h"
+#include "support/followed_flow.h"
 #include "support/program_end_of.h"
 
 namespace vorkal {
@@ -40,8 +41,7 @@ TEST_F(SaveTableTest, WritesTheStampedTableAndPageAndCountsTheLines) {
   EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), "Name;Sum\r\na;1\r\nb;2\r\n");
   EXPECT_TRUE(fileExists(std::string("f_") + kStamp + ".htm"));
   EXPECT_TRUE(fileExists(std::string("htm_out/f_") + kStamp + ".htm"));
-  EXPECT_EQ(s.state.archiveName, std::string("f_") + kStamp + ".csv");
-  EXPECT_EQ(s.state.tableName, s.state.archiveName);
+  EXPECT_EQ(s.state.tableName, std::string("f_") + kStamp + ".csv");
   EXPECT_EQ(s.state.editMode, EditMode::browse);
   EXPECT_NE(fixture.console->transcript().find(
                 std::string("\nsave to (*.csv, *.htm) ========== f_") + kStamp +
@@ -69,13 +69,12 @@ TEST_F(SaveTableTest, ASaveInTheSecondOfABackupKeepsTheBackup) {
   const std::string original = "Name;Sum\r\na;1\r\nb;2\r\n";
   // The deletion of row 2 (its view ended by Enter, the grid after it by "9"), then the save.
   Session& s = load(original, testing::keys("x <enter> 2<enter> 2<enter> 9") + kSaveAndContinue);
-  DeleteRows(s, table());
+  testing::followed<DeleteRows>(s, table());
   SaveTable(s, table());
   EXPECT_EQ(fileText(std::string("f_") + kStamp + ".csv"), original);
   EXPECT_FALSE(fileExists(std::string("f_") + kStamp + ".htm"));
   EXPECT_EQ(fileText("f_2024_03_15_09_05_08.csv"), "Name;Sum\r\nb;2\r\n");
   EXPECT_TRUE(fileExists("f_2024_03_15_09_05_08.htm"));
-  EXPECT_EQ(s.state.archiveName, "f_2024_03_15_09_05_08.csv");
 }
 
 TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
@@ -104,7 +103,6 @@ TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
     Session& s = load("A;B\r\n1;2\r\n", "k2" + c.typed + "\nk8\r");
     SaveTable(s, table());
     EXPECT_EQ(fileText(c.file), "A;B\r\n1;2\r\n");
-    EXPECT_EQ(s.state.archiveName, c.file);
     const std::string& out = fixture.console->transcript();
     EXPECT_NE(out.find("new table name (without .csv extension) into which we copy = ? "),
               std::string::npos);
@@ -121,9 +119,9 @@ TEST_F(SaveTableTest, CopiesUnderATypedNameOrNonameWhenTheNameCannotBeAFile) {
 TEST_F(SaveTableTest, ExitMenuEndsOnNineAndLeavesTheMenuWorkingOnOtherKeys) {
   // "8", then "x" (stays, the menu is not printed again), "2" still copies, then "8" "9".
   Session& s = load("A\r\nb\r\n", "k8x2\nk89");
-  const auto end = programEndOf([&] { SaveTable(s, table()); });
-  ASSERT_TRUE(end);
-  EXPECT_EQ(end->exitCode, 0);
+  FlowOutcome next;
+  ASSERT_FALSE(programEndOf([&] { next = SaveTable(s, table()); }));
+  EXPECT_EQ(next.to, FlowOutcome::To::end);
   EXPECT_EQ(s.state.editMode, EditMode::browse);
   const std::string& out = fixture.console->transcript();
   EXPECT_TRUE(fileExists(std::string("noname_") + kStamp + ".csv"));

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "grid/grid_layout.h"
-#include "platform/program_end.h"
+#include "platform/input_ended.h"
 #include "support/flow_fixture.h"
 
 namespace vorkal {
@@ -162,7 +162,7 @@ TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
     fixture.state.editMode = mode;
     Session& s = browse("3 9");
     EXPECT_EQ(s.state.editMode, mode);            // left set for the caller
-    EXPECT_THROW(browse("<enter>"), ProgramEnd);  // Enter alone never ends it
+    EXPECT_THROW(browse("<enter>"), InputEnded);  // Enter alone never ends it
   }
 }
 

@@ -159,7 +159,6 @@ TEST_F(RowDeletionTest, TheNestedViewingStartsOnTheSavedRowAndLeavesItsColumn) {
 
 TEST_F(RowDeletionTest, BackupWritesTheTableAfterItsWait) {
   Session& s = browse(3, 3, "1 b x 9");
-  EXPECT_EQ(s.state.archiveName, kBackup);
   EXPECT_EQ(s.state.cursorColumn, 1);
   EXPECT_TRUE(fixture.transcript().contains(std::string("backup/archive to ==== ") + kBackup +
                                             " ====\n\n<...> any key to continue\n"));

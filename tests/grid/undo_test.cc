@@ -11,6 +11,7 @@
 #include "model/version_history.h"
 #include "platform/files.h"
 #include "support/flow_fixture.h"
+#include "support/followed_flow.h"
 
 namespace vorkal {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedone) {
        3},
       {"row insertion",
        kPlain,
-       InsertRows,
+       testing::followed<InsertRows>,
        "x <enter> 2<enter> 2<enter> 9",
        1,
        {{"Name", "Note"}, {"a", "1"}, {"", ""}, {"", ""}, {"b", "2"}, {"c", "3"}, {"d", "4"}},
@@ -161,7 +162,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedone) {
        3},
       {"row deletion",
        kPlain,
-       DeleteRows,
+       testing::followed<DeleteRows>,
        "x <enter> 2<enter> 2<enter> 9",
        1,
        {{"Name", "Note"}, {"b", "2"}, {"c", "3"}, {"d", "4"}},
@@ -169,7 +170,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedone) {
        2},
       {"column insertion",
        kPlain,
-       TableStructureMenu,
+       testing::followed<TableStructureMenu>,
        "3 x <enter> 2<enter> New<enter> 9 8",
        1,
        {{"Name", "New", "Note"},
@@ -181,7 +182,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedone) {
        1},
       {"column deletion",
        kPlain,
-       TableStructureMenu,
+       testing::followed<TableStructureMenu>,
        "4 x <enter> 1<enter> 9",
        1,
        {{"Note"}, {"1"}, {"2"}, {"3"}, {"4"}},
@@ -189,7 +190,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedone) {
        1},
       {"column renaming",
        kPlain,
-       TableStructureMenu,
+       testing::followed<TableStructureMenu>,
        "2 x 3 Title<enter> 8 8",
        1,
        {{"Name", "Title"}, {"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}},
@@ -197,7 +198,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedone) {
        1},
       {"calendar-row deletion",
        kWithCalendar,
-       DeleteCalendarRows,
+       testing::followed<DeleteCalendarRows>,
        "x <enter> 7<enter> 7<enter> 9",
        1,
        {kWithCalendar[0], kWithCalendar[1], kWithCalendar[2], kWithCalendar[3], kWithCalendar[4],
@@ -234,7 +235,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedone) {
 TEST_F(UndoTest, CalendarCreationIsUndoneAndRedone) {
   fixture.openTable(kPlain);
   const std::string before = fileText(WorkTable::kFile);
-  run(CreateCalendar, "2024<enter> 9");
+  run(testing::followed<CreateCalendar>, "2024<enter> 9");
   const std::string after = fileText(WorkTable::kFile);
   ASSERT_GT(fixture.state.rowCount, 300);
 

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include "support/program_end_of.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/input_ended.h"
 #include "platform/keys.h"
-#include "platform/program_end.h"
 
 namespace vorkal {
 namespace {
@@ -109,10 +108,7 @@ TEST(PosixConsole, ExtendedKeysArriveAsTwoCharacterKeys) {
   EXPECT_EQ(console.readKey(), keys::extended(keys::kDown));
   EXPECT_EQ(console.readKey(), "q");
   EXPECT_EQ(console.readKey(), "\r");
-  const auto end = testing::programEndOf([&] { console.readKey(); });
-  ASSERT_TRUE(end) << "the input did not end";
-  EXPECT_EQ(end->exitCode, 3);
-  EXPECT_EQ(end->message, "input ended");
+  EXPECT_THROW(console.readKey(), InputEnded) << "the input did not end";
 }
 
 TEST(PosixConsole, OutputIsSentBeforeEveryRead) {

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/program_end_of.h"
-
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "platform/input_ended.h"
 #include "platform/keys.h"
-#include "platform/program_end.h"
 
 namespace vorkal {
 namespace {
@@ -26,10 +24,8 @@ InputScript chunkedScript(std::vector<std::string> chunks) {
 }
 
 void expectInputEnded(InputScript& script, bool asLine) {
-  const auto end = testing::programEndOf([&] { asLine ? script.nextLine() : script.nextKey(); });
-  ASSERT_TRUE(end) << "the script did not end";
-  EXPECT_EQ(end->exitCode, 3);
-  EXPECT_EQ(end->message, "input ended");
+  EXPECT_THROW(asLine ? script.nextLine() : script.nextKey(), InputEnded)
+      << "the script did not end";
 }
 
 TEST(InputScript, KeysThenATypedLine) {

@@ -1,8 +1,8 @@
 #include "support/fakes.h"
 
+#include "app/program_end.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
-#include "platform/program_end.h"
 
 namespace vorkal::testing {
 

@@ -12,7 +12,7 @@ namespace vorkal::testing {
 /// terminal sends (write it with keys(); every byte is a key, escape sequences decode to
 /// extended keys, typed lines end at CR or LF), and everything printed goes into a
 /// transcript (read it with Transcript), a clear screen as Transcript::kClear. When the
-/// script runs out, ProgramEnd{3} is thrown, as with piped input.
+/// script runs out, InputEnded is thrown, as with piped input.
 class ScriptedConsole : public Console {
  public:
   explicit ScriptedConsole(std::string script, ConsoleSize size = {80, 25});

@@ -22,9 +22,7 @@ std::vector<std::string> sortLines(FlowFixture& fixture, const std::vector<std::
   for (const auto& line : lines) text += line + "\r\n";
   testing::writeFile("in.txt", text);
   Session& s = fixture.start("");
-  s.state.sortInput = "in.txt";
-  s.state.sortOutput = "out.txt";
-  SortListing(s);
+  EXPECT_TRUE(SortListing(s.console, "in.txt", "out.txt"));
   return readLines("out.txt");
 }
 
@@ -138,8 +136,8 @@ TEST(ListingSort, ReplacesEarlierOutput) {
 
 TEST(ListingSort, EmptyInputNameEndsTheProgramSilently) {
   FlowFixture fixture;
-  fixture.start("").state.sortOutput = "out.txt";
-  EXPECT_EQ(fixture.run(SortListing), 0) << "the sort went on without an input";
+  Session& s = fixture.start("");
+  EXPECT_FALSE(SortListing(s.console, "", "out.txt")) << "the sort went on without an input";
   EXPECT_EQ(fixture.transcript().text(), "");
   EXPECT_FALSE(fileExists("out.txt"));
 }

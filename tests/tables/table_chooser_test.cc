@@ -28,9 +28,18 @@ const std::string kClear(testing::Transcript::kClear);
 Session& startChooser(FlowFixture& fixture, const std::vector<std::string>& files,
                       const std::string& script) {
   for (const auto& file : files) testing::writeFile(file, "Name\r\n \r\n");
-  Session& s = fixture.start(keys(script));
-  s.state.listExtension = "csv";
-  return s;
+  return fixture.start(keys(script));
+}
+
+// Runs the chooser of *.`extension` files in the fixture's session, the choice into
+// `choice`; returns as FlowFixture::run does, and 0 when the chooser ends the program.
+int runChooser(FlowFixture& fixture, TableChoice& choice, const std::string& extension = "csv") {
+  bool ended = false;
+  const int code = fixture.run([&](Session& s) {
+    choice = ChooseTable(s, extension);
+    ended = choice.end;
+  });
+  return ended ? 0 : code;
 }
 
 std::vector<std::string> fiveTables() {
@@ -72,15 +81,15 @@ TEST(TableChooser, EntryNumbersEndInColumnNine) {
 }
 
 TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {
+  TableChoice choice;
   FlowFixture fixture;
-  Session& s = startChooser(fixture, {"Plan.CSV", "agenda.csv", "notes.txt", "archive.csv.bak"},
-                            "1 3 2<enter>");
+  startChooser(fixture, {"Plan.CSV", "agenda.csv", "notes.txt", "archive.csv.bak"}, "1 3 2<enter>");
   ASSERT_TRUE(makeDirectory("old.csv"));
 
-  EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+  EXPECT_EQ(runChooser(fixture, choice), FlowFixture::kReturned);
 
-  EXPECT_EQ(s.state.chosenTable, "plan.csv");
-  EXPECT_EQ(s.state.chosenFile, "Plan.CSV");
+  EXPECT_EQ(choice.table, "plan.csv");
+  EXPECT_EQ(choice.file, "Plan.CSV");
   EXPECT_EQ(fixture.transcript().text(), kMenu +
                                              "        1  agenda.csv\n"
                                              "        2  plan.csv\n" +
@@ -98,6 +107,7 @@ TEST(TableChooser, ListsTablesSortedInLowerCaseAndHandsOverTheChosenOne) {
 // Regression: "Data.csv" and "data.csv" are both listed as data.csv, and both entries
 // opened the same file.
 TEST(TableChooser, EntriesThatReadAlikeOpenTheirOwnFiles) {
+  TableChoice choice;
   {
     testing::ScopedWorkDir probe;
     if (!testing::fileNamesAreCaseSensitive()) GTEST_SKIP() << "file names differ by case alone";
@@ -105,27 +115,28 @@ TEST(TableChooser, EntriesThatReadAlikeOpenTheirOwnFiles) {
   for (const int number : {1, 2}) {
     SCOPED_TRACE(number);
     FlowFixture fixture;
-    Session& s =
-        startChooser(fixture, {"Data.csv", "data.csv"}, "3 " + std::to_string(number) + "<enter>");
-    EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
-    EXPECT_EQ(s.state.chosenTable, "data.csv");
-    EXPECT_EQ(s.state.chosenFile, number == 1 ? "data.csv" : "Data.csv");
+    startChooser(fixture, {"Data.csv", "data.csv"}, "3 " + std::to_string(number) + "<enter>");
+    EXPECT_EQ(runChooser(fixture, choice), FlowFixture::kReturned);
+    EXPECT_EQ(choice.table, "data.csv");
+    EXPECT_EQ(choice.file, number == 1 ? "data.csv" : "Data.csv");
   }
 }
 
 TEST(TableChooser, TwoDigitNumbersKeepTheNamesAligned) {
+  TableChoice choice;
   std::vector<std::string> tables;
   for (int k = 1; k <= 12; ++k)
     tables.push_back("t" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".csv");
   FlowFixture fixture;
   startChooser(fixture, tables, "1 8");
 
-  fixture.run(ChooseTable);
+  runChooser(fixture, choice);
 
   EXPECT_TRUE(fixture.transcript().contains("        9  t09.csv\n       10  t10.csv\n"));
 }
 
 TEST(TableChooser, StepListingShowsEntriesFromTheStartOneByOne) {
+  TableChoice choice;
   const auto entry = [](int number, const std::string& name) {
     return "\n" + entryLine(number, name) + "\n" + kStepPrompt;
   };
@@ -149,7 +160,7 @@ TEST(TableChooser, StepListingShowsEntriesFromTheStartOneByOne) {
     FlowFixture fixture;
     startChooser(fixture, fiveTables(), "2 " + c.start + "<enter> " + c.keys + " 8");
 
-    EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+    EXPECT_EQ(runChooser(fixture, choice), FlowFixture::kReturned);
 
     const std::string transcript = fixture.transcript().text();
     const std::string asked = "table/file entry start = ? " + c.start + "\n";
@@ -160,47 +171,51 @@ TEST(TableChooser, StepListingShowsEntriesFromTheStartOneByOne) {
 }
 
 TEST(TableChooser, SelectionOutOfRangeBringsTheMenuBack) {
+  TableChoice choice;
   for (const std::string answer : {"0", "3", "-1", "two", ""}) {
     SCOPED_TRACE(answer);
     FlowFixture fixture;
-    Session& s = startChooser(fixture, {"a.csv", "b.csv"}, "3 " + answer + "<enter>");
-    s.state.chosenTable = "kept.csv";
+    startChooser(fixture, {"a.csv", "b.csv"}, "3 " + answer + "<enter>");
+    choice.table = "kept.csv";  // a choice that the chooser's end would leave alone
 
-    EXPECT_EQ(fixture.run(ChooseTable), 3);  // the script ran out at the menu
+    EXPECT_EQ(runChooser(fixture, choice), 3);  // the script ran out at the menu
 
-    EXPECT_EQ(s.state.chosenTable, "kept.csv");
+    EXPECT_EQ(choice.table, "kept.csv");
     EXPECT_TRUE(fixture.transcript().endsWith("selected table/file number = ? " + answer +
                                               "\n---------------------------\n" + kMenu));
   }
 }
 
 TEST(TableChooser, ExitClearsTheScreenAndTheChoice) {
+  TableChoice choice;
   FlowFixture fixture;
-  Session& s = startChooser(fixture, {"a.csv"}, "x <enter> 8");
-  s.state.chosenTable = "old.csv";
+  startChooser(fixture, {"a.csv"}, "x <enter> 8");
+  choice.table = "old.csv";
 
-  EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+  EXPECT_EQ(runChooser(fixture, choice), FlowFixture::kReturned);
 
-  EXPECT_EQ(s.state.chosenTable, "");
+  EXPECT_EQ(choice.table, "");
   EXPECT_EQ(fixture.transcript().text(), kMenu + kClear);
 }
 
 // The chooser's reading of the directory also clears what an earlier sort left.
 TEST(TableChooser, ChunkFilesOfAnEarlierSortAreRemoved) {
+  TableChoice choice;
   FlowFixture fixture;
   startChooser(fixture, {"a.csv", "file_03_9.txt"}, "8");
 
-  EXPECT_EQ(fixture.run(ChooseTable), FlowFixture::kReturned);
+  EXPECT_EQ(runChooser(fixture, choice), FlowFixture::kReturned);
 
   EXPECT_FALSE(fileExists("file_03_9.txt"));
   EXPECT_EQ(testing::fileText("f_04.txt"), "a.csv\r\n");
 }
 
 TEST(TableChooser, NoTableFileEndsTheProgramOnAnyKey) {
+  TableChoice choice;
   FlowFixture fixture;
   startChooser(fixture, {"notes.txt", "plan.csv.bak"}, "<up>");
 
-  EXPECT_EQ(fixture.run(ChooseTable), 0);
+  EXPECT_EQ(runChooser(fixture, choice), 0);
 
   EXPECT_EQ(fixture.transcript().text(),
             "---------------------------\n"
@@ -211,12 +226,12 @@ TEST(TableChooser, NoTableFileEndsTheProgramOnAnyKey) {
 }
 
 TEST(TableChooser, ListingWithoutTheExtensionTextEndsTheProgramOnAnyKey) {
+  TableChoice choice;
   // The listing matches the extension in any case, the entry list only in lower case.
   FlowFixture fixture;
-  Session& s = startChooser(fixture, {"plan.csv"}, "q");
-  s.state.listExtension = "CSV";
+  startChooser(fixture, {"plan.csv"}, "q");
 
-  EXPECT_EQ(fixture.run(ChooseTable), 0);
+  EXPECT_EQ(runChooser(fixture, choice, "CSV"), 0);
 
   EXPECT_EQ(fixture.transcript().text(),
             "---------------------------\n"

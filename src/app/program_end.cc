@@ -1,0 +1,17 @@
+#include "app/program_end.h"
+
+#include "core/key_menu_loop.h"
+
+namespace vorkal {
+
+void ContinueAndEnd(Console& console) {
+  ContinueToEnd(console);
+  throw ProgramEnd{0, {}};
+}
+
+void EndOnAnyKey(Console& console) {
+  console.readKey();
+  throw ProgramEnd{0, {}};
+}
+
+}  // namespace vorkal
