@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when any is missing (needs root). Packages
 # given as arguments are added (the benchmarks add theirs).
 set -euo pipefail
-packages=(g++ cmake make libgtest-dev libutf8proc-dev wget "$@")
+packages=(g++ cmake make libgtest-dev libutf8proc-dev libstemmer-dev wget "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -20,7 +20,7 @@ fail() {
 
 # The package's own description.
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libutf8proc2 wget libc6; do
+for needed in libutf8proc2 libstemmer0d wget libc6; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 [ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail "no maintainer"

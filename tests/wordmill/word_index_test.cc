@@ -123,10 +123,12 @@ TEST(WordIndex, RanksOneEntryPerPageWithTitleWordsCountingMore) {
             std::string::npos);
   EXPECT_NE(sink.files["s_apple.htm"].find("<a href=\"i_-1.htm#plum\">where the word stands</a>"),
             std::string::npos);
-  // The search box's files: the words of a beginning, the postings (page, score, line, the
-  // line's piece and the word's places as steps), the pages.
-  EXPECT_NE(sink.files["search/w_ap.js"].find(R"(["apple","apple",7,3,"i_-1.htm#apple","p0"])"),
-            std::string::npos)
+  // The search box's files: the words of a beginning (with their stems other than
+  // themselves), the postings (page, score, line, the line's piece and the word's places as
+  // steps), the pages.
+  EXPECT_NE(
+      sink.files["search/w_ap.js"].find(R"(["apple","apple",7,3,"i_-1.htm#apple","p0","appl"])"),
+      std::string::npos)
       << sink.files["search/w_ap.js"];
   EXPECT_NE(
       sink.files["search/p0.js"].find(

@@ -476,6 +476,44 @@ TEST(WordmillProgram, TheSearchBoxShowsFiftyResultsAtATime) {
   EXPECT_FALSE(holds(all, "more results")) << all;
 }
 
+// A word finds its inflected forms, in English and in the language of each page; the pages
+// holding the word as asked come first, and a phrase keeps to the words as written.
+TEST(WordmillProgram, TheSearchBoxFindsTheInflectedForms) {
+  const std::string node = nodeProgram();
+  if (node.empty()) GTEST_SKIP() << "no node.js to run the search box";
+  ScopedWorkDir workDir;
+  layOut();
+  writeRowPage(1, "Builds", {"Each build has one dependency on the compiler."});
+  writeRowPage(2, "Packages", {"The dependencies of a package are listed."});
+  writeRowPage(3, "Seznam", {"Tento soubor je v adres\xC3\xA1\xC5\x99i a je pro spr\xC3\xA1vce."});
+  writeRowPage(4, "Obsah",
+               {"Obsah souboru je pro u\xC5\xBE"
+                "ivatele a je v k\xC3\xB3"
+                "dov\xC3\xA1n\xC3\xAD UTF-8."});
+  writeRowPage(5, "Other", {"An unrelated depot of pages."});
+  ASSERT_EQ(runIndex(workDir).exitStatus, 0);
+  writeFile("wordmill/htm_out/ask.js", std::string(kAsk));
+  struct Case {
+    std::string query;
+    std::string answer;  // its first lines
+  };
+  const std::vector<Case> cases = {
+      {"dependency",
+       "2 pages\nBuilds (row 1) \u2026Each build has one [dependency] on the compiler.\u2026\n"
+       "Packages (row 2) \u2026The [dependencies] of a package are listed.\u2026\n"},
+      {"dependencies", "2 pages\nPackages (row 2)"},
+      {"soubor", "2 pages\nSeznam (row 3)"},
+      {"souboru", "2 pages\nObsah (row 4)"},
+      {"package dependency", "1 page\nPackages (row 2)"},
+      {"\"dependencies\"", "1 page\nPackages (row 2)"},
+      {"dependency -package", "1 page\nBuilds (row 1)"},
+  };
+  for (const Case& c : cases) {
+    const std::string answer = ask(node, workDir, c.query);
+    EXPECT_EQ(answer.substr(0, c.answer.size()), c.answer) << c.query << ":\n" << answer;
+  }
+}
+
 TEST(WordmillProgram, ASecondRunWaitsWhileTheFirstHoldsTheLock) {
   ScopedWorkDir workDir;
   layOut();

@@ -67,7 +67,7 @@ var wordmill = (function () {
     return terms;
   }
   // A query: words, phrases in double quotes, and words or phrases after "-" that the pages
-  // must not hold. Each is a group whose terms must stand one after another in a page
+  // must not hold. A word in quotes is looked for as written, without its inflected forms. Each is a group whose terms must stand one after another in a page
   // (a word's group holds one term).
   function parseQuery(query) {
     var groups = [], pattern = /(-?)"([^"]*)"?|(\S+)/g, match;
@@ -79,7 +79,8 @@ var wordmill = (function () {
       if (!terms.length) continue;
       if (match[3] !== undefined || terms.length === 1) {
         terms.forEach(function (t) {
-          groups.push({ text: text, terms: [t], without: without, phrase: false });
+          groups.push({ text: text, terms: [t], without: without, phrase: false,
+                        exact: match[3] === undefined });
         });
       } else {
         groups.push({ text: text, terms: terms, without: without, phrase: true });
@@ -99,6 +100,11 @@ var wordmill = (function () {
         for (var i = 0; i + 1 < letters.length; ++i) {
           keys.push({ key: letters[i] + letters[i + 1], place: place++ });
         }
+        return;
+      }
+      if (!t.parts && !group.phrase && !group.without && !group.exact) {
+        t.forms = formsOf(t.key);
+        keys.push({ key: t.key, place: place++, forms: t.forms });
         return;
       }
       if (!t.parts || entryOf(t.key)) {
@@ -126,6 +132,17 @@ var wordmill = (function () {
     var list = words[prefixOf(key)] || [];
     for (var i = 0; i < list.length; ++i) if (list[i][0] === key) return list[i];
     return null;
+  }
+  // A word with its stems: the index joins the words of one stem, which begin alike.
+  function stemsOf(entry) { return [entry[0]].concat(entry[6] ? entry[6].split(" ") : []); }
+  // The inflected forms of a word the index holds: the other words that share a stem with it.
+  function formsOf(key) {
+    var entry = entryOf(key);
+    if (!entry) return [];
+    var stems = new Set(stemsOf(entry));
+    return words[prefixOf(key)].filter(function (w) {
+      return w[0] !== key && stemsOf(w).some(function (s) { return stems.has(s); });
+    }).map(function (w) { return w[0]; });
   }
   function element(name, text) {
     var e = document.createElement(name);
@@ -219,6 +236,17 @@ var wordmill = (function () {
     var byKey = keys.map(function (k) {
       var map = new Map();
       (postings[k.key] || []).forEach(function (p) { map.set(p[0], p); });
+      // A page holding only an inflected form is found too, marked so to rank after the
+      // pages holding the word as asked.
+      (k.forms || []).forEach(function (form) {
+        (postings[form] || []).forEach(function (p) {
+          var held = map.get(p[0]);
+          if (held && (!held.inflected || held[1] >= p[1])) return;
+          var hit = p.slice();
+          hit.inflected = true;
+          map.set(p[0], hit);
+        });
+      });
       return map;
     });
     var rarest = 0;
@@ -234,7 +262,8 @@ var wordmill = (function () {
       var places = groupPlaces(keys, hits);
       if (!places.length) return;
       var score = hits.reduce(function (sum, h) { return sum + h[1]; }, 0);
-      found.set(page, { score: score, places: places, line: hit[2], text: hit[3] });
+      var inflected = hits.some(function (h) { return h.inflected; });
+      found.set(page, { score: score, places: places, line: hit[2], text: hit[3], inflected: inflected });
     });
     return found;
   }
@@ -274,6 +303,10 @@ var wordmill = (function () {
       }
       var parts = [];
       group.terms.forEach(function (t) { parts = parts.concat(partsOf(t.key)); });
+      if (group.terms.length === 1 && group.terms[0].forms) {
+        var forms = new Set(group.terms[0].forms);
+        tokens.forEach(function (token) { if (forms.has(token.key)) spans.push([token.from, token.to]); });
+      }
       for (var i = 0; i + parts.length <= tokens.length; ++i) {
         var j = 0;
         while (j < parts.length && tokens[i + j].key === parts[j]) ++j;
@@ -394,7 +427,12 @@ var wordmill = (function () {
       }
       var files = {};
       keyed.forEach(function (keys) {
-        keys.forEach(function (k) { var e = entryOf(k.key); if (e) files[e[5]] = 1; });
+        keys.forEach(function (k) {
+          [k.key].concat(k.forms || []).forEach(function (key) {
+            var e = entryOf(key);
+            if (e) files[e[5]] = 1;
+          });
+        });
       });
       loadAll(Object.keys(files), function () {
         if (mine !== generation) return;
@@ -419,9 +457,13 @@ var wordmill = (function () {
           for (i = 0; i < excluded.length; ++i) if (excluded[i].has(page)) return;
           var score = each.reduce(function (sum, h) { return sum + h.score; }, 0);
           score += closeness(each.map(function (h, k) { return { places: h.places, length: lengths[k] }; }));
-          found.push({ page: page, score: score, line: first.line, text: first.text });
+          var inflected = each.filter(function (h) { return h.inflected; }).length;
+          found.push({ page: page, score: score, line: first.line, text: first.text, inflected: inflected });
         });
-        found.sort(function (a, b) { return b.score - a.score || a.page - b.page; });
+        // The pages holding more of the words as asked come first.
+        found.sort(function (a, b) {
+          return a.inflected - b.inflected || b.score - a.score || a.page - b.page;
+        });
         if (!found.length) {
           return showMissing(query, [{ text: query.replace(/"/g, "").trim(), key: "" }], summary, results);
         }

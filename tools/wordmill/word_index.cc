@@ -260,11 +260,44 @@ void WordIndex::spill(const PageHits& hits) {
   }
 }
 
+void WordIndex::addStem(std::uint32_t id, Language language) {
+  Key& key = keys_[id];
+  const auto bit = static_cast<std::uint16_t>(1u << static_cast<unsigned>(language));
+  if (key.languages & bit) return;
+  key.languages |= bit;
+  const std::string stem = stemmers_.stem(key.key, language);
+  if (stem == key.key) return;
+  std::string_view& stems = stems_[id];
+  std::size_t at = 0;
+  while (at < stems.size()) {
+    const std::size_t end = std::min(stems.find(' ', at), stems.size());
+    if (stems.substr(at, end - at) == stem) return;
+    at = end + 1;
+  }
+  // The earlier list stays in the pool: a key gains a stem only once per language.
+  stems = texts_.keep(stems.empty() ? stem : std::string(stems) + " " + stem);
+}
+
+void WordIndex::stemPage() {
+  const auto page = static_cast<std::uint32_t>(pages_.size() - 1);
+  const Language language = guessLanguage([this, page](std::string_view word) -> std::uint32_t {
+    const std::uint32_t id = keyTable_.find(
+        word, TextTable::hashOf(word), [this](std::uint32_t other) { return keys_[other].key; });
+    if (id == TextTable::kAbsent || keys_[id].lastPage != page) return 0;
+    return pageHits_[keys_[id].pageSlot].count;
+  });
+  for (const PageHits& hits : pageHits_) {
+    addStem(hits.key, Language::english);
+    if (language != Language::english) addStem(hits.key, language);
+  }
+}
+
 void WordIndex::endPage(std::string_view title, unsigned long row) {
   pages_.back().title = texts_.keep(title);
   pages_.back().row = row;
   pages_.back().length = nextPlace_;
   if (!healthy_) return;
+  stemPage();
   for (const PageHits& hits : pageHits_) spill(hits);
   pageHits_.clear();
   windows_.clear();
@@ -544,6 +577,12 @@ void WordIndex::writeWordLists() {
     appendScriptString(words, linkOf(key));
     words += ',';
     appendScriptString(words, "p" + std::to_string(key.scriptFile));
+    // The stems join a word to its inflected forms, which begin as it does.
+    const auto stems = stems_.find(order[i]);
+    if (stems != stems_.end()) {
+      words += ',';
+      appendScriptString(words, stems->second);
+    }
     words += "],\n";
     if (i + 1 == order.size() || prefixOf(keys_[order[i + 1]].key) != prefix) {
       words += "]);\n";

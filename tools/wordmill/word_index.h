@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "wordmill/index_pages.h"
@@ -15,6 +16,7 @@
 #include "wordmill/text_table.h"
 #include "wordmill/word_pages.h"
 #include "wordmill/word_splitter.h"
+#include "wordmill/word_stems.h"
 
 namespace vorkal::wordmill {
 struct SpillRecord;
@@ -105,6 +107,7 @@ class WordIndex {
     std::uint32_t wordGroup = 0;   // its shared word page, from 1; 0 for pages of its own
     std::uint32_t scriptFile = 0;  // "search/p<n>.js" holds its postings
     std::uint32_t pageSlot = 0;    // its place in pageHits_ while lastPage is read
+    std::uint16_t languages = 0;   // whose stems are taken, one bit each
   };
   /// What the page being read holds of one word: its occurrences, those in the title, and
   /// the first line that holds it, of which a piece is kept in windows_.
@@ -133,6 +136,10 @@ class WordIndex {
   std::uint32_t scoreOf(std::uint32_t key, std::uint32_t page, std::uint32_t occurrences,
                         std::uint32_t inTitle) const;
   void spill(const PageHits& hits);
+  /// Joins the words of the page being read to their stems in English and in the page's
+  /// language.
+  void stemPage();
+  void addStem(std::uint32_t key, Language language);
   /// Writes the word pages and the search postings of the words of one spill file.
   bool writeGroup(std::size_t group);
   /// Reads into `entry` the word page entry of a record's body, which ranks `score`; adds it
@@ -181,6 +188,9 @@ class WordIndex {
   std::uint32_t nextPlace_ = 0;     // of the page being read
   double averageLength_ = 1;        // of the pages, once all are read
   std::string record_;
+  Stemmers stemmers_;
+  /// The stems of a key other than itself, joined by spaces; most keys have none.
+  std::unordered_map<std::uint32_t, std::string_view> stems_;
   /// The records of the entries being written: their bodies end to end, and where each is.
   struct BatchRecord {
     std::size_t start;
