@@ -29,7 +29,7 @@ struct ProgramLaunch {
   /// For a pseudo-terminal run: the key typed at every stop of a long screen (the more line,
   /// kMoreLine) that shows while a step waits for its text; none when empty. installProgram
   /// sets a blank, so that a test of other things goes past the stops of an 80 x 25 terminal.
-  std::string answerMore;
+  std::string answerMore{};
 };
 
 /// The line a long screen stops on, on a terminal.
