@@ -110,9 +110,9 @@ TEST_P(LongScreensTest, EveryScreenFitsOrStopsAndEveryLineFitsTheWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, LongScreensTest, ::testing::Values(Size{80, 24}, Size{60, 20}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.columns) + "x" +
-                                  std::to_string(info.param.rows);
+                         [](const auto& size) {
+                           return std::to_string(size.param.columns) + "x" +
+                                  std::to_string(size.param.rows);
                          });
 
 }  // namespace
