@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input_ended.h"
 #include "platform/input_script.h"
 #include "platform/key_decoder.h"
-#include "platform/program_end.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ std::vector<std::string> decodeInChunks(std::string_view bytes, std::size_t chun
   std::vector<std::string> keys;
   try {
     for (;;) keys.push_back(script.nextKey());
-  } catch (const ProgramEnd& end) {
-    if (end.exitCode != 3) std::abort();
+  } catch (const InputEnded&) {
+    // The script ran out: every key it held was read.
   }
   return keys;
 }

@@ -42,7 +42,7 @@ struct ChangeMarks {
   std::string tableName;
   WorkTableState current;
   std::optional<WorkTableState> next;
-  std::optional<UnchangedVersion> unchanged;
+  std::optional<UnchangedVersion> unchanged{};
 
   friend bool operator==(const ChangeMarks&, const ChangeMarks&) = default;
 };
