@@ -85,7 +85,10 @@ class RemovalWorker {
          entry.increment(error)) {
       if (stop_) return;
       std::error_code ignored;
-      if (isOwnedFile(nameOfPath(entry->path()), job.owned)) fs::remove(entry->path(), ignored);
+      // Owners read the name after the last "/" (Windows' own paths end in "\name").
+      std::string path = job.directory;
+      path.append("/").append(nameOfPath(entry->path().filename()));
+      if (isOwnedFile(path, job.owned)) fs::remove(entry->path(), ignored);
     }
     std::error_code ignored;
     fs::remove(directory, ignored);  // only when empty: files of other names stay

@@ -142,7 +142,9 @@ TEST(UnsavedWork, AWorkTableThatIsALinkIsNotKept) {
   const testing::PassingInstallation installation;
   std::filesystem::create_directories("elsewhere");
   testing::writeFile("elsewhere/secret.txt", "\"secret\"\r\n");
-  std::filesystem::create_symlink("elsewhere/secret.txt", "wrk_01.txt");
+  std::error_code linkError;
+  std::filesystem::create_symlink("elsewhere/secret.txt", "wrk_01.txt", linkError);
+  if (linkError) GTEST_SKIP() << "no symbolic links here: " << linkError.message();
   testing::writeFile("f_changes.txt", "current=1 1 10\r\ntable=plan.csv\r\n");
   fixture.start(keys(kToMainMenu + " 8"));
   EXPECT_EQ(fixture.run(ProgramStart), 0) << fixture.console->transcript();

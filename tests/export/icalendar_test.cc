@@ -10,6 +10,7 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "support/flow_fixture.h"
+#include "support/system_traits.h"
 
 namespace vorkal {
 namespace {
@@ -340,7 +341,8 @@ TEST(ICalendarFile, WritesOneAllDayEventPerNoteUnderItsDay) {
   const std::vector<int> convertible = convertibleCodePages();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::find(convertible.begin(), convertible.end(), c.codePage) == convertible.end()) {
+    if (std::find(convertible.begin(), convertible.end(), c.codePage) == convertible.end() ||
+        (c.codePage == 54936 && !testing::systemConverts(54936))) {
       // Wine has no GB18030.
       std::cout << "code page " << c.codePage << " cannot be converted here: case skipped\n";
       continue;
