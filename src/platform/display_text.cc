@@ -73,31 +73,32 @@ void appendShownUtf8(std::string& out, std::string_view text) {
   }
 }
 
-std::string shownInCodePage(std::string_view text, int codePage) {
+namespace {
+
+// True for one character of `codePage` that the terminal must not receive as it is.
+bool isHiddenCharacter(std::string_view character, int codePage) {
   if (codePage == kUtf8CodePageNumber) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-      const std::size_t length = characterLength(text.substr(i), codePage);
-      const std::string_view character = text.substr(i, length);
-      const bool hidden =
-          length > 1 && isHiddenCodePoint(static_cast<char32_t>(utf8CodePoint(character)));
-      shown.append(hidden ? std::string_view("?") : character);
-      i += length;
-    }
-    return shown;
+    return character.size() > 1 &&
+           isHiddenCodePoint(static_cast<char32_t>(utf8CodePoint(character)));
   }
-  if (codePage != kGb18030CodePageNumber) return std::string(text);
+  // The two-byte characters of GB18030 are those of the older Chinese code pages, which hold
+  // none of the hidden ones: they all take four bytes, the C1 controls too.
+  return character.size() == 4 &&
+         isHiddenCodePoint(static_cast<char32_t>(gb18030CodePoint(character)));
+}
+
+}  // namespace
+
+std::string shownInCodePage(std::string_view text, int codePage) {
+  if (codePage != kUtf8CodePageNumber && codePage != kGb18030CodePageNumber) {
+    return std::string(text);
+  }
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = characterLength(text.substr(i), codePage);
     const std::string_view character = text.substr(i, length);
-    // The two-byte characters are those of the older Chinese code pages, which hold none of
-    // the hidden ones: they all take four bytes, the C1 controls too.
-    const bool hidden =
-        length == 4 && isHiddenCodePoint(static_cast<char32_t>(gb18030CodePoint(character)));
-    shown.append(hidden ? std::string_view("?") : character);
+    shown.append(isHiddenCharacter(character, codePage) ? std::string_view("?") : character);
     i += length;
   }
   return shown;
