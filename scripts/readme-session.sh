@@ -8,7 +8,9 @@ cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The word index started by the hand-off may still be writing when the checks end: the
+# removal of the scratch directory is tried again for a few seconds.
+trap 'for _ in 1 2 3 4 5 6 7 8 9 10; do rm -rf "$work" 2>/dev/null && break; sleep 0.5; done' EXIT
 demo=$work/demo
 fail() {
   echo "README session: $*" >&2
