@@ -11,6 +11,10 @@ namespace vorkal {
 /// The clock's local date and time as "YYYY_MM_DD_hh_mm_ss", the part of generated file
 /// names that keeps them apart; never fails.
 std::string TimeStamp(const Clock& clock);
+/// The same of a given local date and time.
+std::string TimeStamp(const LocalTime& time);
+/// The second after `time`, on the wall clock (the next minute, day, month or year as needed).
+LocalTime secondAfter(LocalTime time);
 
 /// The start of the names of saved tables, backups and their pages.
 inline constexpr std::string_view kArchivePrefix = "f_";
@@ -20,8 +24,10 @@ inline constexpr std::string_view kArchivePrefix = "f_";
 std::string archiveFileName(const std::string& stamp);
 
 /// A TimeStamp for which no file `prefix` + stamp + ending exists in the working directory,
-/// for every one of `endings`: when the present second's name is taken, it waits for the
-/// next second, so that a new file never replaces one made in the same second.
+/// for every one of `endings`, so that a new file never replaces one made in the same
+/// second. When the present second's names are taken, it is the first later second whose
+/// names are free, at once: changes in a row wait for no clock, and their names still sort in
+/// the order the files were made (a name may then tell a time a few seconds ahead).
 std::string FreeTimeStamp(const Clock& clock, std::string_view prefix,
                           std::initializer_list<std::string_view> endings);
 

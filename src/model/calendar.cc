@@ -20,17 +20,6 @@ long long leapYearsUpTo(long long year) {
 
 }  // namespace
 
-bool isLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int monthLength(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  if (month == 2 && isLeapYear(year)) return 29;
-  return kDays[month - 1];
-}
-
 int newYearWeekdayIndex(int year) {
   if (year <= kFirstYear) return 0;
   // Counted rather than summed year by year, so that any typed year answers at once.

@@ -3,14 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/dates.h"
 #include "model/work_table_items.h"
 
 namespace vorkal {
 
-/// True for a leap year of the Gregorian calendar.
-bool isLeapYear(int year);
-/// Days of `month` (1 to 12) in `year`; 0 for a month out of range.
-int monthLength(int year, int month);
 /// Weekday index of the 1st of January of `year` (0 = Saturday, as on 1 January 2000);
 /// 0 for years before 2000.
 int newYearWeekdayIndex(int year);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
-#include <thread>
 
 namespace vorkal {
 
@@ -40,12 +39,6 @@ class Clock {
   /// Milliseconds on a clock that only moves forward, from an arbitrary start: for measuring
   /// how long work takes. A clock that does not move (the default) never lets work seem long.
   virtual std::int64_t steadyMilliseconds() const { return 0; }
-  /// Returns once now() tells a later second than when it was called: a name made from the
-  /// time is then new.
-  virtual void waitForNextSecond() const {
-    const LocalTime start = now();
-    while (now() == start) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 };
 
 /// The clock of the machine.

@@ -6,18 +6,6 @@
 
 namespace vorkal::testing {
 
-void FixedClock::waitForNextSecond() const {
-  ++waits_;
-  // Days are enough for a test; months keep their number.
-  if (++time_.second < 60) return;
-  time_.second = 0;
-  if (++time_.minute < 60) return;
-  time_.minute = 0;
-  if (++time_.hour < 24) return;
-  time_.hour = 0;
-  ++time_.day;
-}
-
 int convertFile(int from, int to, const std::string& input, const std::string& output) {
   const auto content = readWholeFile(input);
   if (!content) return 1;

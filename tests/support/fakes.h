@@ -9,20 +9,15 @@
 
 namespace vorkal::testing {
 
-/// A clock that tells the same time until it is set, or asked to wait for the next second,
-/// which it reaches at once.
+/// A clock that tells the same time until it is set.
 class FixedClock : public Clock {
  public:
   explicit FixedClock(LocalTime time = {2024, 3, 15, 9, 5, 7}) : time_(time) {}
   LocalTime now() const override { return time_; }
   void set(LocalTime time) { time_ = time; }
-  void waitForNextSecond() const override;
-  /// How many times waitForNextSecond() was called.
-  int waits() const { return waits_; }
 
  private:
-  mutable LocalTime time_;
-  mutable int waits_ = 0;
+  LocalTime time_;
 };
 
 /// Outside programs for flow tests. Every call is recorded. `convertcp` is carried out
