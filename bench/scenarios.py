@@ -363,11 +363,11 @@ class Bench:
 
     def durable_copies_of_a_save(self):
         # What the session of one save wrote: the work table in UTF-8, the table file, its
-        # page and the pages of htm_out.
+        # page, the calendar file of its notes and the pages of htm_out.
         pages = os.path.join(self.table_dir, "htm_out")
         written = ["wrk_02.txt"] + [
             name for name in os.listdir(self.table_dir)
-            if name.startswith("f_") and name.endswith((".csv", ".htm"))]
+            if name.startswith("f_") and name.endswith((".csv", ".htm", ".ics"))]
         if os.path.isdir(pages):
             written += [os.path.join("htm_out", name) for name in os.listdir(pages)]
         copies = " && ".join("dd if='%s' of=dd_copy.tmp bs=1M conv=fsync" % name

@@ -1,7 +1,9 @@
 #include "editing/save_table.h"
 
 #include <array>
+#include <future>
 #include <optional>
+#include <utility>
 
 #include "core/file_names.h"
 #include "core/kept_answer.h"
@@ -106,23 +108,52 @@ std::string openedTableFile(const AppState& st) {
   return st.chosenFile.empty() ? st.chosenTable : st.chosenFile;
 }
 
-// Writes the notes of the table's calendar beside the table file just written; returns the
-// file's name (as shown) and its notes when there is one.
-std::optional<std::pair<std::string, int>> writeNotesCalendar(Session& s, WorkTable& table,
-                                                              const std::string& tableFile,
-                                                              const LocalTime& utcNow) {
-  const AppState& st = s.state;
-  const std::string file = calendarFileName(tableFile);
-  const CalendarFileResult written = writeCalendarFile(
-      table, st.codePageNumber(), calendarNameOf(openedTableFile(st)), utcNow, file);
+// Says what writing the calendar file `file` beside the table file `tableFile` came to;
+// returns the file's name (as shown) and its notes when there is one.
+std::optional<std::pair<std::string, int>> reportedCalendar(Session& s,
+                                                            const CalendarFileResult& written,
+                                                            const std::string& tableFile,
+                                                            const std::string& file) {
   if (written.failure) {
     ReportPartialWriteFailure(s, *written.failure,
                               "The table was saved as \"" + tableFile +
                                   "\"; the calendar file of its notes is not written.");
   }
   if (written.notes == 0) return std::nullopt;
-  return std::make_pair(shownFileName(file, st.codePageNumber()), written.notes);
+  return std::make_pair(shownFileName(file, s.state.codePageNumber()), written.notes);
 }
+
+// Writes the notes of the table's calendar beside the table file just written, on a thread
+// of its own, so that it costs no time beside the page of the save: both only read the work
+// table, whose rows do not change until finish().
+class NotesCalendarWriting {
+ public:
+  NotesCalendarWriting(Session& s, WorkTable& table, std::string tableFile, const LocalTime& utcNow)
+      : tableFile_(std::move(tableFile)), file_(calendarFileName(tableFile_)) {
+    const int codePage = s.state.codePageNumber();
+    written_ = std::async(std::launch::async, [notes = calendarNotesOf(table), codePage,
+                                               name = calendarNameOf(openedTableFile(s.state)),
+                                               utcNow, file = file_]() mutable {
+      return writeCalendarFile(std::move(notes), codePage, name, utcNow, file);
+    });
+  }
+  NotesCalendarWriting(const NotesCalendarWriting&) = delete;
+  NotesCalendarWriting& operator=(const NotesCalendarWriting&) = delete;
+  // A flow left early by an exception still waits for the file.
+  ~NotesCalendarWriting() {
+    if (written_.valid()) written_.wait();
+  }
+
+  // Waits for the file; its name (as shown) and notes when there is one.
+  std::optional<std::pair<std::string, int>> finish(Session& s) {
+    return reportedCalendar(s, written_.get(), tableFile_, file_);
+  }
+
+ private:
+  std::string tableFile_;
+  std::string file_;
+  std::future<CalendarFileResult> written_;
+};
 
 }  // namespace
 
@@ -142,11 +173,12 @@ FlowOutcome SaveTable(Session& s, WorkTable& table) {
   // Undo goes back no further than the table saved.
   table.startNewHistory();
   s.state.cursorColumn = 1;
+  NotesCalendarWriting calendar(s, table, archive, utcNow);
   if (auto failure = TablePageWriter(s, table, archive)) {
     ReportPartialWriteFailure(
         s, *failure, "The table was saved as \"" + archive + "\"; its page is not complete.");
   }
-  const auto calendarFile = writeNotesCalendar(s, table, archive, utcNow);
+  const auto calendarFile = calendar.finish(s);
   printResult(s.console,
               "save to (*.csv, *.htm) ========== " + std::string(kArchivePrefix) + stamp + ".*",
               saved.lines, calendarFile);
@@ -195,7 +227,7 @@ void CopyTable(Session& s, WorkTable& table) {
     return;
   }
   table.markSaved(st.tableName);
-  const auto calendarFile = writeNotesCalendar(s, table, copy, s.clock.utcNow());
+  const auto calendarFile = NotesCalendarWriting(s, table, copy, s.clock.utcNow()).finish(s);
   printResult(console, "copy to ========== " + shownFileName(copy, codePage), copied.lines,
               calendarFile);
 }

@@ -30,18 +30,30 @@ int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
   return value;
 }
 
-// The lines of a cell as an event shows them: blank lines inside kept empty, blank lines
-// around them dropped (an edited cell ends with one).
-std::vector<std::string> shownLines(std::string_view cell) {
-  std::vector<std::string> lines = cellDocumentLines(cell);
-  for (auto& line : lines) {
-    if (isBlank(line)) line.clear();
-  }
+// The lines of a cell as an event shows them (into `lines`, whose memory is reused): blank
+// lines inside kept empty, blank lines around them dropped (an edited cell ends with one).
+void shownLines(std::string_view cell, std::vector<std::string_view>& lines) {
+  cellDocumentLineViews(cell, lines);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   std::size_t first = 0;
   while (first < lines.size() && lines[first].empty()) ++first;
   lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
-  return lines;
+}
+
+// Appends `value` as `digits` decimal digits, zeros in front.
+void appendDigits(std::string& out, int value, int digits) {
+  char text[16];
+  for (int i = digits - 1; i >= 0; --i) {
+    text[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(text, static_cast<std::size_t>(digits));
+}
+
+void appendDate(std::string& out, int year, int month, int day) {
+  appendDigits(out, year, 4);
+  appendDigits(out, month, 2);
+  appendDigits(out, day, 2);
 }
 
 // Bytes of the UTF-8 character that begins with `lead` (1 for a byte that begins none).
@@ -88,16 +100,22 @@ class ContentLine {
       used_ += bytes.size();
       return;
     }
-    for (std::size_t at = 0; at < bytes.size();) {
-      std::size_t length = characterLength(static_cast<unsigned char>(bytes[at]));
-      length = std::min(length, bytes.size() - at);
-      if (used_ + length > kLineLimit) {
+    // Whole characters up to the limit at a time, then a continuation line.
+    while (!bytes.empty()) {
+      std::size_t fits = 0;
+      while (fits < bytes.size()) {
+        const std::size_t length =
+            std::min(characterLength(static_cast<unsigned char>(bytes[fits])), bytes.size() - fits);
+        if (used_ + fits + length > kLineLimit) break;
+        fits += length;
+      }
+      out_.append(bytes.substr(0, fits));
+      used_ += fits;
+      bytes.remove_prefix(fits);
+      if (!bytes.empty()) {
         out_.append(kLineEnd).append(" ");
         used_ = 1;  // the space that opens a continuation line counts
       }
-      out_.append(bytes.substr(at, length));
-      used_ += length;
-      at += length;
     }
   }
   /// Writes `text` as a TEXT value (see escapeText).
@@ -114,7 +132,7 @@ class ContentLine {
     raw(text.substr(plain));
   }
   /// Writes the lines of a cell as one TEXT value, "\n" between them.
-  void lines(const std::vector<std::string>& lines) {
+  void lines(const std::vector<std::string_view>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) raw("\\n");
       text(lines[i]);
@@ -157,16 +175,20 @@ void appendFolded(std::string& out, std::string_view line) {
 }
 
 std::string dateValue(int year, int month, int day) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
-  return text;
+  std::string value;
+  appendDate(value, year, month, day);
+  return value;
 }
 
 std::string utcDateTimeValue(const LocalTime& utc) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.year, utc.month, utc.day,
-                utc.hour, utc.minute, utc.second);
-  return text;
+  std::string value;
+  appendDate(value, utc.year, utc.month, utc.day);
+  value += 'T';
+  appendDigits(value, utc.hour, 2);
+  appendDigits(value, utc.minute, 2);
+  appendDigits(value, utc.second, 2);
+  value += 'Z';
+  return value;
 }
 
 std::optional<Day> dayOfDateCell(std::string_view firstCell) {
@@ -195,48 +217,63 @@ std::string noteUid(std::string_view calendarName, Day day, int place) {
   hash = hashOf(date, hash);
   hash = hashOf(std::string_view("\0", 1), hash);
   hash = hashOf(number, hash);
-  char hex[20];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return std::string(hex) + "-" + date + "-" + number + "@vorkal";
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string uid(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) uid[static_cast<std::size_t>(i)] = kHex[hash & 15];
+  return uid.append("-").append(date).append("-").append(number).append("@vorkal");
 }
 
 std::string noteEvent(const Row& utf8Cells, Day day, int place, std::string_view calendarName,
                       std::string_view dtstamp) {
+  std::string event;
+  appendNoteEvent(event, utf8Cells, day, place, calendarName, dtstamp);
+  return event;
+}
+
+bool appendNoteEvent(std::string& out, const Row& utf8Cells, Day day, int place,
+                     std::string_view calendarName, std::string_view dtstamp) {
   std::size_t note = 0;
   while (note < utf8Cells.size() && isBlank(utf8Cells[note])) ++note;
-  if (note == utf8Cells.size()) return {};
-  const std::vector<std::string> lines = shownLines(utf8Cells[note]);
+  if (note == utf8Cells.size()) return false;
+  std::vector<std::string_view> lines;
+  shownLines(utf8Cells[note], lines);
   const Day end = nextDay(day);
-  std::string event;
-  event.reserve(512);
-  event += "BEGIN:VEVENT\r\n";
-  ContentLine(event).raw("UID:" + escapeText(noteUid(calendarName, day, place)));
-  ContentLine(event).raw(std::string("DTSTAMP:").append(dtstamp));
-  ContentLine(event).raw("DTSTART;VALUE=DATE:" + dateValue(day.year, day.month, day.day));
-  ContentLine(event).raw("DTEND;VALUE=DATE:" + dateValue(end.year, end.month, end.day));
+  out += "BEGIN:VEVENT\r\n";
+  // Hex digits, a date and a number: nothing in a UID needs escaping.
+  ContentLine(out).raw("UID:" + noteUid(calendarName, day, place));
+  ContentLine(out).raw(std::string("DTSTAMP:").append(dtstamp));
+  out += "DTSTART;VALUE=DATE:";
+  appendDate(out, day.year, day.month, day.day);
+  out += "\r\nDTEND;VALUE=DATE:";
+  appendDate(out, end.year, end.month, end.day);
+  out += "\r\n";
   {
-    ContentLine summary(event);
+    ContentLine summary(out);
     summary.raw("SUMMARY:");
     if (!lines.empty()) summary.text(lines.front());
   }
   {
-    ContentLine description(event);
+    ContentLine description(out);
     description.raw("DESCRIPTION:");
     description.lines(lines);
     for (std::size_t column = 0; column < utf8Cells.size(); ++column) {
       if (column == note || isBlank(utf8Cells[column])) continue;
       description.raw("\\n");
-      description.lines(shownLines(utf8Cells[column]));
+      shownLines(utf8Cells[column], lines);
+      description.lines(lines);
     }
   }
   // A note marks a day; it does not make the day busy.
-  event += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
-  return event;
+  out += "TRANSP:TRANSPARENT\r\nEND:VEVENT\r\n";
+  return true;
 }
 
 }  // namespace ical
 
 namespace {
+
+// Events are gathered up to this many bytes before they are written.
+constexpr std::size_t kEventsBuffer = 1 << 16;
 
 bool rowIsBlank(const Row& row) {
   for (const auto& cell : row) {
@@ -257,11 +294,22 @@ std::string calendarHead(std::string_view calendarName) {
 
 }  // namespace
 
+CalendarNotes calendarNotesOf(WorkTable& table) {
+  const int firstMarker = table.calendarRows().firstMarker();
+  if (firstMarker == 0) return {};
+  return {table.readerAtRow(firstMarker), table.columnCount()};
+}
+
 CalendarFileResult writeCalendarFile(WorkTable& table, int codePage, std::string_view calendarName,
                                      const LocalTime& utcNow, const std::string& target) {
+  return writeCalendarFile(calendarNotesOf(table), codePage, calendarName, utcNow, target);
+}
+
+CalendarFileResult writeCalendarFile(CalendarNotes notes, int codePage,
+                                     std::string_view calendarName, const LocalTime& utcNow,
+                                     const std::string& target) {
   CalendarFileResult result;
-  const int firstMarker = table.calendarRows().firstMarker();
-  if (firstMarker == 0) return result;
+  if (!notes.rows) return result;
   auto converter = CodePageConverter::open(codePage, 65001);
   if (!converter) {
     result.failure =
@@ -275,8 +323,9 @@ CalendarFileResult writeCalendarFile(WorkTable& table, int codePage, std::string
   Row utf8;
   std::optional<ical::Day> day;
   int place = 0;
-  table.seekRow(firstMarker);
-  while (table.readNext(row)) {
+  std::string events;
+  events.reserve(kEventsBuffer + 4096);
+  while (notes.rows->readRow(row, notes.columnCount)) {
     if (isMarkerRow(row.front())) {
       day.reset();
     } else if (leadsWithCalendarYear(row.front())) {
@@ -288,12 +337,19 @@ CalendarFileResult writeCalendarFile(WorkTable& table, int codePage, std::string
         utf8[column].clear();
         converter->convert(row[column], true, utf8[column]);
       }
-      out.write(ical::noteEvent(utf8, *day, ++place, calendarName, dtstamp));
-      ++result.notes;
+      if (ical::appendNoteEvent(events, utf8, *day, place + 1, calendarName, dtstamp)) {
+        ++place;
+        ++result.notes;
+      }
+      if (events.size() >= kEventsBuffer) {
+        out.write(events);
+        events.clear();
+      }
     }
   }
   if (result.notes == 0) return result;
-  out.write("END:VCALENDAR\r\n");
+  events += "END:VCALENDAR\r\n";
+  out.write(events);
   if (!out.commit()) result = {0, out.failure()};
   return result;
 }

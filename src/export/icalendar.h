@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ std::string noteUid(std::string_view calendarName, Day day, int place);
 /// one per line. Empty when every cell is blank.
 std::string noteEvent(const Row& utf8Cells, Day day, int place, std::string_view calendarName,
                       std::string_view dtstamp);
+/// The same appended to `out`; false, appending nothing, when every cell is blank.
+bool appendNoteEvent(std::string& out, const Row& utf8Cells, Day day, int place,
+                     std::string_view calendarName, std::string_view dtstamp);
 
 }  // namespace ical
 
@@ -55,6 +59,14 @@ struct CalendarFileResult {
   std::optional<Failure> failure;
 };
 
+/// The rows that hold a table's calendars, read apart from the table (see
+/// WorkTable::readerAtRow), so that the calendar file can be written beside other reads of it.
+struct CalendarNotes {
+  std::unique_ptr<WorkTableReader> rows;  ///< at the first marker row; none: no calendar
+  int columnCount = 0;
+};
+CalendarNotes calendarNotesOf(WorkTable& table);
+
 /// Writes the notes under the days of the table's calendars as the iCalendar file `target`
 /// (replacing it), in UTF-8 from the cells in `codePage`: one all-day event for each row
 /// with text under a date row. The rows are read one at a time from the first marker row
@@ -63,6 +75,10 @@ struct CalendarFileResult {
 /// failure `target` is unchanged.
 CalendarFileResult writeCalendarFile(WorkTable& table, int codePage, std::string_view calendarName,
                                      const LocalTime& utcNow, const std::string& target);
+/// The same from rows read apart from the table.
+CalendarFileResult writeCalendarFile(CalendarNotes notes, int codePage,
+                                     std::string_view calendarName, const LocalTime& utcNow,
+                                     const std::string& target);
 
 /// The name under which the notes of the table file `tableFileName` are known: the
 /// X-WR-CALNAME of the calendar file beside it when that file names one, so that the name

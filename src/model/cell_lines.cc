@@ -7,25 +7,28 @@ namespace {
 
 constexpr std::string_view kLineBreakMark = "  ";
 
-// A line that is blank after trimming is kept as two spaces, so that it still occupies a
-// line of the document instead of vanishing.
-std::string documentLine(std::string_view piece) {
-  const std::string_view trimmed = trimSpaces(piece);
-  return trimmed.empty() ? std::string(kLineBreakMark) : std::string(trimmed);
-}
-
 }  // namespace
 
-std::vector<std::string> cellDocumentLines(std::string_view cellText) {
-  std::vector<std::string> lines;
+void cellDocumentLineViews(std::string_view cellText, std::vector<std::string_view>& lines) {
+  lines.clear();
   std::string_view rest = cellText;
   for (auto mark = rest.find(kLineBreakMark); mark != std::string_view::npos;
        mark = rest.find(kLineBreakMark)) {
-    lines.push_back(documentLine(rest.substr(0, mark)));
+    lines.push_back(trimSpaces(rest.substr(0, mark)));
     // Trimming what follows the mark makes a longer run of spaces count as one mark.
     rest = trimSpaces(rest.substr(mark + kLineBreakMark.size()));
   }
-  lines.push_back(documentLine(rest));
+  lines.push_back(trimSpaces(rest));
+}
+
+std::vector<std::string> cellDocumentLines(std::string_view cellText) {
+  std::vector<std::string_view> views;
+  cellDocumentLineViews(cellText, views);
+  std::vector<std::string> lines;
+  lines.reserve(views.size());
+  // A line that is blank after trimming is kept as two spaces, so that it still occupies a
+  // line of the document instead of vanishing.
+  for (const auto view : views) lines.emplace_back(view.empty() ? kLineBreakMark : view);
   return lines;
 }
 

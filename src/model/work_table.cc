@@ -230,6 +230,12 @@ bool WorkTable::readRow(int number, Row& row) {
   return readNext(row);
 }
 
+std::unique_ptr<WorkTableReader> WorkTable::readerAtRow(int number) {
+  auto reader = std::make_unique<WorkTableReader>(kFile);
+  reader->seek(rowOffset(number));
+  return reader;
+}
+
 std::uint64_t WorkTable::rowOffset(int number) {
   seekRow(number);
   return reader_->position();

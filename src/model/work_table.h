@@ -103,6 +103,10 @@ class WorkTable {
   bool readNextFirstCell(std::string& cell);
   /// Reads row `number`; false, leaving `row` alone, when there is no such row.
   bool readRow(int number, Row& row);
+  /// A reader of its own at the start of row `number`, for a pass over the rows beside the
+  /// table's own reads (on another thread): it reads the rows as they are until the next
+  /// change, which must wait for it to be gone.
+  std::unique_ptr<WorkTableReader> readerAtRow(int number);
 
   /// Writes the rows that take the place of some rows.
   using RowWriter = std::function<void(WorkTableWriter&)>;
