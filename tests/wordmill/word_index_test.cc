@@ -1,7 +1,9 @@
 // Collecting words into word pages, and the index over them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <regex>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "support/temp_dir.h"
 #include "wordmill/index_pages.h"
+#include "wordmill/posting_code.h"
 #include "wordmill/word_index.h"
 
 namespace vorkal::wordmill {
@@ -71,21 +74,39 @@ std::vector<IndexEntry> entriesOf(const WordIndex& index) {
   return entries;
 }
 
-/// The section of a word on a shared word page.
-std::string section(const std::string& page, const std::string& name) {
-  const auto begin = page.find("<section id=\"" + name + "\">");
-  if (begin == std::string::npos) return {};
-  return page.substr(begin, page.find("</section>", begin) - begin);
+/// The postings of `word` in the search box's files, decoded: the file its word list names,
+/// which must hold them.
+std::vector<CodedPosting> postingsOf(std::map<std::string, std::string>& files,
+                                     const std::string& word, std::string* windows = nullptr) {
+  const std::string list = files["search/w_" + word.substr(0, 2) + ".js"];
+  std::smatch entry;
+  if (!std::regex_search(
+          list, entry,
+          std::regex("\\[\"" + word + "\",\"[^\"]*\",[0-9]+,[0-9]+,[0-9]+,([0-9]+)"))) {
+    ADD_FAILURE() << word << " is not in its word list: " << list;
+    return {};
+  }
+  const std::string& shard = files["search/p" + entry[1].str() + ".js"];
+  std::smatch found;
+  if (!std::regex_search(
+          shard, found,
+          std::regex("wordmill\\.postings\\(\"" + word + "\",\"([^\"]*)\",\\{([^}]*)\\}"))) {
+    ADD_FAILURE() << word << " is not in the file its word list names: " << shard;
+    return {};
+  }
+  if (windows) *windows = found[2].str();
+  const auto postings = decodedPostings(found[1].str());
+  EXPECT_TRUE(postings) << found[1].str();
+  return postings.value_or(std::vector<CodedPosting>{});
 }
 
-/// Where the word page's entries link to, in order.
-std::vector<std::string> entryLinks(const std::string& page) {
-  std::vector<std::string> links;
-  const std::regex entry("<li><a href=\"([^\"]+)\">");
-  for (std::sregex_iterator it(page.begin(), page.end(), entry), end; it != end; ++it) {
-    links.push_back((*it)[1].str());
-  }
-  return links;
+/// The pages of postings, best first (of equal scores, the first page).
+std::vector<std::uint32_t> ranked(std::vector<CodedPosting> postings) {
+  std::stable_sort(postings.begin(), postings.end(),
+                   [](const CodedPosting& a, const CodedPosting& b) { return a.score > b.score; });
+  std::vector<std::uint32_t> pages;
+  for (const auto& posting : postings) pages.push_back(posting.page);
+  return pages;
 }
 
 TEST(WordIndex, RanksOneEntryPerPageWithTitleWordsCountingMore) {
@@ -106,37 +127,32 @@ TEST(WordIndex, RanksOneEntryPerPageWithTitleWordsCountingMore) {
   EXPECT_EQ(entries[0].word, "apple");
   EXPECT_EQ(entries[0].occurrences, 7u);
   EXPECT_EQ(entries[0].pages, 3u);
-  // Words in few pages share word pages, each word in a section of its own.
-  const std::string apple = section(sink.files["i_-1.htm"], "apple");
-  // b: once, but in the title, which weighs 4; c: 4 times; a: twice. Ties keep the page order.
-  EXPECT_EQ(entryLinks(apple),
-            (std::vector<std::string>{"page_b.htm#L4", "page_c.htm#L4", "page_a.htm#L4"}));
-  // Each entry shows the first line that holds the word, which its link jumps to.
-  EXPECT_NE(apple.find("<li><a href=\"page_c.htm#L4\"><b>Title of c</b></a> (row 2), 4x: "
-                       "<b>Apple</b> apple APPLE</li>"),
+  // The postings hold every page in page order, with the first line and the places (parts
+  // of one written word share a place); b ranks first: once, but in the title, which weighs
+  // 4; then c (4 times), then a (twice).
+  std::string windows;
+  const auto apple = postingsOf(sink.files, "apple", &windows);
+  ASSERT_EQ(apple.size(), 3u);
+  EXPECT_EQ(apple[2].line, 4u);
+  EXPECT_EQ(apple[2].places, (std::vector<std::uint32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(apple[0].places, (std::vector<std::uint32_t>{0, 2}));
+  EXPECT_EQ(ranked(apple), (std::vector<std::uint32_t>{1, 2, 0}));
+  // The lines of the best pages go with the postings, for the search box to show.
+  EXPECT_EQ(windows, R"(1:"plum apple",2:"Apple apple APPLE",0:"apple pear apple")");
+  // Every word has a line on a shared word page, in index order, whose link leads to the line
+  // of its best page, and a link that searches the web for it.
+  const std::string& words = sink.files["i_-1.htm"];
+  EXPECT_NE(words.find("<p id=\"apple\"><a href=\"page_b.htm#L4\">apple</a> 7 occurrences in 3 "
+                       "pages | <a href=\"https://www.google.com/search?q=apple+site%3Awww.shop\">"
+                       "web</a></p>"),
             std::string::npos)
-      << apple;
-  EXPECT_NE(apple.find("7 occurrences in 3 pages"), std::string::npos);
-  // The web-search links of all words share a search page, named by its first word.
-  EXPECT_NE(apple.find("<a href=\"s_apple.htm#apple\">search the site</a>"), std::string::npos);
-  EXPECT_NE(sink.files["s_apple.htm"].find("<section id=\"plum\"><h2>plum</h2>"),
-            std::string::npos);
-  EXPECT_NE(sink.files["s_apple.htm"].find("<a href=\"i_-1.htm#plum\">where the word stands</a>"),
-            std::string::npos);
-  // The search box's files: the words of a beginning (with their stems other than
-  // themselves), the postings (page, score, line, the line's piece and the word's places as
-  // steps), the pages.
-  EXPECT_NE(
-      sink.files["search/w_ap.js"].find(R"(["apple","apple",7,3,"i_-1.htm#apple","p0","appl"])"),
-      std::string::npos)
+      << words;
+  EXPECT_LT(words.find("id=\"apple\""), words.find("id=\"pear\""));
+  EXPECT_LT(words.find("id=\"pear\""), words.find("id=\"plum\""));
+  // The search box's files: the words of a beginning with their stems, the pages.
+  EXPECT_NE(sink.files["search/w_ap.js"].find(R"(["apple","",7,3,1,0,"appl"])"), std::string::npos)
       << sink.files["search/w_ap.js"];
-  EXPECT_NE(
-      sink.files["search/p0.js"].find(
-          R"(wordmill.postings("apple",[[1,244,4,"plum apple","1"],[2,219,4,"Apple apple APPLE",)"
-          R"("0,1,1,1"],[0,175,4,"apple pear apple","0,2"])"),
-      std::string::npos)
-      << sink.files["search/p0.js"];
-  EXPECT_NE(sink.files["search/g0.js"].find(R"(["page_b.htm","Title of b",2])"), std::string::npos);
+  EXPECT_NE(sink.files["search/g0.js"].find(R"(["b","Title of b",2])"), std::string::npos);
 }
 
 TEST(WordIndex, FoldsCaseAndAccentsAndShowsTheCommonestSpelling) {
@@ -153,36 +169,43 @@ TEST(WordIndex, FoldsCaseAndAccentsAndShowsTheCommonestSpelling) {
   EXPECT_EQ(shown, (std::vector<std::string>{"casa=čaša", "muller=Müller", "strasse=Straße"}));
 }
 
-TEST(WordIndex, SplitsLongWordPagesIntoLinkedParts) {
-  ScopedWorkDir workDir;
-  MemorySink sink;
-  WordIndex index(sink, "spill", "");
-  std::vector<TestLine> lines;
-  std::vector<std::string> names;
-  for (std::size_t page = 0; page < 2 * kEntriesPerWordPage + 1; ++page) {
-    names.push_back("p" + std::to_string(1000 + page));
-  }
-  for (const auto& name : names) lines.push_back({name.c_str(), 1, "word"});
-  addPages(index, lines);
-  ASSERT_TRUE(index.finish(std::nullopt));
-  EXPECT_EQ(entryLinks(sink.files["i_word.htm"]).size(), kEntriesPerWordPage);
-  EXPECT_EQ(entryLinks(sink.files["i_word_p3.htm"]),
-            (std::vector<std::string>{"page_p1200.htm#L1"}));
-  const std::string& middle = sink.files["i_word_p2.htm"];
-  EXPECT_NE(middle.find("<a rel=\"prev\" href=\"i_word.htm\">previous</a> page 2 of 3 "
-                        "<a rel=\"next\" href=\"i_word_p3.htm\">next</a>"),
-            std::string::npos);
-  EXPECT_NE(middle.find("<ol start=\"101\">"), std::string::npos);
+TEST(PostingCode, RoundTripsNumbersAndPostings) {
+  std::string coded;
+  const std::vector<std::uint32_t> numbers = {0, 1, 31, 32, 1023, 1024, 65535, UINT32_MAX};
+  for (const auto n : numbers) appendCodedNumber(coded, n);
+  EXPECT_EQ(decodedNumbers(coded), numbers) << coded;
+  // Below 32 one character, below 1024 two.
+  EXPECT_EQ(coded.substr(0, 5), "01vB0");
+  EXPECT_EQ(coded.find_first_of("\"\\<>&'"), std::string::npos);
+  std::string postings;
+  appendCodedPosting(postings, 0, 7, 250, 3, {0, 5, 40});
+  appendCodedPosting(postings, 7, 4000, 12, 1, {});
+  appendCodedPosting(postings, 4000, 4001, 0, 99, {70000});
+  const auto decoded = decodedPostings(postings);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->size(), 3u);
+  EXPECT_EQ((*decoded)[0].page, 7u);
+  EXPECT_EQ((*decoded)[0].score, 250u);
+  EXPECT_EQ((*decoded)[0].places, (std::vector<std::uint32_t>{0, 5, 40}));
+  EXPECT_EQ((*decoded)[1].page, 4000u);
+  EXPECT_TRUE((*decoded)[1].places.empty());
+  EXPECT_EQ((*decoded)[2].page, 4001u);
+  EXPECT_EQ((*decoded)[2].line, 99u);
+  EXPECT_EQ((*decoded)[2].places, (std::vector<std::uint32_t>{70000}));
+  // Cut inside a number or a posting, or another character: not postings.
+  EXPECT_FALSE(decodedNumbers("A"));
+  EXPECT_FALSE(decodedNumbers("0\"1"));
+  EXPECT_FALSE(decodedPostings(postings.substr(0, postings.size() - 2)));
 }
 
 /// The files of an index of `pages` pages that all hold a few common words, some more often
-/// or in the title, written with the given sort budget and piece size.
+/// or in the title, written with the given sort budget and postings file size.
 std::map<std::string, std::string> commonWordFiles(std::size_t pages, std::size_t sortBudget,
-                                                   std::size_t scriptPiece) {
+                                                   std::size_t shardSize) {
   ScopedWorkDir workDir;
   MemorySink sink;
   WordIndex index(sink, "spill", "");
-  index.setPieceSizes(sortBudget, scriptPiece);
+  index.setPieceSizes(sortBudget, shardSize);
   std::vector<std::string> names;
   for (std::size_t page = 0; page < pages; ++page) names.push_back(std::to_string(10000 + page));
   std::vector<TestLine> lines;
@@ -200,28 +223,63 @@ std::map<std::string, std::string> commonWordFiles(std::size_t pages, std::size_
 }
 
 TEST(WordIndex, WritesAWordOfManyPagesTheSameWhateverItsSpillIsSortedIn) {
-  // Enough pages for the search postings to fill more than one file.
   const std::size_t pages = 1500;
-  const auto whole = commonWordFiles(pages, std::size_t{1} << 30, std::size_t{1} << 30);
-  ASSERT_TRUE(whole.contains("search/p1.js"));
-  ASSERT_TRUE(whole.contains("i_alpha_p15.htm"));
+  auto whole = commonWordFiles(pages, std::size_t{1} << 30, std::size_t{1} << 30);
+  // One postings file: every word's postings in it.
+  EXPECT_TRUE(whole.contains("search/p0.js"));
+  EXPECT_FALSE(whole.contains("search/p1.js"));
   // Ranked by occurrences against the page's length, one in the title counting four, then
   // by page: the short pages with the word in the title first, the long ones without last.
-  const auto first = entryLinks(whole.at("i_alpha.htm"));
-  ASSERT_EQ(first.size(), kEntriesPerWordPage);
-  EXPECT_EQ(first[0], "page_10000.htm#L1");
-  EXPECT_EQ(first[1], "page_10028.htm#L1");
-  EXPECT_EQ(entryLinks(whole.at("i_alpha_p15.htm")).back(), "page_11499.htm#L1");
-  // Sorted in runs of one record, of a few, of many, and merged.
-  for (const auto& [sortBudget, scriptPiece] :
+  const auto alpha = postingsOf(whole, "alpha");
+  ASSERT_EQ(alpha.size(), pages);
+  const auto order = ranked(alpha);
+  EXPECT_EQ(order[0], 0u);
+  EXPECT_EQ(order[1], 28u);
+  EXPECT_EQ(order.back(), 1499u);
+  // Sorted in runs of one record, of a few, of many, and merged: the same word pages and
+  // postings; only the cut of the postings files differs.
+  const auto without = [](std::map<std::string, std::string> files) {
+    std::erase_if(files, [](const auto& file) {
+      return file.first.starts_with("search/p") || file.first.starts_with("search/w_");
+    });
+    return files;
+  };
+  for (const auto& [sortBudget, shardSize] :
        std::vector<std::pair<std::size_t, std::size_t>>{{1, 1}, {300, 5}, {20000, 4096}}) {
-    const auto pieces = commonWordFiles(pages, sortBudget, scriptPiece);
-    EXPECT_EQ(pieces.size(), whole.size()) << sortBudget;
-    for (const auto& [name, content] : whole) {
-      EXPECT_TRUE(pieces.contains(name) && pieces.at(name) == content)
-          << name << " differs with a sort budget of " << sortBudget << " and pieces of "
-          << scriptPiece;
+    auto pieces = commonWordFiles(pages, sortBudget, shardSize);
+    EXPECT_EQ(without(pieces), without(whole)) << sortBudget;
+    for (const std::string word : {"alpha", "beta", "gamma", "only11499"}) {
+      std::string windows;
+      std::string wholeWindows;
+      const auto cut = postingsOf(pieces, word, &windows);
+      const auto one = postingsOf(whole, word, &wholeWindows);
+      ASSERT_EQ(cut.size(), one.size()) << word;
+      for (std::size_t i = 0; i < cut.size(); ++i) {
+        EXPECT_TRUE(cut[i].page == one[i].page && cut[i].score == one[i].score &&
+                    cut[i].line == one[i].line && cut[i].places == one[i].places)
+            << word << " " << i;
+      }
+      EXPECT_EQ(windows, wholeWindows);
     }
+  }
+}
+
+// A query loads the word lists of its words' beginnings and the postings files they name:
+// small files of the words around them, a word of many pages in a file of its own.
+TEST(WordIndex, CutsThePostingsIntoSmallFilesThatTheWordListsName) {
+  const auto files = commonWordFiles(300, std::size_t{1} << 30, 2048);
+  std::size_t postingsFiles = 0;
+  for (const auto& [name, content] : files) {
+    if (!name.starts_with("search/p")) continue;
+    ++postingsFiles;
+    const auto words = std::count(content.begin(), content.end(), '\n');
+    // A file over the size holds one word.
+    EXPECT_TRUE(content.size() <= 2048 || words == 1) << name << ": " << content.size();
+  }
+  EXPECT_GT(postingsFiles, 20u);
+  auto copy = files;
+  for (const std::string word : {"alpha", "delta", "only10000", "only10299"}) {
+    EXPECT_FALSE(postingsOf(copy, word).empty()) << word;
   }
 }
 
@@ -263,6 +321,27 @@ TEST(IndexPages, GroupsLettersByTheFoldedFirstLetter) {
   EXPECT_NE(letterC.find("<p>2 words</p>"), std::string::npos);
   EXPECT_LT(letterC.find("<a href=\"i_casa.htm\">čaša</a> 4"),
             letterC.find("<a href=\"i_cao.htm\">Ćao</a> 1"));
+
+  // Words on shared word pages: a letter page lists those pages by their first and last
+  // words.
+  const std::vector<IndexEntry> shared = {
+      {"apple", "apple", 3, "apple", 1, "i_-1.htm#apple", 1},
+      {"čaša", "casa", 4, "casa", 2, "i_-1.htm#casa", 1},
+      {"Ćao", "cao", 1, "cao", 1, "i_-2.htm#cao", 2},
+      {"cup", "cup", 1, "cup", 1, "i_-2.htm#cup", 2},
+      {"pear", "pear", 2, "pear", 1, "i_-2.htm#pear", 2},
+  };
+  MemorySink pages;
+  ASSERT_TRUE(writeIndexPages(
+      pages, shared.size(), [&shared](std::size_t rank) { return shared[rank]; }, 2, "", 2));
+  const std::string& sharedC = pages.files["index_c.htm"];
+  EXPECT_NE(sharedC.find("<p>3 words</p>\r\n<p class=\"words\">\r\n"
+                         "<a href=\"i_-1.htm#casa\">čaša</a><br>\r\n"
+                         "<a href=\"i_-2.htm#cao\">Ćao</a> \u2026 cup<br>\r\n</p>"),
+            std::string::npos)
+      << sharedC;
+  EXPECT_NE(pages.files["index_p.htm"].find("<a href=\"i_-2.htm#pear\">pear</a><br>"),
+            std::string::npos);
 
   MemorySink empty;
   ASSERT_TRUE(writeIndexPages(empty, 0, wordAt, 0, ""));

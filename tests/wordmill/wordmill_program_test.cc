@@ -18,6 +18,7 @@
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "wordmill/index_run.h"
+#include "wordmill/posting_code.h"
 
 namespace vorkal::testing {
 namespace {
@@ -99,13 +100,6 @@ const std::vector<std::string> kExpectedEntries = {
     "\xE4\xB8\xAD 1 i_-1.htm#_4e2d",
 };
 
-/// The section of a word on a shared word page.
-std::string section(const std::string& page, const std::string& name) {
-  const auto begin = page.find("<section id=\"" + name + "\">");
-  if (begin == std::string::npos) return {};
-  return page.substr(begin, page.find("</section>", begin) - begin);
-}
-
 bool holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -124,19 +118,14 @@ TEST(WordmillProgram, IndexesTheRowPages) {
   const auto files = results();
   EXPECT_EQ(indexEntries(files.at("index.htm")), kExpectedEntries);
 
-  // One entry per page, ranked: page 2 holds "apple" twice, once in its title; page 3 once,
-  // in its title.
-  // Words in few pages share a word page, each in a section of its own.
-  const std::string apple = section(files.at("i_-1.htm"), "apple");
-  const std::regex place("<li><a href=\"(page_f_0000[0-9].htm#L[0-9]+)\"><b>([^<]*)</b>");
-  std::vector<std::string> places;
-  for (std::sregex_iterator it(apple.begin(), apple.end(), place), end; it != end; ++it) {
-    places.push_back((*it)[1].str() + " " + (*it)[2].str());
-  }
-  EXPECT_EQ(places, (std::vector<std::string>{"page_f_00002.htm#L4 Apple pie",
-                                              "page_f_00003.htm#L4 APPLE tart \xC4\x87"
-                                              "AO STRASSE \xD0\xB6UK row = row + 1 "
-                                              "increments it on 2024-03-15"}));
+  // Every word has a line on a shared word page that leads to the line of its best page:
+  // page 2 holds "apple" twice, once in its title; page 3 once, in its title.
+  const std::string& words = files.at("i_-1.htm");
+  EXPECT_TRUE(holds(words,
+                    "<p id=\"apple\"><a href=\"page_f_00002.htm#L4\">apple</a> 3 "
+                    "occurrences in 2 pages"))
+      << words;
+  // A line that a link leads to is a target; a caption is marked; other lines are text.
   EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<span id=L8>An apple a day</span>"));
   // Copies share the stylesheet and the script that opens a double-clicked word's page.
   EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<link rel=\"stylesheet\" href=\"style.css\">"));
@@ -144,23 +133,23 @@ TEST(WordmillProgram, IndexesTheRowPages) {
   EXPECT_TRUE(holds(files.at("style.css"), ":target"));
 
   // A word is found in all its spellings, whatever its case and accents.
-  const std::string ciao = section(files.at("i_-1.htm"), "cao");
-  EXPECT_TRUE(holds(ciao, "page_f_00002.htm#L9"));
-  EXPECT_TRUE(holds(ciao, "page_f_00003.htm#L5"));
+  EXPECT_TRUE(holds(words, "<p id=\"cao\"><a href=\"page_f_0000"));
+  EXPECT_TRUE(holds(words,
+                    "\xC4\x87"
+                    "AO</a> 2 occurrences in 2 pages"));
   // A note line that looks like a caption is text; a date is a word of its own too.
-  EXPECT_TRUE(holds(section(files.at("i_-1.htm"), "increments"), "page_f_00003.htm#L6"));
-  EXPECT_TRUE(holds(section(files.at("i_-1.htm"), "2024_002d03_002d15"), "page_f_00003.htm#L6"));
+  EXPECT_TRUE(holds(words, "<p id=\"increments\"><a href=\"page_f_00003.htm#L6\">"));
+  EXPECT_TRUE(holds(words, "<p id=\"2024_002d03_002d15\"><a href=\"page_f_00003.htm#L6\">"));
+  EXPECT_TRUE(holds(files.at("page_f_00003.htm"), "<span id=L6>row = row + 1"));
 
   // The search box's files.
   EXPECT_TRUE(holds(files.at("index.htm"), "<script src=\"search/search.js\"></script>"));
   EXPECT_TRUE(fs::exists("wordmill/htm_out/search/search.js"));
-  EXPECT_TRUE(
-      holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,"i_-1.htm#cao",)"))
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,1,0)"))
       << fileText("wordmill/htm_out/search/w_ca.js");
 
-  // One search page holds the web-search links of the words from "03" on.
-  EXPECT_TRUE(holds(apple, "<a href=\"s_03.htm#apple\">search the site</a>"));
-  EXPECT_TRUE(holds(files.at("s_03.htm"), "https://www.google.com/search?q=apple+site%3Awww.shop"));
+  // A word's line searches the web for it on the site.
+  EXPECT_TRUE(holds(words, "<a href=\"https://www.google.com/search?q=apple+site%3Awww.shop\">"));
   EXPECT_TRUE(holds(files.at("index.htm"), "<p>Tables for everyone</p>"));
   EXPECT_TRUE(holds(files.at("i_-1.htm"), "<p>Tables for everyone</p>"));
 }
@@ -169,7 +158,7 @@ TEST(WordmillProgram, ALongWordHasOneNameInEveryLink) {
   ScopedWorkDir workDir;
   layOut();
   // Too long for a file name: its name is cut and ends in a hash, which the index, the
-  // search page and the search box's list (that a double-click looks up) all use.
+  // word page and the search box's list (that a double-click looks up) all use.
   const std::string word(300, 'q');
   writePage("f_00004.htm",
             {"row =4  " + std::string(57, '-'), "col =1  name = Title", "  ", "long " + word});
@@ -183,9 +172,8 @@ TEST(WordmillProgram, ALongWordHasOneNameInEveryLink) {
   }();
   ASSERT_FALSE(found.empty()) << index;
   const std::string name = found[1].str();
-  EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_-1.htm"), "<section id=\"" + name + "\">"));
-  EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_qq.js"), "\"i_-1.htm#" + name + "\""));
-  EXPECT_TRUE(holds(fileText("wordmill/htm_out/s_03.htm"), "<section id=\"" + name + "\">"));
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_-1.htm"), "<p id=\"" + name + "\">"));
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_qq.js"), ",\"" + name + "\"]"));
 }
 
 /// node.js on PATH ("" when there is none): it runs the page copies' script.
@@ -256,10 +244,13 @@ TEST(WordmillProgram, APageOfManyRowsIsNamedByItsFirstRow) {
   // "books" twice, neither in the title: it ranks above "list" (once) and below "calendar"
   // (once, in the title, counting four times).
   const std::string postings = fileText("wordmill/htm_out/search/p0.js");
-  const auto score = [&postings](const std::string& word) {
+  const auto score = [&postings](const std::string& word) -> long {
     std::smatch match;
-    const std::regex entry("wordmill\\.postings\\(\"" + word + "\",\\[\\[2,([0-9]+),");
-    return std::regex_search(postings, match, entry) ? std::stoi(match[1].str()) : -1;
+    const std::regex entry("wordmill\\.postings\\(\"" + word + "\",\"([^\"]*)\"");
+    if (!std::regex_search(postings, match, entry)) return -1;
+    const auto decoded = wordmill::decodedPostings(match[1].str());
+    if (!decoded || decoded->size() != 1 || decoded->front().page != 2) return -1;
+    return decoded->front().score;
   };
   EXPECT_GT(score("list"), 0) << postings;
   EXPECT_GT(score("books"), score("list")) << postings;
@@ -418,12 +409,12 @@ TEST(WordmillProgram, TheSearchBoxFindsWhatTheQueryMeans) {
   writeRowPage(10, "Release", {"released on 2022-10-18.18 at noon"});
   writeRowPage(11, "Dates", {"due 2022-10-18 today, 18 left"});
   ASSERT_EQ(runIndex(workDir).exitStatus, 0);
-  // The word page names the row whose first cell is empty by its number too.
+  // The word page leads to a row whose first cell is empty as to any other.
   std::string wordPages;
   for (int n = 1; fs::exists("wordmill/htm_out/i_-" + std::to_string(n) + ".htm"); ++n) {
     wordPages += fileText("wordmill/htm_out/i_-" + std::to_string(n) + ".htm");
   }
-  EXPECT_TRUE(holds(section(wordPages, "orphan"), "<b>row 8</b></a> (row 8)"));
+  EXPECT_TRUE(holds(wordPages, "<p id=\"orphan\"><a href=\"page_f_00008.htm#L8\">orphan</a>"));
   writeFile("wordmill/htm_out/ask.js", std::string(kAsk));
   struct Case {
     std::string query;
@@ -531,8 +522,15 @@ TEST(WordmillProgram, APageNameTooLongForAFileIsShortened) {
   fs::copy_file("wordmill/htm_in/f_00002.htm", "wordmill/htm_in/" + longName + ".htm");
   const auto run = runIndex(workDir);
   ASSERT_EQ(run.exitStatus, 0) << run.errors;
-  EXPECT_TRUE(holds(section(fileText("wordmill/htm_out/i_-1.htm"), "pie"),
-                    "href=\"page_" + longName.substr(0, 150) + "-"));
+  EXPECT_TRUE(
+      holds(fileText("wordmill/htm_out/search/g0.js"), "[\"" + longName.substr(0, 150) + "-"));
+  bool copied = false;
+  for (const auto& entry : fs::directory_iterator("wordmill/htm_out")) {
+    const std::string name = entry.path().filename().string();
+    copied = copied || (name.starts_with("page_" + longName.substr(0, 150) + "-") &&
+                        name.size() == 5 + 150 + 1 + 16 + 4);
+  }
+  EXPECT_TRUE(copied);
 }
 
 TEST(WordmillProgram, ASecondRunWritesTheSameFiles) {
@@ -540,7 +538,7 @@ TEST(WordmillProgram, ASecondRunWritesTheSameFiles) {
   layOut("zez.https.shop");
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   const auto first = results();
-  EXPECT_TRUE(holds(first.at("s_03.htm"), "tart+site%3Ahttps%3A%2F%2Fshop"));
+  EXPECT_TRUE(holds(first.at("i_-1.htm"), "tart+site%3Ahttps%3A%2F%2Fshop"));
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   EXPECT_EQ(results(), first);
   EXPECT_FALSE(fs::exists("wordmill/htm_out.new"));
@@ -573,8 +571,8 @@ TEST(WordmillProgram, IndexesAPageThatIsNotUtf8AndNamesIt) {
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/index.log"),
                     "page f_00004.htm: bytes that are not UTF-8 were replaced"));
   EXPECT_FALSE(holds(fileText("wordmill/htm_out/index.log"), "f_00002.htm"));
-  EXPECT_TRUE(
-      holds(section(fileText("wordmill/htm_out/i_-1.htm"), "dobro"), "page_f_00004.htm#L1"));
+  EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_-1.htm"),
+                    "<p id=\"dobro\"><a href=\"page_f_00004.htm#L1\">"));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/page_f_00004.htm"),
                     "<span id=L1>Ko\xEF\xBF\xBD\xEF\xBF\xBD"));
 }

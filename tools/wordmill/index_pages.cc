@@ -44,6 +44,20 @@ void appendWordLine(std::string& out, const IndexEntry& entry) {
   out += "<br>\r\n";
 }
 
+/// A word page of a letter page: a link to its first word, and its last word.
+void appendWordPageLine(std::string& out, const IndexEntry& first, const IndexEntry& last) {
+  out += "<a href=\"";
+  out += first.link;
+  out += "\">";
+  appendEscaped(out, first.word);
+  out += "</a>";
+  if (last.key != first.key) {
+    out += " \u2026 ";
+    appendEscaped(out, last.word);
+  }
+  out += "<br>\r\n";
+}
+
 std::string indexStart(std::string_view title, std::string_view adverts) {
   std::string out = pageStart(title);
   out += adverts;
@@ -82,8 +96,19 @@ bool writeLetterPage(OutputSink& sink, std::string_view letter, std::size_t coun
   piece += "<p>" + wordCount(count) + "</p>\r\n<p class=\"words\">\r\n";
   bool wrote = sink.write(name, piece);
   piece.clear();
+  IndexEntry opening;  // the first word of the word page being listed
+  IndexEntry last;
   for (std::size_t rank = first; rank < first + count && wrote; ++rank) {
-    appendWordLine(piece, wordAt(rank));
+    IndexEntry entry = wordAt(rank);
+    if (entry.wordPage == 0) {
+      appendWordLine(piece, entry);
+    } else if (entry.wordPage != opening.wordPage) {
+      if (opening.wordPage != 0) appendWordPageLine(piece, opening, last);
+      opening = entry;
+    }
+    last = std::move(entry);
+    if (rank + 1 == first + count && opening.wordPage != 0)
+      appendWordPageLine(piece, opening, last);
     if (piece.size() >= kLetterPiece) {
       wrote = sink.append(name, piece);
       piece.clear();

@@ -187,6 +187,8 @@ class PageIndexer {
       }
     }
     afterRowCaption_ = rowCaption;
+    // Links lead to the first line of a word in the page.
+    const std::size_t wordsBefore = words_.pageWords();
     if (!caption) {
       // The title is the first cell of the page's own row: a page of many rows (the
       // calendar's) is named by its first.
@@ -194,7 +196,7 @@ class PageIndexer {
       if (inTitle) addToTitle(trimmed(line));
       addWords(line, inTitle);
     }
-    appendPageCopyLine(copy_, lineNumber_, line, caption);
+    appendPageCopyLine(copy_, lineNumber_, line, caption, words_.pageWords() != wordsBefore);
     if (copy_.size() >= kCopyPiece) writeCopy();
   }
 

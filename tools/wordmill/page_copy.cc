@@ -39,12 +39,21 @@ std::string pageCopyStart(std::string_view pageName, std::string_view title, uns
   return out;
 }
 
-void appendPageCopyLine(std::string& out, std::size_t number, std::string_view line, bool caption) {
-  out += "<span id=L";
-  out += std::to_string(number);
+void appendPageCopyLine(std::string& out, std::size_t number, std::string_view line, bool caption,
+                        bool target) {
+  if (!caption && !target) {
+    appendEscaped(out, line);
+    out += '\n';
+    return;
+  }
+  out += "<span";
+  if (target) {
+    out += " id=L";
+    out += std::to_string(number);
+  }
   out += caption ? " class=caption>" : ">";
   appendEscaped(out, line);
-  out += "</span>\r\n";
+  out += "</span>\n";
 }
 
 std::string pageCopyEnd() {

@@ -8,7 +8,7 @@ constexpr std::string_view kScript = R"SCRIPT(// The search box of the word inde
 var wordmill = (function () {
   "use strict";
   var files = {}, words = {}, postings = {}, pages = [];
-  var shownSuggestions = 10, shownResults = 50, generation = 0;
+  var shownSuggestions = 10, shownResults = 50, pagesPerTable = 40, generation = 0;
 
   function load(file, done) {
     var state = files[file];
@@ -128,6 +128,10 @@ var wordmill = (function () {
     });
     return needed;
   }
+  // A word's entry: [key, spelling ("" when the key), occurrences, pages, word page,
+  // postings file, stems, section name (when not the key)].
+  function displayOf(entry) { return entry[1] || entry[0]; }
+  function linkOf(entry) { return "i_-" + entry[4] + ".htm#" + (entry[7] || entry[0]); }
   function entryOf(key) {
     var list = words[prefixOf(key)] || [];
     for (var i = 0; i < list.length; ++i) if (list[i][0] === key) return list[i];
@@ -162,7 +166,7 @@ var wordmill = (function () {
     });
     list.sort(function (a, b) { return b[2] - a[2] || (a[0] < b[0] ? -1 : 1); });
     list.slice(0, shownSuggestions).forEach(function (w) {
-      box.appendChild(link(w[4], w[1]));
+      box.appendChild(link(linkOf(w), displayOf(w)));
       box.appendChild(document.createTextNode(" " + w[2] + "  "));
     });
   }
@@ -211,14 +215,39 @@ var wordmill = (function () {
     });
     return found.slice(0, 5).map(function (f) { return f.word; });
   }
-  // The places of a word in a page, from the steps its postings give.
-  function placesOf(hit) {
-    if (!hit.places) {
-      var at = 0;
-      hit.places = hit[4] ? hit[4].split(",").map(function (step) { return (at += parseInt(step, 36)); }) : [];
+  // Numbers as the index writes them: base 32, the last digit from the first alphabet,
+  // those before it from the second.
+  var lastDigits = "0123456789abcdefghijklmnopqrstuv", leadingDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZwxyz_$";
+  // The pages of a word, decoded the first time they are asked for: for each page in page
+  // order [page, score, first line, the line's text when the index kept it], and its places.
+  function hitsOf(key) {
+    var held = postings[key];
+    if (!held) return [];
+    if (held.hits) return held.hits;
+    var numbers = [], value = 0, coded = held.coded;
+    for (var i = 0; i < coded.length; ++i) {
+      var c = coded.charAt(i), digit = lastDigits.indexOf(c);
+      if (digit >= 0) {
+        numbers.push(value * 32 + digit);
+        value = 0;
+      } else {
+        value = value * 32 + leadingDigits.indexOf(c);
+      }
     }
-    return hit.places;
+    var hits = [], page = 0;
+    for (var at = 0; at + 3 < numbers.length;) {
+      page += numbers[at];
+      var hit = [page, numbers[at + 1], numbers[at + 2], held.windows[page]];
+      var count = numbers[at + 3], place = 0;
+      at += 4;
+      hit.places = [];
+      for (var n = 0; n < count; ++n) hit.places.push((place += numbers[at++]));
+      hits.push(hit);
+    }
+    held.hits = hits;
+    return hits;
   }
+  function placesOf(hit) { return hit.places; }
   // Where a group's keys stand one after another in a page: the places of its first key.
   function groupPlaces(keys, hits) {
     var first = placesOf(hits[0]);
@@ -235,14 +264,15 @@ var wordmill = (function () {
   function pagesOf(keys) {
     var byKey = keys.map(function (k) {
       var map = new Map();
-      (postings[k.key] || []).forEach(function (p) { map.set(p[0], p); });
+      hitsOf(k.key).forEach(function (p) { map.set(p[0], p); });
       // A page holding only an inflected form is found too, marked so to rank after the
       // pages holding the word as asked.
       (k.forms || []).forEach(function (form) {
-        (postings[form] || []).forEach(function (p) {
+        hitsOf(form).forEach(function (p) {
           var held = map.get(p[0]);
           if (held && (!held.inflected || held[1] >= p[1])) return;
           var hit = p.slice();
+          hit.places = p.places;
           hit.inflected = true;
           map.set(p[0], hit);
         });
@@ -263,7 +293,9 @@ var wordmill = (function () {
       if (!places.length) return;
       var score = hits.reduce(function (sum, h) { return sum + h[1]; }, 0);
       var inflected = hits.some(function (h) { return h.inflected; });
-      found.set(page, { score: score, places: places, line: hit[2], text: hit[3], inflected: inflected });
+      // The line shown is one the index kept: the rarest word's if it has one.
+      var shown = hit[3] ? hit : hits.filter(function (h) { return h[3]; })[0] || hit;
+      found.set(page, { score: score, places: places, line: shown[2], text: shown[3], inflected: inflected });
     });
     return found;
   }
@@ -279,7 +311,7 @@ var wordmill = (function () {
         best = Math.min(best, gap > 0 ? gap : Math.abs(a[x] - b[y]) + 1);
         if (a[x] + end < b[y]) ++x; else ++y;
       }
-      if (best < Infinity) bonus += best === 1 ? 1500 : 1000 / best;
+      if (best < Infinity) bonus += best === 1 ? 150 : 100 / best;
     }
     return bonus;
   }
@@ -324,9 +356,10 @@ var wordmill = (function () {
     out.appendChild(document.createTextNode(line.slice(at) + "\u2026"));
     return out;
   }
+  function copyOf(page) { return "page_" + page[0] + ".htm"; }
   function pageName(page, number) {
     if (!page) return "page " + number;
-    return page[1] || (page[2] ? "row " + page[2] : page[0]);
+    return page[1] || (page[2] ? "row " + page[2] : copyOf(page));
   }
   function showResults(found, groups, shown, summary, results) {
     results.textContent = "";
@@ -334,7 +367,7 @@ var wordmill = (function () {
     found.slice(0, shown).forEach(function (hit) {
       var page = pages[hit.page];
       var item = element("li");
-      var title = link((page ? page[0] : "") + (hit.line ? "#L" + hit.line : ""), pageName(page, hit.page));
+      var title = link((page ? copyOf(page) : "") + (hit.line ? "#L" + hit.line : ""), pageName(page, hit.page));
       item.appendChild(title);
       if (page && page[2]) item.appendChild(document.createTextNode(" (row " + page[2] + ")"));
       if (hit.text) item.appendChild(excerpt(hit.text, groups));
@@ -358,7 +391,7 @@ var wordmill = (function () {
   }
   function tablesOf(hits) {
     var tables = {};
-    hits.forEach(function (hit) { tables["g" + Math.floor(hit.page / 1000)] = 1; });
+    hits.forEach(function (hit) { tables["g" + Math.floor(hit.page / pagesPerTable)] = 1; });
     return Object.keys(tables);
   }
   // Says that no page holds the words missing and offers the index's nearest words.
@@ -374,8 +407,8 @@ var wordmill = (function () {
     summary.appendChild(document.createTextNode(" Did you mean "));
     near.forEach(function (n, i) {
       if (i) summary.appendChild(document.createTextNode(", "));
-      var asked = query.split(n.from).join(n.to[1]);
-      var a = link("index.htm?q=" + encodeURIComponent(asked), n.to[1]);
+      var asked = query.split(n.from).join(displayOf(n.to));
+      var a = link("index.htm?q=" + encodeURIComponent(asked), displayOf(n.to));
       a.addEventListener("click", function (event) {
         event.preventDefault();
         document.getElementById("query").value = asked;
@@ -430,7 +463,7 @@ var wordmill = (function () {
         keys.forEach(function (k) {
           [k.key].concat(k.forms || []).forEach(function (key) {
             var e = entryOf(key);
-            if (e) files[e[5]] = 1;
+            if (e) files["p" + e[5]] = 1;
           });
         });
       });
@@ -458,7 +491,8 @@ var wordmill = (function () {
           var score = each.reduce(function (sum, h) { return sum + h.score; }, 0);
           score += closeness(each.map(function (h, k) { return { places: h.places, length: lengths[k] }; }));
           var inflected = each.filter(function (h) { return h.inflected; }).length;
-          found.push({ page: page, score: score, line: first.line, text: first.text, inflected: inflected });
+          var shown = first.text ? first : each.filter(function (h) { return h.text; })[0] || first;
+          found.push({ page: page, score: score, line: shown.line, text: shown.text, inflected: inflected });
         });
         // The pages holding more of the words as asked come first.
         found.sort(function (a, b) {
@@ -506,7 +540,7 @@ var wordmill = (function () {
     loadAll(keys.map(wordFile), function () {
       for (var i = 0; i < keys.length; ++i) {
         var entry = entryOf(keys[i]);
-        if (entry) return void (location.href = entry[4]);
+        if (entry) return void (location.href = linkOf(entry));
       }
     });
   }
@@ -528,7 +562,7 @@ var wordmill = (function () {
   else start();
   return {
     words: function (prefix, list) { words[prefix] = list; },
-    postings: function (key, list) { postings[key] = list; },
+    postings: function (key, coded, windows) { postings[key] = { coded: coded, windows: windows }; },
     pages: function (first, list) {
       for (var i = 0; i < list.length; ++i) pages[first + i] = list[i];
     },

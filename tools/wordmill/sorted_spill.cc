@@ -69,7 +69,7 @@ class SortedSpill::Run {
     }
     length_ = length;
     spill.rescore(record_);
-    sortable_ = {spill.rankOf_(record_.key), ~record_.score, record_.page, 0};
+    sortable_ = spill.sortableOf(record_, 0);
     return true;
   }
   const SpillRecord& record() const { return record_; }
@@ -99,13 +99,14 @@ class SortedSpill::Run {
 };
 
 SortedSpill::SortedSpill(std::FILE* file, std::uint64_t size, std::string runsPath,
-                         std::size_t budget, RankOf rankOf, ScoreOf scoreOf)
+                         std::size_t budget, RankOf rankOf, ScoreOf scoreOf, SpillOrder order)
     : file_(file),
       left_(size),
       runsPath_(std::move(runsPath)),
       budget_(std::max<std::size_t>(budget, kHeadSize)),
       rankOf_(std::move(rankOf)),
-      scoreOf_(std::move(scoreOf)) {
+      scoreOf_(std::move(scoreOf)),
+      recordOrder_(order) {
   if (std::fseek(file_, 0, SEEK_SET) != 0) {
     failed_ = true;
     return;
@@ -132,6 +133,12 @@ SortedSpill::SortedSpill(std::FILE* file, std::uint64_t size, std::string runsPa
   }
 }
 
+SortedSpill::Sortable SortedSpill::sortableOf(const SpillRecord& record,
+                                              std::uint32_t offset) const {
+  const std::uint32_t lowScore = recordOrder_ == SpillOrder::kByScore ? ~record.score : 0;
+  return {rankOf_(record.key), lowScore, record.page, offset};
+}
+
 void SortedSpill::rescore(SpillRecord& record) const {
   if (!scoreOf_ || record.body.size() < kFixedBodySize) return;
   record.score =
@@ -153,8 +160,7 @@ bool SortedSpill::readChunk() {
     std::size_t length = 0;
     while (readSpillRecord(std::string_view(bytes_).substr(parsed), record, length)) {
       rescore(record);
-      order_.push_back(
-          {rankOf_(record.key), ~record.score, record.page, static_cast<std::uint32_t>(parsed)});
+      order_.push_back(sortableOf(record, static_cast<std::uint32_t>(parsed)));
       parsed += length;
     }
     if (left_ == 0 || (parsed > 0 && bytes_.size() >= budget_)) break;

@@ -28,11 +28,14 @@ std::uint32_t pageScore(std::uint32_t occurrences, std::uint32_t inTitle);
 /// 8 bytes) do not hold a whole record. Sets `length` to the record's whole size.
 bool readSpillRecord(std::string_view bytes, SpillRecord& record, std::size_t& length);
 
+/// How the records of one word follow each other.
+enum class SpillOrder { kByScore, kByPage };
+
 /// The records of one spill file in the order their word pages are written: by the rank
-/// of their word, then by score, highest first, then by page. A file of at most `budget`
-/// bytes is read and sorted whole. A larger one is cut into sorted runs of about `budget`
-/// bytes, each written to a file "<runsPath><n>", which are then merged, each read a
-/// piece at a time: memory holds about `budget` bytes whatever the file's size.
+/// of their word, then by score, highest first, then by page (or by page alone, kByPage). A file of
+/// at most `budget` bytes is read and sorted whole. A larger one is cut into sorted runs of about
+/// `budget` bytes, each written to a file "<runsPath><n>", which are then merged, each read a piece
+/// at a time: memory holds about `budget` bytes whatever the file's size.
 class SortedSpill {
  public:
   using RankOf = std::function<std::uint32_t(std::uint32_t key)>;
@@ -42,7 +45,7 @@ class SortedSpill {
                                               std::uint32_t occurrences, std::uint32_t inTitle)>;
 
   SortedSpill(std::FILE* file, std::uint64_t size, std::string runsPath, std::size_t budget,
-              RankOf rankOf, ScoreOf scoreOf = {});
+              RankOf rankOf, ScoreOf scoreOf = {}, SpillOrder order = SpillOrder::kByScore);
   ~SortedSpill();
   SortedSpill(const SortedSpill&) = delete;
   SortedSpill& operator=(const SortedSpill&) = delete;
@@ -62,6 +65,8 @@ class SortedSpill {
     bool operator<(const Sortable& other) const;
   };
 
+  /// Its place in the order.
+  Sortable sortableOf(const SpillRecord& record, std::uint32_t offset) const;
   /// Sets the score of a record just read.
   void rescore(SpillRecord& record) const;
   /// Reads records from the file into `bytes_` up to about `budget` bytes; false at the end.
@@ -77,6 +82,7 @@ class SortedSpill {
   std::size_t budget_;
   RankOf rankOf_;
   ScoreOf scoreOf_;
+  SpillOrder recordOrder_;
   bool failed_ = false;
   std::string bytes_;  // whole records, read from the file
   std::string carry_;  // the start of a record the chunk's read cut

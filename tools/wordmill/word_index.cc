@@ -9,6 +9,7 @@
 #include "platform/file_paths.h"
 #include "platform/files.h"
 #include "wordmill/html_text.h"
+#include "wordmill/posting_code.h"
 #include "wordmill/safe_name.h"
 #include "wordmill/sorted_spill.h"
 #include "wordmill/unicode_text.h"
@@ -20,14 +21,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The words are spread over this many spill files by number; finish() holds one at a time.
+// The words are spread over one spill file for each first byte of their keys; finish() holds
+// one at a time, and taking them in turn takes the words in index order.
 constexpr std::size_t kGroups = 256;
 constexpr std::size_t kGroupBuffer = 16u << 10;
-// The search box loads its postings in files of about this size.
-constexpr std::size_t kScriptFileSize = 256u << 10;
-constexpr std::size_t kPagesPerScript = 1000;
-// The links that search the web for words are written this many words a page.
-constexpr std::size_t kWordsPerSearchPage = 250;
+// Its list of pages comes in files of this many pages: a page of results loads few bytes.
+constexpr std::size_t kPagesPerScript = 40;
+// A word's places kept for phrases: its first ones in each page, and in all its pages at most
+// about this many, so that a word in most pages keeps few in each and its postings stay small.
+constexpr std::size_t kPlacesPerWord = 150000;
+constexpr std::size_t kPlacesPerPage = 16;
+// A word's postings carry the lines of the few pages where it ranks best, which the search
+// box shows (of other pages it shows the title alone); its word page's line links to the best.
+constexpr std::size_t kBestKept = 3;
+// Word sections share a word page up to about this size.
+constexpr std::size_t kWordGroupSize = 24u << 10;
 
 void putNumber(std::string& out, std::uint32_t value) {
   char bytes[4];
@@ -76,40 +84,11 @@ void putSmallNumber(std::string& out, std::uint32_t value) {
   out.push_back(static_cast<char>(value));
 }
 
-/// The places of a record, given as steps from the one before, as the search box reads
-/// them: base-36 steps joined by ",". False when they are cut short.
-bool appendPlaces(std::string& out, std::string_view in) {
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  bool first = true;
-  while (!in.empty()) {
-    std::uint32_t value = 0;
-    int shift = 0;
-    while (true) {
-      if (in.empty() || shift > 28) return false;
-      const auto byte = static_cast<unsigned char>(in.front());
-      in.remove_prefix(1);
-      value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-      shift += 7;
-      if (byte < 0x80) break;
-    }
-    if (!first) out.push_back(',');
-    first = false;
-    char digits[8];
-    int length = 0;
-    do {
-      digits[length++] = kDigits[value % 36];
-      value /= 36;
-    } while (value > 0);
-    while (length > 0) out.push_back(digits[--length]);
-  }
-  return true;
-}
-
 // Ranking: BM25's saturation and length weights; a word in the title counts this many times.
 constexpr double kSaturation = 1.2;
 constexpr double kLengthWeight = 0.75;
 constexpr std::uint32_t kTitleWeight = 4;
-constexpr double kScoreScale = 1000;
+constexpr double kScoreScale = 100;
 constexpr double kLeastRarity = 0.05;
 
 std::string prefixOf(std::string_view key) {
@@ -161,6 +140,7 @@ void WordIndex::beginPage(std::string_view copyName) {
   windows_.clear();
   places_.clear();
   nextPlace_ = 0;
+  pageWordsSeen_ = 0;
 }
 
 void WordIndex::keepPlace(PageHits& hits, std::uint32_t place) {
@@ -215,6 +195,7 @@ std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumb
     // The word's first line in this page is the one its entry shows.
     key.lastPage = page;
     ++key.pages;
+    ++pageWordsSeen_;
     key.pageSlot = static_cast<std::uint32_t>(pageHits_.size());
     WordSpan word = span;
     const std::string_view window = windowAround(line, word);
@@ -253,7 +234,8 @@ void WordIndex::spill(const PageHits& hits) {
   }
   const auto bodySize = static_cast<std::uint32_t>(record_.size() - 2 * sizeof(std::uint32_t));
   std::memcpy(record_.data() + sizeof(std::uint32_t), &bodySize, sizeof bodySize);
-  const std::size_t group = hits.key % kGroups;
+  const std::string_view key = keys_[hits.key].key;
+  const std::size_t group = key.empty() ? 0 : static_cast<unsigned char>(key.front());
   groupSizes_[group] += record_.size();
   if (std::fwrite(record_.data(), 1, record_.size(), groups_[group]) != record_.size()) {
     fail("cannot write the spill files in " + spillDirectory_);
@@ -319,130 +301,119 @@ std::uint32_t WordIndex::scoreOf(std::uint32_t key, std::uint32_t page, std::uin
   return static_cast<std::uint32_t>(std::lround(kScoreScale * rarity * saturated)) + 1;
 }
 
-void WordIndex::readEntry(std::string_view in, std::uint32_t score, WordPageEntry& entry) {
-  entry.hits.clear();
-  if (in.size() < 16) {
-    fail("cannot read the spill files in " + spillDirectory_);
-    return;
-  }
-  const std::uint32_t pageNumber = takeNumber(in);
-  const PageInfo& page = pages_[pageNumber];
-  entry.copyName = page.copyName;
-  entry.title = page.title;
-  entry.row = page.row;
-  entry.occurrences = takeNumber(in);
+bool WordIndex::readPosting(std::string_view in, Posting& posting) {
+  if (in.size() < 16) return false;
+  posting.page = takeNumber(in);
+  posting.occurrences = takeNumber(in);
   takeNumber(in);  // in the title: already in the score
-  for (std::uint32_t hits = takeNumber(in); hits > 0; --hits) {
-    HitLine hit;
-    hit.line = takeNumber(in);
+  posting.line = 0;
+  posting.window = {};
+  for (std::uint32_t lines = takeNumber(in); lines > 0; --lines) {
+    if (in.size() < 12) return false;
+    posting.line = takeNumber(in);
     const std::uint32_t span = takeNumber(in);
-    hit.word = {span & 0xFFFF, span >> 16};
+    posting.word = {span & 0xFFFF, span >> 16};
     const std::uint32_t length = takeNumber(in);
-    hit.window = in.substr(0, length);
+    if (in.size() < length) return false;
+    posting.window = in.substr(0, length);
     in.remove_prefix(length);
-    entry.hits.push_back(hit);
   }
-  const std::string_view places = in;
-  // The search box needs the page, its rank and one line to show.
-  script_ += '[';
-  script_ += std::to_string(pageNumber);
-  script_ += ',';
-  script_ += std::to_string(score);
-  if (!entry.hits.empty()) {
-    const HitLine& hit = entry.hits.front();
-    script_ += ',';
-    script_ += std::to_string(hit.line);
-    script_ += ',';
-    appendScriptString(script_, hit.window);
-    script_ += ",\"";
-    if (!appendPlaces(script_, places)) fail("cannot read the spill files in " + spillDirectory_);
-    script_ += '"';
-  }
-  script_ += "],";
-  putScript(false);
-}
-
-void WordIndex::putScript(bool all) {
-  if (script_.empty() || (!all && script_.size() < scriptPiece_)) return;
-  const std::string name = "search/p" + std::to_string(scriptFiles_) + ".js";
-  const bool wrote = scriptBegun_ ? sink_.append(name, script_) : sink_.write(name, script_);
-  if (!wrote) fail("cannot write the search files");
-  scriptSize_ += script_.size();
-  scriptBegun_ = true;
-  script_.clear();
-}
-
-void WordIndex::entriesOf(SortedSpill& sorted, const SpillRecord& first, std::size_t count,
-                          std::vector<WordPageEntry>& entries) {
-  // The records' bodies are copied first, into one buffer, and read after: the entries
-  // point into it, and it must not move under them.
-  const std::uint32_t word = first.key;  // `first` may be the record next() replaces
-  batch_.clear();
-  batchRecords_.clear();
-  const SpillRecord* record = &first;
-  while (true) {
-    batchRecords_.push_back({batch_.size(), record->body.size(), record->score});
-    batch_ += record->body;
-    if (batchRecords_.size() == count) break;
-    record = sorted.next();
-    if (!record || record->key != word) {
-      fail("cannot read the spill files in " + spillDirectory_);
-      break;
+  posting.places.clear();
+  std::uint32_t place = 0;
+  while (!in.empty()) {
+    std::uint32_t step = 0;
+    for (int shift = 0;; shift += 7) {
+      if (in.empty() || shift > 28) return false;
+      const auto byte = static_cast<unsigned char>(in.front());
+      in.remove_prefix(1);
+      step |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+      if (byte < 0x80) break;
     }
+    place += step;
+    posting.places.push_back(place);
   }
-  entries.resize(batchRecords_.size());
-  for (std::size_t i = 0; i < batchRecords_.size() && healthy_; ++i) {
-    const BatchRecord& kept = batchRecords_[i];
-    readEntry(std::string_view(batch_).substr(kept.start, kept.length), kept.score, entries[i]);
+  return true;
+}
+
+void WordIndex::keepBest(const Posting& posting) {
+  // The best pages, highest score first and of equal scores the first page: a page comes
+  // in only when it ranks above the last one kept.
+  const auto above = [](const BestPage& a, std::uint32_t score, std::uint32_t page) {
+    return a.score > score || (a.score == score && a.page < page);
+  };
+  if (best_.size() == kBestKept && above(best_.back(), posting.score, posting.page)) return;
+  if (best_.size() == kBestKept) best_.pop_back();
+  auto at = best_.begin();
+  while (at != best_.end() && above(*at, posting.score, posting.page)) ++at;
+  best_.insert(at, {posting.score, posting.page, posting.occurrences, posting.line, posting.word,
+                    std::string(posting.window)});
+}
+
+void WordIndex::putShard() {
+  if (shard_.empty()) return;
+  if (!sink_.write("search/p" + std::to_string(shards_) + ".js", shard_)) {
+    fail("cannot write the search files");
   }
+  ++shards_;
+  shard_.clear();
 }
 
 void WordIndex::writeKey(SortedSpill& sorted, const SpillRecord& first) {
   const std::uint32_t word = first.key;  // `first` may be the record next() replaces
   Key& key = keys_[word];
-  const std::size_t count = key.pages;
-  const std::size_t parts = (count + kEntriesPerWordPage - 1) / kEntriesPerWordPage;
-  if (scriptSize_ + script_.size() > kScriptFileSize) {
-    putScript(true);
-    scriptSize_ = 0;
-    scriptBegun_ = false;
-    ++scriptFiles_;
-  }
-  key.scriptFile = static_cast<std::uint32_t>(scriptFiles_);
-  script_ += "wordmill.postings(";
-  appendScriptString(script_, key.key);
-  script_ += ",[";
-  std::vector<WordPageEntry>& entries = entries_;
-  std::string searchLink = searchPageFileName(searchPages_[key.searchPage]) + "#";
-  searchLink += key.name;
-  if (count <= kEntriesPerWordPage) {
-    // A word in few pages gets a section of a shared word page.
-    if (wordGroupEntries_ + count > kEntriesPerWordPage) writeWordGroup();
-    if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_);
-    entriesOf(sorted, first, count, entries);
-    appendWordSection(wordGroup_, key.display, key.name, searchLink, key.pages, key.occurrences,
-                      entries);
-    wordGroupEntries_ += count;
-    key.wordGroup = static_cast<std::uint32_t>(wordGroups_ + 1);
-    script_ += "]);\n";
-    return;
-  }
-  const SpillRecord* partFirst = &first;
-  for (std::size_t part = 0; part < parts && healthy_; ++part) {
-    if (part > 0) partFirst = sorted.next();
-    if (!partFirst || partFirst->key != word) {
+  const std::size_t placesKept = std::clamp<std::size_t>(
+      kPlacesPerWord / std::max<std::uint32_t>(1, key.pages), 1, kPlacesPerPage);
+  coded_.clear();
+  best_.clear();
+  std::uint32_t previousPage = 0;
+  const SpillRecord* record = &first;
+  for (std::uint32_t i = 0; i < key.pages && healthy_; ++i) {
+    if (i > 0) record = sorted.next();
+    if (!record || record->key != word || !readPosting(record->body, posting_)) {
       fail("cannot read the spill files in " + spillDirectory_);
-      break;
+      return;
     }
-    const std::size_t from = part * kEntriesPerWordPage;
-    entriesOf(sorted, *partFirst, std::min(count - from, kEntriesPerWordPage), entries);
-    if (!sink_.write(wordPageFileName(key.name, part),
-                     wordPageHtml(key.display, key.name, searchLink, adverts_, part, parts,
-                                  from + 1, key.pages, key.occurrences, entries))) {
-      fail("cannot write the word pages");
-    }
+    posting_.score = record->score;
+    if (posting_.places.size() > placesKept) posting_.places.resize(placesKept);
+    appendCodedPosting(coded_, previousPage, posting_.page, posting_.score, posting_.line,
+                       posting_.places);
+    previousPage = posting_.page;
+    keepBest(posting_);
   }
-  script_ += "]);\n";
+  std::string text = "wordmill.postings(";
+  appendScriptString(text, key.key);
+  text += ",\"";
+  text += coded_;
+  text += "\",{";
+  for (std::size_t i = 0; i < best_.size(); ++i) {
+    if (i > 0) text += ',';
+    text += std::to_string(best_[i].page) + ':';
+    appendScriptString(text, best_[i].window);
+  }
+  text += "});\n";
+  if (shard_.size() + text.size() > shardSize_) putShard();
+  key.scriptFile = static_cast<std::uint32_t>(shards_);
+  shard_ += text;
+  writeSection(key);
+}
+
+void WordIndex::writeSection(Key& key) {
+  WordPageEntry& entry = entry_;
+  entry.hits.clear();
+  if (!best_.empty()) {
+    const BestPage& best = best_.front();
+    const PageInfo& page = pages_[best.page];
+    entry.copyName = page.copyName;
+    entry.title = page.title;
+    entry.row = page.row;
+    entry.occurrences = best.occurrences;
+    entry.hits.push_back({best.line, best.window, best.word});
+  }
+  if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_);
+  appendWordLine(wordGroup_, key.display, key.name, searchAddress(key.display, site_), key.pages,
+                 key.occurrences, entry);
+  key.wordGroup = static_cast<std::uint32_t>(wordGroups_ + 1);
+  if (wordGroup_.size() >= kWordGroupSize) writeWordGroup();
 }
 
 void WordIndex::writeWordGroup() {
@@ -451,11 +422,9 @@ void WordIndex::writeWordGroup() {
   ++wordGroups_;
   if (!sink_.write(wordGroupFileName(wordGroups_), wordGroup_)) fail("cannot write the word pages");
   wordGroup_.clear();
-  wordGroupEntries_ = 0;
 }
 
 std::string WordIndex::linkOf(const Key& key) const {
-  if (key.wordGroup == 0) return wordPageFileName(key.name);
   std::string link = wordGroupFileName(key.wordGroup) + "#";
   link += key.name;
   return link;
@@ -472,7 +441,8 @@ bool WordIndex::writeGroup(std::size_t group) {
         file, groupSizes_[group], spillDirectory_ + "/run" + std::to_string(group) + "_",
         sortBudget_, [this](std::uint32_t key) { return keys_[key].rank; },
         [this](std::uint32_t key, std::uint32_t page, std::uint32_t occurrences,
-               std::uint32_t inTitle) { return scoreOf(key, page, occurrences, inTitle); });
+               std::uint32_t inTitle) { return scoreOf(key, page, occurrences, inTitle); },
+        SpillOrder::kByPage);
     while (healthy_) {
       const SpillRecord* first = sorted.next();
       if (!first) break;
@@ -510,11 +480,17 @@ void WordIndex::chooseDisplayForms() {
 }
 
 void WordIndex::writePageLists() {
+  // A page's copy is "page_<name>.htm": the list holds the name, its title and its row.
+  constexpr std::string_view kCopyStart = "page_";
+  constexpr std::string_view kCopyEnd = ".htm";
   for (std::size_t first = 0; first < pages_.size() && healthy_; first += kPagesPerScript) {
     std::string list = "wordmill.pages(" + std::to_string(first) + ",[";
     for (std::size_t i = first; i < std::min(pages_.size(), first + kPagesPerScript); ++i) {
+      std::string_view copy = pages_[i].copyName;
+      copy.remove_prefix(std::min(copy.size(), kCopyStart.size()));
+      copy.remove_suffix(std::min(copy.size(), kCopyEnd.size()));
       list += '[';
-      appendScriptString(list, percentEncoded(pages_[i].copyName));
+      appendScriptString(list, percentEncoded(copy));
       list += ',';
       appendScriptString(list, pages_[i].title);
       list += "," + std::to_string(pages_[i].row) + "],\n";
@@ -531,29 +507,9 @@ void WordIndex::orderKeys() {
   for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
   std::sort(order_.begin(), order_.end(),
             [this](std::uint32_t a, std::uint32_t b) { return keys_[a].key < keys_[b].key; });
-  searchPages_.clear();
   for (std::size_t i = 0; i < order_.size(); ++i) {
     Key& key = keys_[order_[i]];
-    if (i % kWordsPerSearchPage == 0) searchPages_.push_back(key.name);
     key.rank = static_cast<std::uint32_t>(i);
-    key.searchPage = static_cast<std::uint32_t>(searchPages_.size() - 1);
-  }
-}
-
-void WordIndex::writeSearchPages(const std::optional<std::string>& site) {
-  const std::vector<std::uint32_t>& order = order_;
-  std::string page;
-  for (std::size_t i = 0; i < order.size() && healthy_; ++i) {
-    const Key& key = keys_[order[i]];
-    if (page.empty()) page = searchPageStart(key.display, adverts_);
-    appendSearchSection(page, key.display, key.name, linkOf(key), site);
-    if (i + 1 == order.size() || keys_[order[i + 1]].searchPage != key.searchPage) {
-      page += searchPageEnd();
-      if (!sink_.write(searchPageFileName(searchPages_[key.searchPage]), page)) {
-        fail("cannot write the search pages");
-      }
-      page.clear();
-    }
   }
 }
 
@@ -569,19 +525,24 @@ void WordIndex::writeWordLists() {
       appendScriptString(words, prefix);
       words += ",[";
     }
+    // The word, its spelling when it differs, its counts, its word page and its postings'
+    // file; then its stems, which join it to its inflected forms (they begin as it does),
+    // and the name of its section when it is not the word.
     words += '[';
     appendScriptString(words, key.key);
     words += ',';
-    appendScriptString(words, key.display);
-    words += "," + std::to_string(key.occurrences) + "," + std::to_string(key.pages) + ",";
-    appendScriptString(words, linkOf(key));
-    words += ',';
-    appendScriptString(words, "p" + std::to_string(key.scriptFile));
-    // The stems join a word to its inflected forms, which begin as it does.
+    appendScriptString(words, key.display == key.key ? std::string_view() : key.display);
+    words += "," + std::to_string(key.occurrences) + "," + std::to_string(key.pages) + "," +
+             std::to_string(key.wordGroup) + "," + std::to_string(key.scriptFile);
     const auto stems = stems_.find(order[i]);
-    if (stems != stems_.end()) {
+    const bool named = key.name != key.key;
+    if (stems != stems_.end() || named) {
       words += ',';
-      appendScriptString(words, stems->second);
+      appendScriptString(words, stems != stems_.end() ? stems->second : std::string_view());
+    }
+    if (named) {
+      words += ',';
+      appendScriptString(words, key.name);
     }
     words += "],\n";
     if (i + 1 == order.size() || prefixOf(keys_[order[i + 1]].key) != prefix) {
@@ -596,6 +557,7 @@ void WordIndex::writeWordLists() {
 
 bool WordIndex::finish(const std::optional<std::string>& site) {
   if (!healthy_) return false;
+  site_ = site;
   double lengths = 0;
   for (const PageInfo& page : pages_) lengths += page.length;
   averageLength_ = pages_.empty() ? 1 : std::max(1.0, lengths / static_cast<double>(pages_.size()));
@@ -603,9 +565,9 @@ bool WordIndex::finish(const std::optional<std::string>& site) {
   orderKeys();
   for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);
   if (healthy_) writeWordGroup();
-  if (healthy_) putScript(true);
-  std::string().swap(script_);
-  writeSearchPages(site);
+  if (healthy_) putShard();
+  std::string().swap(shard_);
+  std::string().swap(coded_);
   writeWordLists();
   writePageLists();
   return healthy_;
@@ -613,7 +575,7 @@ bool WordIndex::finish(const std::optional<std::string>& site) {
 
 IndexEntry WordIndex::indexEntry(std::size_t rank) const {
   const Key& key = keys_[order_[rank]];
-  return {key.display, key.name, key.occurrences, key.key, key.pages, linkOf(key)};
+  return {key.display, key.name, key.occurrences, key.key, key.pages, linkOf(key), key.wordGroup};
 }
 
 }  // namespace vorkal::wordmill

@@ -38,9 +38,6 @@ inline constexpr std::uint32_t kNextPlace = UINT32_MAX;
 /// looked for only among the first ones.
 inline constexpr std::uint32_t kPlacesKept = 1000;
 
-/// Word pages hold at most this many pages each; more go on to further files.
-inline constexpr std::size_t kEntriesPerWordPage = 100;
-
 /// Collects the words of the pages read, one page after another, and writes their word
 /// pages, their search pages and the script files of the search box. What a page adds is
 /// spilled to files in `spillDirectory` when the page ends, one file for each of a fixed
@@ -73,14 +70,17 @@ class WordIndex {
   IndexEntry indexEntry(std::size_t rank) const;
 
   /// The bytes of a spill file finish() sorts in memory (a larger one is sorted in runs)
-  /// and the size of the pieces it writes the search postings in; small ones let the tests
-  /// cross many boundaries.
-  void setPieceSizes(std::size_t sortBudget, std::size_t scriptPiece) {
+  /// and the size of the search box's postings files; small ones let the tests cross many
+  /// boundaries.
+  void setPieceSizes(std::size_t sortBudget, std::size_t shardSize) {
     sortBudget_ = sortBudget;
-    scriptPiece_ = scriptPiece;
+    shardSize_ = shardSize;
   }
 
   std::size_t distinctWords() const { return keys_.size(); }
+  /// The words of the page being read so far: it grows with each line that holds a word
+  /// the page has not had yet.
+  std::size_t pageWords() const { return pageWordsSeen_; }
   std::uint64_t occurrences() const { return occurrences_; }
   /// False once a file could not be written.
   bool healthy() const { return healthy_; }
@@ -102,9 +102,8 @@ class WordIndex {
     std::uint64_t occurrences = 0;
     std::uint32_t pages = 0;
     std::uint32_t lastPage = UINT32_MAX;
-    std::uint32_t rank = 0;  // in index order
-    std::uint32_t searchPage = 0;
-    std::uint32_t wordGroup = 0;   // its shared word page, from 1; 0 for pages of its own
+    std::uint32_t rank = 0;        // in index order
+    std::uint32_t wordGroup = 0;   // its shared word page, from 1
     std::uint32_t scriptFile = 0;  // "search/p<n>.js" holds its postings
     std::uint32_t pageSlot = 0;    // its place in pageHits_ while lastPage is read
     std::uint16_t languages = 0;   // whose stems are taken, one bit each
@@ -142,26 +141,42 @@ class WordIndex {
   void addStem(std::uint32_t key, Language language);
   /// Writes the word pages and the search postings of the words of one spill file.
   bool writeGroup(std::size_t group);
-  /// Reads into `entry` the word page entry of a record's body, which ranks `score`; adds it
-  /// to the search postings too.
-  void readEntry(std::string_view body, std::uint32_t score, WordPageEntry& entry);
-  /// The word pages and search postings of one word, whose first record is `first`; the
-  /// rest of its records come next from `sorted`.
+  /// A page of a word's postings as read from a spill record.
+  struct Posting {
+    std::uint32_t page = 0;
+    std::uint32_t score = 0;
+    std::uint32_t occurrences = 0;
+    std::uint32_t line = 0;
+    WordSpan word;
+    std::string_view window;
+    std::vector<std::uint32_t> places;
+  };
+  /// One of the best pages of the word being written, with the line it shows.
+  struct BestPage {
+    std::uint32_t score;
+    std::uint32_t page;
+    std::uint32_t occurrences;
+    std::uint32_t line;
+    WordSpan word;
+    std::string window;
+  };
+  /// Reads the body of a spill record; false when it is cut short.
+  static bool readPosting(std::string_view body, Posting& posting);
+  /// Keeps `posting` among best_ when it ranks high enough.
+  void keepBest(const Posting& posting);
+  /// The search postings and the word page section of one word, whose first record is
+  /// `first`; the rest of its records come next from `sorted`, in page order.
   void writeKey(SortedSpill& sorted, const SpillRecord& first);
-  /// The entries of `count` records of a word, `first` and those after it; they point into
-  /// batch_.
-  void entriesOf(SortedSpill& sorted, const SpillRecord& first, std::size_t count,
-                 std::vector<WordPageEntry>& entries);
-  /// Writes out the search postings held once they fill a piece, or all of them.
-  void putScript(bool all);
-  /// Where a word's entries are: its own page or its section of a shared one.
+  /// The word's line on a shared word page, leading to its best page.
+  void writeSection(Key& key);
+  /// Writes out the postings files gathered.
+  void putShard();
+  /// Where a word's entries are: its section of a shared word page.
   std::string linkOf(const Key& key) const;
   void writeWordGroup();
   void chooseDisplayForms();
-  /// Puts the keys in index order; gives each its rank and search page.
+  /// Puts the keys in index order; gives each its rank.
   void orderKeys();
-  /// The search pages, "s_<first>.htm", of the words in index order.
-  void writeSearchPages(const std::optional<std::string>& site);
   /// The search box's lists of words, one file for each two-letter beginning.
   void writeWordLists();
   /// The search box's list of pages, in files of kPagesPerScript pages.
@@ -186,32 +201,27 @@ class WordIndex {
   std::string windows_;             // their lines' pieces
   std::vector<PlaceLink> places_;   // their places
   std::uint32_t nextPlace_ = 0;     // of the page being read
+  std::size_t pageWordsSeen_ = 0;   // of the page being read
   double averageLength_ = 1;        // of the pages, once all are read
   std::string record_;
   Stemmers stemmers_;
   /// The stems of a key other than itself, joined by spaces; most keys have none.
   std::unordered_map<std::uint32_t, std::string_view> stems_;
-  /// The records of the entries being written: their bodies end to end, and where each is.
-  struct BatchRecord {
-    std::size_t start;
-    std::size_t length;
-    std::uint32_t score;
-  };
-  std::string batch_;
-  std::vector<BatchRecord> batchRecords_;
-  std::vector<WordPageEntry> entries_;  // kept, so that their lines' lists keep their room
+  Posting posting_;             // being read
+  std::vector<BestPage> best_;  // of the word being written
+  std::string coded_;           // its postings
+  WordPageEntry entry_;         // kept, so that its lines' list keeps its room
   std::uint64_t occurrences_ = 0;
   bool healthy_ = true;
   std::string error_;
-  std::string script_;          // the part of the search postings file not yet written
-  std::size_t scriptSize_ = 0;  // of the search postings file being written
-  bool scriptBegun_ = false;    // part of it is written
-  std::size_t scriptFiles_ = 0;
+  std::string shard_;  // the postings file being gathered
+  std::size_t shards_ = 0;
   std::size_t sortBudget_ = 4u << 20;
-  std::size_t scriptPiece_ = 256u << 10;
-  std::vector<std::string_view> searchPages_;  // the first word's name of each
-  std::string wordGroup_;                      // the shared word page being filled
-  std::size_t wordGroupEntries_ = 0;
+  // The search box loads the postings of a word from a file of the words around it, of
+  // about this size (a word of many pages has a file of its own).
+  std::size_t shardSize_ = 24u << 10;
+  std::optional<std::string> site_;  // that web searches are limited to
+  std::string wordGroup_;            // the shared word page being filled
   std::size_t wordGroups_ = 0;
 };
 

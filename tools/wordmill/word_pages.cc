@@ -43,41 +43,11 @@ std::string_view windowAround(std::string_view line, WordSpan& word) {
   return line.substr(from, to - from);
 }
 
-std::string wordPageFileName(std::string_view name, std::size_t part) {
-  std::string file = "i_" + std::string(name);
-  if (part > 0) file += "_p" + std::to_string(part + 1);
-  return file + ".htm";
+std::string wordPageFileName(std::string_view name) {
+  return "i_" + std::string(name) + ".htm";
 }
 
-std::string searchPageFileName(std::string_view first) {
-  return "s_" + std::string(first) + ".htm";
-}
-
-namespace {
-
-void appendPartLinks(std::string& out, std::string_view name, std::size_t part, std::size_t parts) {
-  if (parts < 2) return;
-  out += "<p class=\"parts\">";
-  if (part > 0) {
-    out += "<a rel=\"prev\" href=\"" + wordPageFileName(name, part - 1) + "\">previous</a> ";
-  }
-  out += "page " + std::to_string(part + 1) + " of " + std::to_string(parts);
-  if (part + 1 < parts) {
-    out += " <a rel=\"next\" href=\"" + wordPageFileName(name, part + 1) + "\">next</a>";
-  }
-  out += "</p>\r\n";
-}
-
-void appendHit(std::string& out, const HitLine& hit) {
-  out += ": ";
-  appendEscaped(out, hit.window.substr(0, hit.word.begin));
-  out += "<b>";
-  appendEscaped(out, hit.window.substr(hit.word.begin, hit.word.end - hit.word.begin));
-  out += "</b>";
-  appendEscaped(out, hit.window.substr(hit.word.end));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 
@@ -87,53 +57,9 @@ void appendCounts(std::string& out, std::uint32_t pages, std::uint64_t occurrenc
   out += " in " + std::to_string(pages) + (pages == 1 ? " page" : " pages");
 }
 
-void appendEntries(std::string& out, std::size_t first, const std::vector<WordPageEntry>& entries) {
-  out += "<ol start=\"" + std::to_string(first) + "\">\r\n";
-  for (const auto& entry : entries) {
-    out += "<li><a href=\"";
-    appendPercentEncoded(out, entry.copyName);
-    if (!entry.hits.empty()) out += "#L" + std::to_string(entry.hits.front().line);
-    out += "\"><b>";
-    // A row whose first cell is empty still needs a name to click.
-    if (!entry.title.empty()) {
-      appendEscaped(out, entry.title);
-    } else if (entry.row > 0) {
-      out += "row " + std::to_string(entry.row);
-    } else {
-      appendEscaped(out, entry.copyName);
-    }
-    out += "</b></a>";
-    if (entry.row > 0) out += " (row " + std::to_string(entry.row) + ")";
-    out += ", " + std::to_string(entry.occurrences) + "x";
-    if (!entry.hits.empty()) appendHit(out, entry.hits.front());
-    out += "</li>\r\n";
-  }
-  out += "</ol>\r\n";
-}
-
 constexpr std::string_view kStyleLink = "<link rel=\"stylesheet\" href=\"style.css\">\r\n";
 
 }  // namespace
-
-std::string wordPageHtml(std::string_view word, std::string_view name, std::string_view searchLink,
-                         std::string_view adverts, std::size_t part, std::size_t parts,
-                         std::size_t first, std::uint32_t pages, std::uint64_t occurrences,
-                         const std::vector<WordPageEntry>& entries) {
-  std::string out = pageStart(word);
-  out += adverts;
-  out += "<p><a href=\"index.htm\">index of all words</a> | <a href=\"";
-  out += searchLink;
-  out += "\">search the site</a></p>\r\n<h1>";
-  appendEscaped(out, word);
-  out += "</h1>\r\n<p>";
-  appendCounts(out, pages, occurrences);
-  out += "</p>\r\n";
-  appendPartLinks(out, name, part, parts);
-  appendEntries(out, first, entries);
-  appendPartLinks(out, name, part, parts);
-  out += pageEnd();
-  return out;
-}
 
 std::string wordGroupFileName(std::size_t number) {
   return "i_-" + std::to_string(number) + ".htm";
@@ -146,20 +72,23 @@ std::string wordGroupStart(std::size_t number, std::string_view adverts) {
   return out;
 }
 
-void appendWordSection(std::string& out, std::string_view word, std::string_view name,
-                       std::string_view searchLink, std::uint32_t pages, std::uint64_t occurrences,
-                       const std::vector<WordPageEntry>& entries) {
-  out += "<section id=\"";
+void appendWordLine(std::string& out, std::string_view word, std::string_view name,
+                    std::string_view searchLink, std::uint32_t pages, std::uint64_t occurrences,
+                    const WordPageEntry& best) {
+  out += "<p id=\"";
   out += name;
-  out += "\"><h2>";
+  out += "\"><a href=\"";
+  appendPercentEncoded(out, best.copyName);
+  if (!best.hits.empty() && best.hits.front().line > 0) {
+    out += "#L" + std::to_string(best.hits.front().line);
+  }
+  out += "\">";
   appendEscaped(out, word);
-  out += "</h2>\r\n<p>";
+  out += "</a> ";
   appendCounts(out, pages, occurrences);
   out += " | <a href=\"";
-  out += searchLink;
-  out += "\">search the site</a></p>\r\n";
-  appendEntries(out, 1, entries);
-  out += "</section>\r\n";
+  appendEscaped(out, searchLink);
+  out += "\">web</a></p>\n";
 }
 
 std::string searchAddress(std::string_view word, const std::optional<std::string>& site) {
@@ -172,36 +101,6 @@ std::string searchAddress(std::string_view word, const std::optional<std::string
     encoded.replace(at, 3, "+");
   }
   return "https://www.google.com/search?q=" + encoded;
-}
-
-std::string searchPageStart(std::string_view first, std::string_view adverts) {
-  std::string out = pageStart("web search from " + std::string(first), kStyleLink);
-  out += adverts;
-  out += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
-  return out;
-}
-
-void appendSearchSection(std::string& out, std::string_view word, std::string_view name,
-                         std::string_view wordLink, const std::optional<std::string>& site) {
-  out += "<section id=\"";
-  out += name;
-  out += "\"><h2>";
-  appendEscaped(out, word);
-  out += "</h2>\r\n<p><a href=\"";
-  out += wordLink;
-  out += "\">where the word stands</a> | <a href=\"";
-  appendEscaped(out, searchAddress(word, site));
-  out += "\">search the web for ";
-  appendEscaped(out, word);
-  if (site) {
-    out += " on ";
-    appendEscaped(out, *site);
-  }
-  out += "</a></p></section>\r\n";
-}
-
-std::string searchPageEnd() {
-  return pageEnd();
 }
 
 }  // namespace vorkal::wordmill

@@ -31,37 +31,21 @@ struct WordPageEntry {
 /// where characters begin; `word` is moved to stand in the piece.
 std::string_view windowAround(std::string_view line, WordSpan& word);
 
-/// "i_<name>.htm" for the first part of a word page, "i_<name>_p2.htm" for the second, ...
-std::string wordPageFileName(std::string_view name, std::size_t part = 0);
-/// "s_<first>.htm", the search page of the words from the one named `first` on.
-std::string searchPageFileName(std::string_view first);
+/// "i_<name>.htm", a word page of its own (the index's words link to sections of shared
+/// ones).
+std::string wordPageFileName(std::string_view name);
 
-/// Part `part` (from 0) of `parts` of the word page of `word`: its entries, ranked, with
-/// links to the parts before and after and to `searchLink`, its place on a search page;
-/// `first` is the rank of the first entry (from 1).
-std::string wordPageHtml(std::string_view word, std::string_view name, std::string_view searchLink,
-                         std::string_view adverts, std::size_t part, std::size_t parts,
-                         std::size_t first, std::uint32_t pages, std::uint64_t occurrences,
-                         const std::vector<WordPageEntry>& entries);
-
-/// Words in few pages share word pages: "i_-<number>.htm", each word in a section named
-/// by its safe name, together at most kEntriesPerWordPage entries a file. The start of
-/// such a page, and one word's section.
+/// Words share word pages, "i_-<number>.htm", in index order: a line a word, named by its
+/// safe name, whose link leads to the line of the page where the word ranks best, with its
+/// counts and a link that searches the web for it. The start of such a page, and one word's
+/// line.
 std::string wordGroupFileName(std::size_t number);
 std::string wordGroupStart(std::size_t number, std::string_view adverts);
-void appendWordSection(std::string& out, std::string_view word, std::string_view name,
-                       std::string_view searchLink, std::uint32_t pages, std::uint64_t occurrences,
-                       const std::vector<WordPageEntry>& entries);
+void appendWordLine(std::string& out, std::string_view word, std::string_view name,
+                    std::string_view searchLink, std::uint32_t pages, std::uint64_t occurrences,
+                    const WordPageEntry& best);
 
 /// A web-search address for `word` limited to `site` (not limited without one).
 std::string searchAddress(std::string_view word, const std::optional<std::string>& site);
-
-/// A search page holds the links that search the web for a run of words in index order,
-/// each in a section "<name>" that its word page links to: the start, one section a word,
-/// the end.
-std::string searchPageStart(std::string_view first, std::string_view adverts);
-void appendSearchSection(std::string& out, std::string_view word, std::string_view name,
-                         std::string_view wordLink, const std::optional<std::string>& site);
-std::string searchPageEnd();
 
 }  // namespace vorkal::wordmill
