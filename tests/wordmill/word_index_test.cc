@@ -283,6 +283,60 @@ TEST(WordIndex, CutsThePostingsIntoSmallFilesThatTheWordListsName) {
   }
 }
 
+// A page of more different words than memory holds goes to the spill files in parts, each
+// word's hits of the page in several records: the index is the same.
+TEST(WordIndex, WritesThePagesSpilledInPartsAsWhole) {
+  const auto filesOf = [](std::size_t pageWordsHeld) {
+    ScopedWorkDir workDir;
+    MemorySink sink;
+    WordIndex index(sink, "spill", "");
+    index.setPageWordsHeld(pageWordsHeld);
+    index.setPieceSizes(64, 512);
+    std::vector<TestLine> lines;
+    for (std::uint32_t line = 1; line <= 40; ++line) {
+      lines.push_back(
+          {"big", line, "word" + std::to_string(line) + " common again and again", line == 1});
+    }
+    for (std::uint32_t line = 1; line <= 40; ++line) {
+      lines.push_back({"small", line, "common small" + std::to_string(line % 3)});
+    }
+    addPages(index, lines);
+    EXPECT_TRUE(index.finish(std::nullopt));
+    return sink.files;
+  };
+  auto whole = filesOf(1000);
+  for (const std::size_t held : {1, 2, 7}) {
+    auto parts = filesOf(held);
+    EXPECT_EQ(parts, whole) << held;
+  }
+  // The hits of both records of a page are one posting: every place, the first line.
+  const auto common = postingsOf(whole, "common");
+  ASSERT_EQ(common.size(), 2u);
+  EXPECT_EQ(common[0].line, 1u);
+  EXPECT_EQ(common[0].places.size(), 16u);  // the first 16 of 40
+  EXPECT_EQ(common[0].places[1], 6u);
+}
+
+// Beyond the words there is room for, new words are left out and counted; the words
+// already held still count in every page.
+TEST(WordIndex, LeavesOutNewWordsBeyondTheMost) {
+  ScopedWorkDir workDir;
+  MemorySink sink;
+  WordIndex index(sink, "spill", "");
+  index.setMostWords(3);
+  addPages(index, {{"a", 1, "alpha beta alpha"}, {"b", 1, "gamma delta beta Alpha epsilon"}});
+  ASSERT_TRUE(index.finish(std::nullopt));
+  const auto entries = entriesOf(index);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].key, "alpha");
+  EXPECT_EQ(entries[0].occurrences, 3u);
+  EXPECT_EQ(entries[1].key, "beta");
+  EXPECT_EQ(entries[1].pages, 2u);
+  EXPECT_EQ(entries[2].key, "gamma");
+  EXPECT_EQ(index.wordsLeftOut(), 2u);
+  EXPECT_EQ(postingsOf(sink.files, "alpha").size(), 2u);
+}
+
 TEST(WordIndex, StopsAtTheFirstFileThatCannotBeWritten) {
   ScopedWorkDir workDir;
   MemorySink sink;

@@ -68,6 +68,20 @@ std::string startLine(const std::string& startName, const std::optional<std::str
          "\" names no site, so searches are not limited to one";
 }
 
+// The different words an index holds. Memory holds each (about 0.2 KB), and the output
+// writes each (about 0.25 KB: its line on a word page, in a word list and its postings), which
+// together must stay within about 0.7 times the pages (their copies take the rest of twice
+// their size); but a small index holds as many as a large one of ordinary text.
+constexpr std::size_t kMostWordsHeld = 200000;
+constexpr std::size_t kFewestWordsHeld = 20000;
+constexpr std::uint64_t kOutputBytesPerWord = 250;
+
+std::size_t mostWordsFor(std::uint64_t inputBytes) {
+  const std::uint64_t room = inputBytes * 7 / 10 / kOutputBytesPerWord;
+  return static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(room, kFewestWordsHeld, kMostWordsHeld));
+}
+
 constexpr std::size_t kReadPiece = 1u << 20;
 constexpr std::size_t kCopyPiece = 1u << 20;
 constexpr std::size_t kLongestTitle = 100;
@@ -306,6 +320,10 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
   PageIndexer indexer(folder, words, report);
   const std::string inputFolder = run.directory + "/htm_in";
   const auto pages = inputPages(inputFolder);
+  std::uint64_t inputBytes = 0;
+  for (const std::string& page : pages)
+    inputBytes += fileSize(inputFolder + "/" + page).value_or(0);
+  words.setMostWords(mostWordsFor(inputBytes));
   auto lastProgress = started;
   for (std::size_t i = 0; i < pages.size() && folder.error().empty(); ++i) {
     indexer.index(inputFolder + "/" + pages[i], pages[i]);
@@ -315,6 +333,11 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
       report.line("pages read " + std::to_string(i + 1) + " of " + std::to_string(pages.size()) +
                   ", words so far " + std::to_string(words.occurrences()));
     }
+  }
+  if (words.wordsLeftOut() > 0) {
+    report.line("words past the first " + std::to_string(words.distinctWords()) +
+                " different ones are left out, " + std::to_string(words.wordsLeftOut()) +
+                " occurrences: more would not fit in memory or in twice the pages' size");
   }
   if (folder.error().empty() && words.healthy()) {
     if (words.finish(site)) {
@@ -328,10 +351,12 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   char secondsText[32];
   std::snprintf(secondsText, sizeof secondsText, "%.2f", seconds);
-  const std::string summary = "pages " + std::to_string(pages.size()) + ", distinct words " +
-                              std::to_string(words.distinctWords()) + ", files written " +
-                              std::to_string(folder.filesWritten() + 1) + ", seconds " +
-                              secondsText;
+  const std::string summary =
+      "pages " + std::to_string(pages.size()) + ", distinct words " +
+      std::to_string(words.distinctWords()) + ", files written " +
+      std::to_string(folder.filesWritten() + 1) + ", seconds " + secondsText +
+      (words.wordsLeftOut() > 0 ? ", occurrences left out " + std::to_string(words.wordsLeftOut())
+                                : std::string());
   if (folder.error().empty()) report.line(summary);
   if (!words.error().empty() && folder.error().empty()) {
     return failed(run, "cannot write htm_out: " + words.error(), errors);

@@ -84,6 +84,12 @@ void putSmallNumber(std::string& out, std::uint32_t value) {
   out.push_back(static_cast<char>(value));
 }
 
+// A page of very many different words goes to the spill files in parts, so that memory holds
+// at most about pageWordsHeld_ of them, this many bytes of their lines' pieces and this many
+// of their places.
+constexpr std::size_t kPageWindowsHeld = 4u << 20;
+constexpr std::size_t kPagePlacesHeld = 1u << 19;
+
 // Ranking: BM25's saturation and length weights; a word in the title counts this many times.
 constexpr double kSaturation = 1.2;
 constexpr double kLengthWeight = 0.75;
@@ -166,6 +172,8 @@ std::uint32_t WordIndex::keyOf(std::string_view written) {
     std::uint32_t id =
         keyTable_.find(key, keyHash, [this](std::uint32_t other) { return keys_[other].key; });
     if (id == TextTable::kAbsent) {
+      // Beyond the words memory and the output have room for, new words are left out.
+      if (keys_.size() >= mostWords_) return TextTable::kAbsent;
       id = static_cast<std::uint32_t>(keys_.size());
       Key& fresh = keys_.emplace_back();
       fresh.key = texts_.keep(key);
@@ -173,6 +181,8 @@ std::uint32_t WordIndex::keyOf(std::string_view written) {
       fresh.name = name == key ? fresh.key : texts_.keep(name);
       keyTable_.insert(keyHash, id);
     }
+    // Spellings beyond twice the words are not told apart: the word is shown as one kept.
+    if (forms_.size() >= 2 * mostWords_) return id;
     form = static_cast<std::uint32_t>(forms_.size());
     forms_.push_back({texts_.keep(written), id, 0});
     formTable_.insert(formHash, form);
@@ -181,12 +191,37 @@ std::uint32_t WordIndex::keyOf(std::string_view written) {
   return forms_[form].key;
 }
 
+void WordIndex::openHits(std::uint32_t id, std::uint32_t lineNumber, std::string_view line,
+                         WordSpan span) {
+  keys_[id].pageSlot = static_cast<std::uint32_t>(pageHits_.size());
+  WordSpan word = span;
+  const std::string_view window = windowAround(line, word);
+  pageHits_.push_back({id, 0, 0, lineNumber, static_cast<std::uint16_t>(word.begin),
+                       static_cast<std::uint16_t>(word.end), windows_.size(), window.size()});
+  windows_ += window;
+}
+
+void WordIndex::flushPage() {
+  stemPage();
+  for (const PageHits& hits : pageHits_) {
+    spill(hits);
+    keys_[hits.key].pageSlot = kSpilled;
+  }
+  pageHits_.clear();
+  windows_.clear();
+  places_.clear();
+}
+
 std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumber,
                                 std::string_view line, WordSpan span, bool inTitle,
                                 std::uint32_t place) {
-  const std::uint32_t id = keyOf(written);
   if (place == kNextPlace) place = nextPlace_;
   nextPlace_ = std::max(nextPlace_, place + 1);
+  const std::uint32_t id = keyOf(written);
+  if (id == TextTable::kAbsent) {
+    ++wordsLeftOut_;
+    return {};
+  }
   Key& key = keys_[id];
   ++occurrences_;
   ++key.occurrences;
@@ -196,12 +231,10 @@ std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumb
     key.lastPage = page;
     ++key.pages;
     ++pageWordsSeen_;
-    key.pageSlot = static_cast<std::uint32_t>(pageHits_.size());
-    WordSpan word = span;
-    const std::string_view window = windowAround(line, word);
-    pageHits_.push_back({id, 0, 0, lineNumber, static_cast<std::uint16_t>(word.begin),
-                         static_cast<std::uint16_t>(word.end), windows_.size(), window.size()});
-    windows_ += window;
+    openHits(id, lineNumber, line, span);
+  } else if (key.pageSlot == kSpilled) {
+    // What the page held of the word went to the spill file: its further hits come after.
+    openHits(id, lineNumber, line, span);
   }
   PageHits& hits = pageHits_[key.pageSlot];
   // Parts of one written word may share a place with a word already counted there.
@@ -210,7 +243,13 @@ std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumb
   }
   ++hits.count;
   if (inTitle) ++hits.inTitle;
-  return key.name;
+  const std::string_view name = key.name;
+  // A page of very many different words goes to the spill files in parts.
+  if (pageHits_.size() >= pageWordsHeld_ || windows_.size() >= kPageWindowsHeld ||
+      places_.size() >= kPagePlacesHeld) {
+    flushPage();
+  }
+  return name;
 }
 
 void WordIndex::spill(const PageHits& hits) {
@@ -236,6 +275,7 @@ void WordIndex::spill(const PageHits& hits) {
   std::memcpy(record_.data() + sizeof(std::uint32_t), &bodySize, sizeof bodySize);
   const std::string_view key = keys_[hits.key].key;
   const std::size_t group = key.empty() ? 0 : static_cast<unsigned char>(key.front());
+  ++keys_[hits.key].records;
   groupSizes_[group] += record_.size();
   if (std::fwrite(record_.data(), 1, record_.size(), groups_[group]) != record_.size()) {
     fail("cannot write the spill files in " + spillDirectory_);
@@ -265,7 +305,9 @@ void WordIndex::stemPage() {
   const Language language = guessLanguage([this, page](std::string_view word) -> std::uint32_t {
     const std::uint32_t id = keyTable_.find(
         word, TextTable::hashOf(word), [this](std::uint32_t other) { return keys_[other].key; });
-    if (id == TextTable::kAbsent || keys_[id].lastPage != page) return 0;
+    if (id == TextTable::kAbsent || keys_[id].lastPage != page || keys_[id].pageSlot == kSpilled) {
+      return 0;
+    }
     return pageHits_[keys_[id].pageSlot].count;
   });
   for (const PageHits& hits : pageHits_) {
@@ -279,11 +321,7 @@ void WordIndex::endPage(std::string_view title, unsigned long row) {
   pages_.back().row = row;
   pages_.back().length = nextPlace_;
   if (!healthy_) return;
-  stemPage();
-  for (const PageHits& hits : pageHits_) spill(hits);
-  pageHits_.clear();
-  windows_.clear();
-  places_.clear();
+  flushPage();
 }
 
 std::uint32_t WordIndex::scoreOf(std::uint32_t key, std::uint32_t page, std::uint32_t occurrences,
@@ -305,9 +343,9 @@ bool WordIndex::readPosting(std::string_view in, Posting& posting) {
   if (in.size() < 16) return false;
   posting.page = takeNumber(in);
   posting.occurrences = takeNumber(in);
-  takeNumber(in);  // in the title: already in the score
+  posting.inTitle = takeNumber(in);
   posting.line = 0;
-  posting.window = {};
+  posting.window.clear();
   for (std::uint32_t lines = takeNumber(in); lines > 0; --lines) {
     if (in.size() < 12) return false;
     posting.line = takeNumber(in);
@@ -315,11 +353,12 @@ bool WordIndex::readPosting(std::string_view in, Posting& posting) {
     posting.word = {span & 0xFFFF, span >> 16};
     const std::uint32_t length = takeNumber(in);
     if (in.size() < length) return false;
-    posting.window = in.substr(0, length);
+    posting.window.assign(in.substr(0, length));
     in.remove_prefix(length);
   }
   posting.places.clear();
-  std::uint32_t place = 0;
+  std::uint32_t place = 0;  // the places of a record go on from those of the one before
+
   while (!in.empty()) {
     std::uint32_t step = 0;
     for (int shift = 0;; shift += 7) {
@@ -346,7 +385,7 @@ void WordIndex::keepBest(const Posting& posting) {
   auto at = best_.begin();
   while (at != best_.end() && above(*at, posting.score, posting.page)) ++at;
   best_.insert(at, {posting.score, posting.page, posting.occurrences, posting.line, posting.word,
-                    std::string(posting.window)});
+                    posting.window});
 }
 
 void WordIndex::putShard() {
@@ -358,6 +397,20 @@ void WordIndex::putShard() {
   shard_.clear();
 }
 
+void WordIndex::putPosting(std::uint32_t word, std::size_t placesKept,
+                           std::uint32_t& previousPage) {
+  Posting& posting = merged_;
+  std::sort(posting.places.begin(), posting.places.end());
+  posting.places.erase(std::unique(posting.places.begin(), posting.places.end()),
+                       posting.places.end());
+  posting.score = scoreOf(word, posting.page, posting.occurrences, posting.inTitle);
+  if (posting.places.size() > placesKept) posting.places.resize(placesKept);
+  appendCodedPosting(coded_, previousPage, posting.page, posting.score, posting.line,
+                     posting.places);
+  previousPage = posting.page;
+  keepBest(posting);
+}
+
 void WordIndex::writeKey(SortedSpill& sorted, const SpillRecord& first) {
   const std::uint32_t word = first.key;  // `first` may be the record next() replaces
   Key& key = keys_[word];
@@ -367,19 +420,29 @@ void WordIndex::writeKey(SortedSpill& sorted, const SpillRecord& first) {
   best_.clear();
   std::uint32_t previousPage = 0;
   const SpillRecord* record = &first;
-  for (std::uint32_t i = 0; i < key.pages && healthy_; ++i) {
+  // A page that went to the spill files in parts has a record for each, one after another.
+  for (std::uint32_t i = 0; i < key.records && healthy_; ++i) {
     if (i > 0) record = sorted.next();
     if (!record || record->key != word || !readPosting(record->body, posting_)) {
       fail("cannot read the spill files in " + spillDirectory_);
       return;
     }
-    posting_.score = record->score;
-    if (posting_.places.size() > placesKept) posting_.places.resize(placesKept);
-    appendCodedPosting(coded_, previousPage, posting_.page, posting_.score, posting_.line,
-                       posting_.places);
-    previousPage = posting_.page;
-    keepBest(posting_);
+    if (i > 0 && posting_.page == merged_.page) {
+      // The records of one page may come in any order: the first line is the least.
+      merged_.occurrences += posting_.occurrences;
+      merged_.inTitle += posting_.inTitle;
+      merged_.places.insert(merged_.places.end(), posting_.places.begin(), posting_.places.end());
+      if (posting_.line < merged_.line) {
+        merged_.line = posting_.line;
+        merged_.word = posting_.word;
+        std::swap(merged_.window, posting_.window);
+      }
+      continue;
+    }
+    if (i > 0) putPosting(word, placesKept, previousPage);
+    std::swap(merged_, posting_);
   }
+  if (key.records > 0 && healthy_) putPosting(word, placesKept, previousPage);
   std::string text = "wordmill.postings(";
   appendScriptString(text, key.key);
   text += ",\"";
@@ -472,6 +535,9 @@ void WordIndex::chooseDisplayForms() {
       best[form.key] = form.count;
       key.display = form.written;
     }
+  }
+  for (Key& key : keys_) {
+    if (key.display.empty()) key.display = key.key;
   }
   // The spellings stay in the pool; only their list and table go.
   std::deque<Form>().swap(forms_);

@@ -78,6 +78,14 @@ class WordIndex {
   }
 
   std::size_t distinctWords() const { return keys_.size(); }
+  /// A page of more different words than this goes to the spill files in parts; small
+  /// numbers let the tests cross many parts.
+  void setPageWordsHeld(std::size_t words) { pageWordsHeld_ = words; }
+  /// At most this many different words are indexed: beyond them, new words are left out
+  /// (and counted), so that memory and the output stay bounded.
+  void setMostWords(std::size_t words) { mostWords_ = words; }
+  /// The occurrences of words left out.
+  std::uint64_t wordsLeftOut() const { return wordsLeftOut_; }
   /// The words of the page being read so far: it grows with each line that holds a word
   /// the page has not had yet.
   std::size_t pageWords() const { return pageWordsSeen_; }
@@ -105,7 +113,8 @@ class WordIndex {
     std::uint32_t rank = 0;        // in index order
     std::uint32_t wordGroup = 0;   // its shared word page, from 1
     std::uint32_t scriptFile = 0;  // "search/p<n>.js" holds its postings
-    std::uint32_t pageSlot = 0;    // its place in pageHits_ while lastPage is read
+    std::uint32_t pageSlot = 0;    // its place in pageHits_ while lastPage is read, or kSpilled
+    std::uint32_t records = 0;     // in the spill files
     std::uint16_t languages = 0;   // whose stems are taken, one bit each
   };
   /// What the page being read holds of one word: its occurrences, those in the title, and
@@ -129,7 +138,13 @@ class WordIndex {
     std::uint32_t next;
   };
 
+  /// The word of a spelling, kept when new; TextTable::kAbsent for a new word beyond the
+  /// words there is room for.
   std::uint32_t keyOf(std::string_view written);
+  /// Begins what the page being read holds of a word, at its line.
+  void openHits(std::uint32_t id, std::uint32_t lineNumber, std::string_view line, WordSpan span);
+  /// Spills what the page being read holds so far.
+  void flushPage();
   void keepPlace(PageHits& hits, std::uint32_t place);
   /// How a page ranks for a word: BM25 over the page's length, title words weighing more.
   std::uint32_t scoreOf(std::uint32_t key, std::uint32_t page, std::uint32_t occurrences,
@@ -146,9 +161,10 @@ class WordIndex {
     std::uint32_t page = 0;
     std::uint32_t score = 0;
     std::uint32_t occurrences = 0;
+    std::uint32_t inTitle = 0;
     std::uint32_t line = 0;
     WordSpan word;
-    std::string_view window;
+    std::string window;
     std::vector<std::uint32_t> places;
   };
   /// One of the best pages of the word being written, with the line it shows.
@@ -162,6 +178,9 @@ class WordIndex {
   };
   /// Reads the body of a spill record; false when it is cut short.
   static bool readPosting(std::string_view body, Posting& posting);
+  /// Adds merged_, ranked, to the postings of `word` being written, with at most
+  /// `placesKept` places.
+  void putPosting(std::uint32_t word, std::size_t placesKept, std::uint32_t& previousPage);
   /// Keeps `posting` among best_ when it ranks high enough.
   void keepBest(const Posting& posting);
   /// The search postings and the word page section of one word, whose first record is
@@ -208,10 +227,15 @@ class WordIndex {
   /// The stems of a key other than itself, joined by spaces; most keys have none.
   std::unordered_map<std::uint32_t, std::string_view> stems_;
   Posting posting_;             // being read
+  Posting merged_;              // the page's records read so far
   std::vector<BestPage> best_;  // of the word being written
   std::string coded_;           // its postings
   WordPageEntry entry_;         // kept, so that its lines' list keeps its room
   std::uint64_t occurrences_ = 0;
+  std::uint64_t wordsLeftOut_ = 0;
+  std::size_t mostWords_ = SIZE_MAX / 4;
+  std::size_t pageWordsHeld_ = std::size_t{1} << 16;
+  static constexpr std::uint32_t kSpilled = UINT32_MAX;
   bool healthy_ = true;
   std::string error_;
   std::string shard_;  // the postings file being gathered
