@@ -10,10 +10,10 @@ that holds it (case ignored), in headless Chromium from file:// driven over the 
 protocol on a pipe (--remote-debugging-pipe: no websocket module needed). The mouse is
 pressed twice on the word's first letter or digit; Chromium selects what it takes for the
 word and the page's script goes to a word page. The check prints what was selected and
-where the page went, and fails unless that is a word page (or the section of a shared
-word page) that lists the page clicked (following its "next" links) and is headed by the
-first of these that the index holds, folded as the index folds: the word selected, the
-text around it up to the spaces, the word's parts, longest first. Chromium selects of
+where the page went, and fails unless that is the line of a word on a word page, whose
+link leads to a page copy, for the first of these that the index holds, folded as the
+index folds: the word selected, the text around it up to the spaces, the word's parts,
+longest first. Chromium selects of
 "2024-03-15" or "ana@example.com" only the part clicked on, of "-12,50" no sign, "don't"
 whole.
 
@@ -84,7 +84,7 @@ def ask(folder, query):
     marked = re.findall(r"<mark>([^<]*)</mark>", dom)
     ok = True
     for link, _ in results:
-        file_part = urllib.parse.unquote(html.unescape(link).partition("#")[0])
+        file_part = urllib.parse.unquote(re.split(r"[?#]", html.unescape(link))[0])
         ok = ok and os.path.isfile(os.path.join(folder, file_part))
     found = html.unescape(re.sub(r"<[^>]+>", "", summary.group(1))) if summary else "(no summary)"
     first = results[0][1] if results else "-"
@@ -205,7 +205,16 @@ def fold(text):
     return text.replace("\u03c2", "\u03c3").translate(strokes)
 
 
-PAGE_LINE = re.compile(r"<span id=L([0-9]+)[^>]*>(.*?)</span>", re.S)
+PRE = re.compile(r"<pre>\r?\n(.*?)</pre>", re.S)
+
+
+def page_lines(text):
+    """The text lines of a page copy's <pre>, numbered from 1."""
+    found = PRE.search(text)
+    if not found:
+        return []
+    plain = html.unescape(re.sub(r"<[^>]*>", "", found.group(1)))
+    return list(enumerate(plain.split("\n"), 1))
 
 
 def word_pattern(word):
@@ -223,8 +232,8 @@ def page_holding(folder, word):
             text = page.read()
         if not pattern.search(html.unescape(text)):
             continue
-        for number, line in PAGE_LINE.findall(text):
-            found = pattern.search(html.unescape(line))
+        for number, line in page_lines(text):
+            found = pattern.search(line)
             if found:
                 text = found.string
                 before = text[:found.start()] + re.match(r"[\W_]*", found.group()).group()
@@ -235,12 +244,14 @@ def page_holding(folder, word):
     return None
 
 
-# Scrolls to letter AT (in UTF-16 units) of line LINE and answers a point in its left half
-# (a click in the right half puts the caret after it, and may pick the next word).
+# Scrolls to letter AT (in UTF-16 units) of line LINE (from 1) of the copy's <pre> and
+# answers a point in its left half (a click in the right half puts the caret after it, and
+# may pick the next word).
 FIND_LETTER = """(() => {
-  const line = document.getElementById("L%d");
-  let at = %d, node;
-  const walker = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+  const pre = document.querySelector("pre");
+  const lines = pre.textContent.split("\\n");
+  let at = %d + lines.slice(0, %d - 1).reduce((sum, l) => sum + l.length + 1, 0), node;
+  const walker = document.createTreeWalker(pre, NodeFilter.SHOW_TEXT);
   while ((node = walker.nextNode()) && at >= node.length) at -= node.length;
   if (!node) return null;
   const letter = document.createRange();
@@ -289,32 +300,24 @@ def keys_of(selected, run):
 
 
 def word_page_lists(folder, address, keys, clicked):
-    """Whether ADDRESS (a word page, "#section" of a shared one) is the page of the first
-    of KEYS that the index holds and lists the page copy CLICKED; a reason if not."""
+    """Whether ADDRESS ("i_-N.htm#name") is the line of the first of KEYS that the index
+    holds, on a word page, and leads to a page copy; a reason if not."""
     name, _, section = address.partition("#")
-    for _ in range(1000):
-        path = os.path.join(folder, name)
-        if not os.path.isfile(path):
-            return "%s does not exist" % name
-        with open(path, encoding="utf-8") as page:
-            text = page.read()
-        if section:
-            found = re.search(r'<section id="%s">(.*?)</section>' % re.escape(section), text,
-                              re.S)
-            if not found:
-                return "%s has no section %s" % (name, section)
-            text = found.group(1)
-        heading = re.search(r"<h[12]>([^<]*)</h[12]>", text)
-        key = heading and fold(html.unescape(heading.group(1)))
-        if key not in keys or any(holds_word(folder, k) for k in keys[:keys.index(key)]):
-            return "%s is headed %r, not the word of %r" % (name, key, keys)
-        if 'href="%s#L' % clicked in text:
-            return None
-        following = re.search(r'<a rel="next" href="([^"#]*)(#[^"]*)?"', text)
-        if not following:
-            return "the word's page does not list %s" % clicked
-        name = html.unescape(following.group(1))
-    return "too many parts"
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        return "%s does not exist" % name
+    with open(path, encoding="utf-8") as page:
+        text = page.read()
+    found = re.search(r'<p id="%s"><a href="([^"#]*)[^"]*">([^<]*)</a>' % re.escape(section),
+                      text)
+    if not found:
+        return "%s has no line %s" % (name, section)
+    key = fold(html.unescape(found.group(2)))
+    if key not in keys or any(holds_word(folder, k) for k in keys[:keys.index(key)]):
+        return "%s#%s is the line of %r, not the word of %r" % (name, section, key, keys)
+    if not os.path.isfile(os.path.join(folder, urllib.parse.unquote(found.group(1)))):
+        return "the word's line leads to %s, which does not exist" % found.group(1)
+    return None
 
 
 def holds_word(folder, key):
@@ -339,7 +342,7 @@ def check_double_click(browser, folder, word):
         return False
     clicked, line, letter, run = held
     browser.open("file://%s/%s" % (os.path.abspath(folder), urllib.parse.quote(clicked)))
-    spot = browser.evaluate(FIND_LETTER % (line, letter))
+    spot = browser.evaluate(FIND_LETTER % (letter, line))
     if not spot:
         print("dblclick %r: not found on line %d of %s" % (word, line, clicked))
         return False
@@ -369,7 +372,7 @@ def check_double_click(browser, folder, word):
         selected = selected[:20] + "...(%d letters)" % len(selected)
     print("dblclick %r on %s line %d: selected %r, went to %s: %s" % (
         shown, clicked, line, selected, address and address.rpartition("/")[2][:60] or "-",
-        problem or "the word's page, lists the page"))
+        problem or "the word's line, leading to a page copy"))
     return problem is None
 
 

@@ -35,10 +35,10 @@ def pages_of(coded):
         else:
             value = value * 32 + LEADING.index(c)
     pages, page, at = [], 0, 0
-    while at + 3 < len(numbers):
+    while at + 2 < len(numbers):
         page += numbers[at]
         pages.append((page, numbers[at + 1]))
-        at += 4 + numbers[at + 3]
+        at += 3 + numbers[at + 2]
     return pages
 
 
@@ -73,7 +73,7 @@ def main():
                 loaded.add("p%s.js" % shard)
                 postings = open(os.path.join(folder, "search", "p%s.js" % shard),
                                 encoding="utf-8").read()
-                coded = re.search(r'postings\("%s","([^"]*)"' % re.escape(word), postings)
+                coded = re.search(r'^\["%s","([^"]*)"' % re.escape(word), postings, re.M)
                 if coded:
                     pages |= {p for p, _ in pages_of(coded.group(1))}
             found = pages if found is None else found & pages

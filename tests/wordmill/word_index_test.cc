@@ -88,9 +88,8 @@ std::vector<CodedPosting> postingsOf(std::map<std::string, std::string>& files,
   }
   const std::string& shard = files["search/p" + entry[1].str() + ".js"];
   std::smatch found;
-  if (!std::regex_search(
-          shard, found,
-          std::regex("wordmill\\.postings\\(\"" + word + "\",\"([^\"]*)\",\\{([^}]*)\\}"))) {
+  if (!std::regex_search(shard, found,
+                         std::regex("\n\\[\"" + word + "\",\"([^\"]*)\",\\{([^}]*)\\}\\]"))) {
     ADD_FAILURE() << word << " is not in the file its word list names: " << shard;
     return {};
   }
@@ -127,26 +126,26 @@ TEST(WordIndex, RanksOneEntryPerPageWithTitleWordsCountingMore) {
   EXPECT_EQ(entries[0].word, "apple");
   EXPECT_EQ(entries[0].occurrences, 7u);
   EXPECT_EQ(entries[0].pages, 3u);
-  // The postings hold every page in page order, with the first line and the places (parts
-  // of one written word share a place); b ranks first: once, but in the title, which weighs
-  // 4; then c (4 times), then a (twice).
+  // The postings hold every page in page order, with the places (parts of one written word
+  // share a place); b ranks first: once, but in the title, which weighs 4; then c (4 times),
+  // then a (twice).
   std::string windows;
   const auto apple = postingsOf(sink.files, "apple", &windows);
   ASSERT_EQ(apple.size(), 3u);
-  EXPECT_EQ(apple[2].line, 4u);
   EXPECT_EQ(apple[2].places, (std::vector<std::uint32_t>{0, 1, 2, 3}));
   EXPECT_EQ(apple[0].places, (std::vector<std::uint32_t>{0, 2}));
   EXPECT_EQ(ranked(apple), (std::vector<std::uint32_t>{1, 2, 0}));
   // The lines of the best pages go with the postings, for the search box to show.
-  EXPECT_EQ(windows, R"(1:"plum apple",2:"Apple apple APPLE",0:"apple pear apple")");
-  // Every word has a line on a shared word page, in index order, whose link leads to the line
-  // of its best page, and a link that searches the web for it.
+  EXPECT_EQ(windows, R"(1:"plum apple",2:"Apple apple APPLE")");
+  // Every word has a line on a shared word page, in index order, whose link leads to its best
+  // page (to the line target before the word's first line there); a form searches the web.
   const std::string& words = sink.files["i_-1.htm"];
-  EXPECT_NE(words.find("<p id=\"apple\"><a href=\"page_b.htm#L4\">apple</a> 7 occurrences in 3 "
-                       "pages | <a href=\"https://www.google.com/search?q=apple+site%3Awww.shop\">"
-                       "web</a></p>"),
+  EXPECT_NE(words.find("<p id=\"apple\"><a href=\"page_b.htm#L1\">apple</a> 7 occurrences in 3 "
+                       "pages</p>"),
             std::string::npos)
       << words;
+  EXPECT_NE(words.find("<input name=\"q\" size=\"40\" value=\"site:www.shop \">"),
+            std::string::npos);
   EXPECT_LT(words.find("id=\"apple\""), words.find("id=\"pear\""));
   EXPECT_LT(words.find("id=\"pear\""), words.find("id=\"plum\""));
   // The search box's files: the words of a beginning with their stems, the pages.
@@ -178,9 +177,9 @@ TEST(PostingCode, RoundTripsNumbersAndPostings) {
   EXPECT_EQ(coded.substr(0, 5), "01vB0");
   EXPECT_EQ(coded.find_first_of("\"\\<>&'"), std::string::npos);
   std::string postings;
-  appendCodedPosting(postings, 0, 7, 250, 3, {0, 5, 40});
-  appendCodedPosting(postings, 7, 4000, 12, 1, {});
-  appendCodedPosting(postings, 4000, 4001, 0, 99, {70000});
+  appendCodedPosting(postings, 0, 7, 250, {0, 5, 40});
+  appendCodedPosting(postings, 7, 4000, 12, {});
+  appendCodedPosting(postings, 4000, 4001, 0, {70000});
   const auto decoded = decodedPostings(postings);
   ASSERT_TRUE(decoded);
   ASSERT_EQ(decoded->size(), 3u);
@@ -190,7 +189,7 @@ TEST(PostingCode, RoundTripsNumbersAndPostings) {
   EXPECT_EQ((*decoded)[1].page, 4000u);
   EXPECT_TRUE((*decoded)[1].places.empty());
   EXPECT_EQ((*decoded)[2].page, 4001u);
-  EXPECT_EQ((*decoded)[2].line, 99u);
+  EXPECT_EQ((*decoded)[2].score, 0u);
   EXPECT_EQ((*decoded)[2].places, (std::vector<std::uint32_t>{70000}));
   // Cut inside a number or a posting, or another character: not postings.
   EXPECT_FALSE(decodedNumbers("A"));
@@ -256,7 +255,7 @@ TEST(WordIndex, WritesAWordOfManyPagesTheSameWhateverItsSpillIsSortedIn) {
       ASSERT_EQ(cut.size(), one.size()) << word;
       for (std::size_t i = 0; i < cut.size(); ++i) {
         EXPECT_TRUE(cut[i].page == one[i].page && cut[i].score == one[i].score &&
-                    cut[i].line == one[i].line && cut[i].places == one[i].places)
+                    cut[i].places == one[i].places)
             << word << " " << i;
       }
       EXPECT_EQ(windows, wholeWindows);
@@ -272,11 +271,11 @@ TEST(WordIndex, CutsThePostingsIntoSmallFilesThatTheWordListsName) {
   for (const auto& [name, content] : files) {
     if (!name.starts_with("search/p")) continue;
     ++postingsFiles;
-    const auto words = std::count(content.begin(), content.end(), '\n');
+    const auto words = std::count(content.begin(), content.end(), '\n') - 2;
     // A file over the size holds one word.
     EXPECT_TRUE(content.size() <= 2048 || words == 1) << name << ": " << content.size();
   }
-  EXPECT_GT(postingsFiles, 20u);
+  EXPECT_GT(postingsFiles, 10u);
   auto copy = files;
   for (const std::string word : {"alpha", "delta", "only10000", "only10299"}) {
     EXPECT_FALSE(postingsOf(copy, word).empty()) << word;
@@ -309,10 +308,12 @@ TEST(WordIndex, WritesThePagesSpilledInPartsAsWhole) {
     auto parts = filesOf(held);
     EXPECT_EQ(parts, whole) << held;
   }
-  // The hits of both records of a page are one posting: every place, the first line.
+  // The hits of all records of a page are one posting, with every place; the word page
+  // leads to its first line.
   const auto common = postingsOf(whole, "common");
   ASSERT_EQ(common.size(), 2u);
-  EXPECT_EQ(common[0].line, 1u);
+  EXPECT_NE(whole["i_-1.htm"].find(R"(<p id="common"><a href="page_big.htm#L1">)"),
+            std::string::npos);
   EXPECT_EQ(common[0].places.size(), 16u);  // the first 16 of 40
   EXPECT_EQ(common[0].places[1], 6u);
 }

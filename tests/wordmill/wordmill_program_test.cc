@@ -118,15 +118,16 @@ TEST(WordmillProgram, IndexesTheRowPages) {
   const auto files = results();
   EXPECT_EQ(indexEntries(files.at("index.htm")), kExpectedEntries);
 
-  // Every word has a line on a shared word page that leads to the line of its best page:
-  // page 2 holds "apple" twice, once in its title; page 3 once, in its title.
+  // Every word has a line on a shared word page that leads to its best page: page 2 holds
+  // "apple" twice, once in its title; page 3 once, in its title. Links lead to every eighth
+  // line from the first: the target at or before the word's first line.
   const std::string& words = files.at("i_-1.htm");
   EXPECT_TRUE(holds(words,
-                    "<p id=\"apple\"><a href=\"page_f_00002.htm#L4\">apple</a> 3 "
+                    "<p id=\"apple\"><a href=\"page_f_00002.htm#L1\">apple</a> 3 "
                     "occurrences in 2 pages"))
       << words;
-  // A line that a link leads to is a target; a caption is marked; other lines are text.
-  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<span id=L8>An apple a day</span>"));
+  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<a id=L1></a><span class=caption>row =2  ---"));
+  EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "\nAn apple a day\n<a id=L9></a>\xC4\x86"));
   // Copies share the stylesheet and the script that opens a double-clicked word's page.
   EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<link rel=\"stylesheet\" href=\"style.css\">"));
   EXPECT_TRUE(holds(files.at("page_f_00002.htm"), "<script src=\"search/search.js\"></script>"));
@@ -138,9 +139,9 @@ TEST(WordmillProgram, IndexesTheRowPages) {
                     "\xC4\x87"
                     "AO</a> 2 occurrences in 2 pages"));
   // A note line that looks like a caption is text; a date is a word of its own too.
-  EXPECT_TRUE(holds(words, "<p id=\"increments\"><a href=\"page_f_00003.htm#L6\">"));
-  EXPECT_TRUE(holds(words, "<p id=\"2024_002d03_002d15\"><a href=\"page_f_00003.htm#L6\">"));
-  EXPECT_TRUE(holds(files.at("page_f_00003.htm"), "<span id=L6>row = row + 1"));
+  EXPECT_TRUE(holds(words, "<p id=\"increments\"><a href=\"page_f_00003.htm#L1\">"));
+  EXPECT_TRUE(holds(words, "<p id=\"2024_002d03_002d15\"><a href=\"page_f_00003.htm#L1\">"));
+  EXPECT_TRUE(holds(files.at("page_f_00003.htm"), "\nrow = row + 1 increments it on 2024-03-15\n"));
 
   // The search box's files.
   EXPECT_TRUE(holds(files.at("index.htm"), "<script src=\"search/search.js\"></script>"));
@@ -148,8 +149,8 @@ TEST(WordmillProgram, IndexesTheRowPages) {
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,1,0)"))
       << fileText("wordmill/htm_out/search/w_ca.js");
 
-  // A word's line searches the web for it on the site.
-  EXPECT_TRUE(holds(words, "<a href=\"https://www.google.com/search?q=apple+site%3Awww.shop\">"));
+  // A form on the word pages searches the web on the site.
+  EXPECT_TRUE(holds(words, "<input name=\"q\" size=\"40\" value=\"site:www.shop \">"));
   EXPECT_TRUE(holds(files.at("index.htm"), "<p>Tables for everyone</p>"));
   EXPECT_TRUE(holds(files.at("i_-1.htm"), "<p>Tables for everyone</p>"));
 }
@@ -246,7 +247,7 @@ TEST(WordmillProgram, APageOfManyRowsIsNamedByItsFirstRow) {
   const std::string postings = fileText("wordmill/htm_out/search/p0.js");
   const auto score = [&postings](const std::string& word) -> long {
     std::smatch match;
-    const std::regex entry("wordmill\\.postings\\(\"" + word + "\",\"([^\"]*)\"");
+    const std::regex entry("\\[\"" + word + "\",\"([^\"]*)\"");
     if (!std::regex_search(postings, match, entry)) return -1;
     const auto decoded = wordmill::decodedPostings(match[1].str());
     if (!decoded || decoded->size() != 1 || decoded->front().page != 2) return -1;
@@ -414,7 +415,7 @@ TEST(WordmillProgram, TheSearchBoxFindsWhatTheQueryMeans) {
   for (int n = 1; fs::exists("wordmill/htm_out/i_-" + std::to_string(n) + ".htm"); ++n) {
     wordPages += fileText("wordmill/htm_out/i_-" + std::to_string(n) + ".htm");
   }
-  EXPECT_TRUE(holds(wordPages, "<p id=\"orphan\"><a href=\"page_f_00008.htm#L8\">orphan</a>"));
+  EXPECT_TRUE(holds(wordPages, "<p id=\"orphan\"><a href=\"page_f_00008.htm#L1\">orphan</a>"));
   writeFile("wordmill/htm_out/ask.js", std::string(kAsk));
   struct Case {
     std::string query;
@@ -538,7 +539,7 @@ TEST(WordmillProgram, ASecondRunWritesTheSameFiles) {
   layOut("zez.https.shop");
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   const auto first = results();
-  EXPECT_TRUE(holds(first.at("i_-1.htm"), "tart+site%3Ahttps%3A%2F%2Fshop"));
+  EXPECT_TRUE(holds(first.at("i_-1.htm"), "value=\"site:https://shop \""));
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   EXPECT_EQ(results(), first);
   EXPECT_FALSE(fs::exists("wordmill/htm_out.new"));
@@ -574,7 +575,7 @@ TEST(WordmillProgram, IndexesAPageThatIsNotUtf8AndNamesIt) {
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/i_-1.htm"),
                     "<p id=\"dobro\"><a href=\"page_f_00004.htm#L1\">"));
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/page_f_00004.htm"),
-                    "<span id=L1>Ko\xEF\xBF\xBD\xEF\xBF\xBD"));
+                    "<a id=L1></a>Ko\xEF\xBF\xBD\xEF\xBF\xBD"));
 }
 
 TEST(WordmillProgram, AFailedRunKeepsThePreviousResults) {

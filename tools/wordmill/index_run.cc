@@ -201,8 +201,6 @@ class PageIndexer {
       }
     }
     afterRowCaption_ = rowCaption;
-    // Links lead to the first line of a word in the page.
-    const std::size_t wordsBefore = words_.pageWords();
     if (!caption) {
       // The title is the first cell of the page's own row: a page of many rows (the
       // calendar's) is named by its first.
@@ -210,7 +208,7 @@ class PageIndexer {
       if (inTitle) addToTitle(trimmed(line));
       addWords(line, inTitle);
     }
-    appendPageCopyLine(copy_, lineNumber_, line, caption, words_.pageWords() != wordsBefore);
+    appendPageCopyLine(copy_, lineNumber_, line, caption);
     if (copy_.size() >= kCopyPiece) writeCopy();
   }
 

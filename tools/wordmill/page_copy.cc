@@ -13,7 +13,7 @@ constexpr std::string_view kHead = "<link rel=\"stylesheet\" href=\"style.css\">
 
 constexpr std::string_view kStyle =
     ".caption { color: #666; }\r\n"
-    "pre > span:target, section:target { background: #ffef8a; outline: 1px solid #d9b300; }\r\n";
+    "mark.line, p:target { background: #ffef8a; outline: 1px solid #d9b300; }\r\n";
 
 // Leaves room for "page_" and ".htm" within the 255 bytes of a file name.
 constexpr std::size_t kLongestPageName = 180;
@@ -39,21 +39,19 @@ std::string pageCopyStart(std::string_view pageName, std::string_view title, uns
   return out;
 }
 
-void appendPageCopyLine(std::string& out, std::size_t number, std::string_view line, bool caption,
-                        bool target) {
-  if (!caption && !target) {
-    appendEscaped(out, line);
-    out += '\n';
-    return;
-  }
-  out += "<span";
-  if (target) {
-    out += " id=L";
+std::size_t lineTargetOf(std::size_t line) {
+  return line == 0 ? 0 : line - (line - 1) % kLinesPerTarget;
+}
+
+void appendPageCopyLine(std::string& out, std::size_t number, std::string_view line, bool caption) {
+  if (lineTargetOf(number) == number) {
+    out += "<a id=L";
     out += std::to_string(number);
+    out += "></a>";
   }
-  out += caption ? " class=caption>" : ">";
+  if (caption) out += "<span class=caption>";
   appendEscaped(out, line);
-  out += "</span>\n";
+  out += caption ? "</span>\n" : "\n";
 }
 
 std::string pageCopyEnd() {

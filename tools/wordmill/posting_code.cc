@@ -39,11 +39,9 @@ std::optional<std::vector<std::uint32_t>> decodedNumbers(std::string_view text) 
 }
 
 void appendCodedPosting(std::string& out, std::uint32_t previousPage, std::uint32_t page,
-                        std::uint32_t score, std::uint32_t line,
-                        const std::vector<std::uint32_t>& places) {
+                        std::uint32_t score, const std::vector<std::uint32_t>& places) {
   appendCodedNumber(out, page - previousPage);
   appendCodedNumber(out, score);
-  appendCodedNumber(out, line);
   appendCodedNumber(out, static_cast<std::uint32_t>(places.size()));
   std::uint32_t before = 0;
   for (const std::uint32_t place : places) {
@@ -58,14 +56,13 @@ std::optional<std::vector<CodedPosting>> decodedPostings(std::string_view text) 
   std::vector<CodedPosting> postings;
   std::uint32_t page = 0;
   for (std::size_t at = 0; at < numbers->size();) {
-    if (at + 4 > numbers->size()) return std::nullopt;
+    if (at + 3 > numbers->size()) return std::nullopt;
     CodedPosting posting;
     page += (*numbers)[at];
     posting.page = page;
     posting.score = (*numbers)[at + 1];
-    posting.line = (*numbers)[at + 2];
-    const std::uint32_t count = (*numbers)[at + 3];
-    at += 4;
+    const std::uint32_t count = (*numbers)[at + 2];
+    at += 3;
     if (count > numbers->size() - at) return std::nullopt;
     std::uint32_t place = 0;
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -219,7 +219,7 @@ var wordmill = (function () {
   // those before it from the second.
   var lastDigits = "0123456789abcdefghijklmnopqrstuv", leadingDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZwxyz_$";
   // The pages of a word, decoded the first time they are asked for: for each page in page
-  // order [page, score, first line, the line's text when the index kept it], and its places.
+  // order [page, score, the word, a line holding it when the index kept one], and its places.
   function hitsOf(key) {
     var held = postings[key];
     if (!held) return [];
@@ -235,11 +235,11 @@ var wordmill = (function () {
       }
     }
     var hits = [], page = 0;
-    for (var at = 0; at + 3 < numbers.length;) {
+    for (var at = 0; at + 2 < numbers.length;) {
       page += numbers[at];
-      var hit = [page, numbers[at + 1], numbers[at + 2], held.windows[page]];
-      var count = numbers[at + 3], place = 0;
-      at += 4;
+      var hit = [page, numbers[at + 1], key, held.windows[page]];
+      var count = numbers[at + 2], place = 0;
+      at += 3;
       hit.places = [];
       for (var n = 0; n < count; ++n) hit.places.push((place += numbers[at++]));
       hits.push(hit);
@@ -295,7 +295,8 @@ var wordmill = (function () {
       var inflected = hits.some(function (h) { return h.inflected; });
       // The line shown is one the index kept: the rarest word's if it has one.
       var shown = hit[3] ? hit : hits.filter(function (h) { return h[3]; })[0] || hit;
-      found.set(page, { score: score, places: places, line: shown[2], text: shown[3], inflected: inflected });
+      var words = hits.map(function (h) { return h[2]; });
+      found.set(page, { score: score, places: places, words: words, text: shown[3], inflected: inflected });
     });
     return found;
   }
@@ -367,7 +368,9 @@ var wordmill = (function () {
     found.slice(0, shown).forEach(function (hit) {
       var page = pages[hit.page];
       var item = element("li");
-      var title = link((page ? copyOf(page) : "") + (hit.line ? "#L" + hit.line : ""), pageName(page, hit.page));
+      // The page's script finds the first line holding the words and marks it.
+      var title = link((page ? copyOf(page) : "") + "?q=" + encodeURIComponent(hit.words.join(" ")),
+                       pageName(page, hit.page));
       item.appendChild(title);
       if (page && page[2]) item.appendChild(document.createTextNode(" (row " + page[2] + ")"));
       if (hit.text) item.appendChild(excerpt(hit.text, groups));
@@ -492,7 +495,7 @@ var wordmill = (function () {
           score += closeness(each.map(function (h, k) { return { places: h.places, length: lengths[k] }; }));
           var inflected = each.filter(function (h) { return h.inflected; }).length;
           var shown = first.text ? first : each.filter(function (h) { return h.text; })[0] || first;
-          found.push({ page: page, score: score, line: shown.line, text: shown.text, inflected: inflected });
+          found.push({ page: page, score: score, words: shown.words, text: shown.text, inflected: inflected });
         });
         // The pages holding more of the words as asked come first.
         found.sort(function (a, b) {
@@ -544,10 +547,54 @@ var wordmill = (function () {
       }
     });
   }
+  // Whether a line holds a word: as a whole word, or anywhere in a run of Chinese or
+  // Japanese letters.
+  function holdsWord(folded, word) {
+    if (pairedScript.test(word)) return folded.indexOf(word) >= 0;
+    var escaped = word.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+    return new RegExp("(^|[^\\p{L}\\p{N}])" + escaped + "(?![\\p{L}\\p{N}])", "u").test(folded);
+  }
+  // On a page copy opened from a result ("page_x.htm?q=words"), marks the first line that
+  // holds all the words and scrolls to it.
+  function markLine(words) {
+    var pre = document.querySelector("pre");
+    if (!pre || !words.length) return;
+    var lines = pre.textContent.split("\n"), number = -1;
+    for (var i = 0; i < lines.length && number < 0; ++i) {
+      var folded = fold(lines[i]);
+      if (words.every(function (w) { return holdsWord(folded, w); })) number = i;
+    }
+    if (number < 0) return;
+    var walker = document.createTreeWalker(pre, NodeFilter.SHOW_TEXT), node, seen = 0, range = null;
+    while ((node = walker.nextNode()) && !range) {
+      for (var at = node.data.indexOf("\n"), from = 0; ; at = node.data.indexOf("\n", at + 1)) {
+        if (seen === number) {
+          range = document.createRange();
+          range.setStart(node, from);
+          range.setEnd(node, at < 0 ? node.data.length : at);
+          break;
+        }
+        if (at < 0) break;
+        ++seen;
+        from = at + 1;
+      }
+    }
+    if (!range) return;
+    var mark = element("mark");
+    mark.className = "line";
+    try {
+      range.surroundContents(mark);
+      mark.scrollIntoView({ block: "center" });
+    } catch (e) {
+      window.scrollTo(0, range.getBoundingClientRect().top + window.scrollY - window.innerHeight / 2);
+    }
+  }
   function start() {
     var form = document.getElementById("search");
     if (!form) {
       document.addEventListener("dblclick", openWord);
+      var words = new URLSearchParams(location.search).get("q");
+      if (words) markLine(words.split(" ").filter(function (w) { return w; }));
       return;
     }
     form.hidden = false;
@@ -562,7 +609,9 @@ var wordmill = (function () {
   else start();
   return {
     words: function (prefix, list) { words[prefix] = list; },
-    postings: function (key, coded, windows) { postings[key] = { coded: coded, windows: windows }; },
+    postings: function (list) {
+      list.forEach(function (p) { postings[p[0]] = { coded: p[1], windows: p[2] }; });
+    },
     pages: function (first, list) {
       for (var i = 0; i < list.length; ++i) pages[first + i] = list[i];
     },

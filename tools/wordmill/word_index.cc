@@ -33,7 +33,7 @@ constexpr std::size_t kPlacesPerWord = 150000;
 constexpr std::size_t kPlacesPerPage = 16;
 // A word's postings carry the lines of the few pages where it ranks best, which the search
 // box shows (of other pages it shows the title alone); its word page's line links to the best.
-constexpr std::size_t kBestKept = 3;
+constexpr std::size_t kBestKept = 2;
 // Word sections share a word page up to about this size.
 constexpr std::size_t kWordGroupSize = 24u << 10;
 
@@ -89,6 +89,11 @@ void putSmallNumber(std::string& out, std::uint32_t value) {
 // of their places.
 constexpr std::size_t kPageWindowsHeld = 4u << 20;
 constexpr std::size_t kPagePlacesHeld = 1u << 19;
+
+// A postings file: one call that gives the search box its words' postings.
+constexpr std::string_view kShardStart = "wordmill.postings([\n";
+constexpr std::string_view kShardEnd = "]);\n";
+constexpr std::string_view kShardFrame = "wordmill.postings([\n]);\n";
 
 // Ranking: BM25's saturation and length weights; a word in the title counts this many times.
 constexpr double kSaturation = 1.2;
@@ -146,7 +151,6 @@ void WordIndex::beginPage(std::string_view copyName) {
   windows_.clear();
   places_.clear();
   nextPlace_ = 0;
-  pageWordsSeen_ = 0;
 }
 
 void WordIndex::keepPlace(PageHits& hits, std::uint32_t place) {
@@ -230,7 +234,6 @@ std::string_view WordIndex::add(std::string_view written, std::uint32_t lineNumb
     // The word's first line in this page is the one its entry shows.
     key.lastPage = page;
     ++key.pages;
-    ++pageWordsSeen_;
     openHits(id, lineNumber, line, span);
   } else if (key.pageSlot == kSpilled) {
     // What the page held of the word went to the spill file: its further hits come after.
@@ -390,7 +393,8 @@ void WordIndex::keepBest(const Posting& posting) {
 
 void WordIndex::putShard() {
   if (shard_.empty()) return;
-  if (!sink_.write("search/p" + std::to_string(shards_) + ".js", shard_)) {
+  if (!sink_.write("search/p" + std::to_string(shards_) + ".js",
+                   std::string(kShardStart) + shard_ + std::string(kShardEnd))) {
     fail("cannot write the search files");
   }
   ++shards_;
@@ -405,8 +409,7 @@ void WordIndex::putPosting(std::uint32_t word, std::size_t placesKept,
                        posting.places.end());
   posting.score = scoreOf(word, posting.page, posting.occurrences, posting.inTitle);
   if (posting.places.size() > placesKept) posting.places.resize(placesKept);
-  appendCodedPosting(coded_, previousPage, posting.page, posting.score, posting.line,
-                     posting.places);
+  appendCodedPosting(coded_, previousPage, posting.page, posting.score, posting.places);
   previousPage = posting.page;
   keepBest(posting);
 }
@@ -443,7 +446,7 @@ void WordIndex::writeKey(SortedSpill& sorted, const SpillRecord& first) {
     std::swap(merged_, posting_);
   }
   if (key.records > 0 && healthy_) putPosting(word, placesKept, previousPage);
-  std::string text = "wordmill.postings(";
+  std::string text = "[";
   appendScriptString(text, key.key);
   text += ",\"";
   text += coded_;
@@ -453,8 +456,8 @@ void WordIndex::writeKey(SortedSpill& sorted, const SpillRecord& first) {
     text += std::to_string(best_[i].page) + ':';
     appendScriptString(text, best_[i].window);
   }
-  text += "});\n";
-  if (shard_.size() + text.size() > shardSize_) putShard();
+  text += "}],\n";
+  if (shard_.size() + text.size() + kShardFrame.size() > shardSize_) putShard();
   key.scriptFile = static_cast<std::uint32_t>(shards_);
   shard_ += text;
   writeSection(key);
@@ -472,9 +475,8 @@ void WordIndex::writeSection(Key& key) {
     entry.occurrences = best.occurrences;
     entry.hits.push_back({best.line, best.window, best.word});
   }
-  if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_);
-  appendWordLine(wordGroup_, key.display, key.name, searchAddress(key.display, site_), key.pages,
-                 key.occurrences, entry);
+  if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_, site_);
+  appendWordLine(wordGroup_, key.display, key.name, key.pages, key.occurrences, entry);
   key.wordGroup = static_cast<std::uint32_t>(wordGroups_ + 1);
   if (wordGroup_.size() >= kWordGroupSize) writeWordGroup();
 }

@@ -86,9 +86,6 @@ class WordIndex {
   void setMostWords(std::size_t words) { mostWords_ = words; }
   /// The occurrences of words left out.
   std::uint64_t wordsLeftOut() const { return wordsLeftOut_; }
-  /// The words of the page being read so far: it grows with each line that holds a word
-  /// the page has not had yet.
-  std::size_t pageWords() const { return pageWordsSeen_; }
   std::uint64_t occurrences() const { return occurrences_; }
   /// False once a file could not be written.
   bool healthy() const { return healthy_; }
@@ -220,7 +217,6 @@ class WordIndex {
   std::string windows_;             // their lines' pieces
   std::vector<PlaceLink> places_;   // their places
   std::uint32_t nextPlace_ = 0;     // of the page being read
-  std::size_t pageWordsSeen_ = 0;   // of the page being read
   double averageLength_ = 1;        // of the pages, once all are read
   std::string record_;
   Stemmers stemmers_;

@@ -1,6 +1,7 @@
 #include "wordmill/word_pages.h"
 
 #include "wordmill/html_text.h"
+#include "wordmill/page_copy.h"
 
 namespace vorkal::wordmill {
 
@@ -65,30 +66,34 @@ std::string wordGroupFileName(std::size_t number) {
   return "i_-" + std::to_string(number) + ".htm";
 }
 
-std::string wordGroupStart(std::size_t number, std::string_view adverts) {
+std::string wordGroupStart(std::size_t number, std::string_view adverts,
+                           const std::optional<std::string>& site) {
   std::string out = pageStart("words " + std::to_string(number), kStyleLink);
   out += adverts;
   out += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
+  // One form searches the web for any word, on the site when there is one.
+  out +=
+      "<form action=\"https://www.google.com/search\">search the web for "
+      "<input name=\"q\" size=\"40\" value=\"";
+  if (site) appendEscaped(out, "site:" + *site + " ");
+  out += "\"> <button>search</button></form>\r\n";
   return out;
 }
 
 void appendWordLine(std::string& out, std::string_view word, std::string_view name,
-                    std::string_view searchLink, std::uint32_t pages, std::uint64_t occurrences,
-                    const WordPageEntry& best) {
+                    std::uint32_t pages, std::uint64_t occurrences, const WordPageEntry& best) {
   out += "<p id=\"";
   out += name;
   out += "\"><a href=\"";
   appendPercentEncoded(out, best.copyName);
   if (!best.hits.empty() && best.hits.front().line > 0) {
-    out += "#L" + std::to_string(best.hits.front().line);
+    out += "#L" + std::to_string(lineTargetOf(best.hits.front().line));
   }
   out += "\">";
   appendEscaped(out, word);
   out += "</a> ";
   appendCounts(out, pages, occurrences);
-  out += " | <a href=\"";
-  appendEscaped(out, searchLink);
-  out += "\">web</a></p>\n";
+  out += "</p>\n";
 }
 
 std::string searchAddress(std::string_view word, const std::optional<std::string>& site) {
