@@ -68,18 +68,14 @@ std::string startLine(const std::string& startName, const std::optional<std::str
          "\" names no site, so searches are not limited to one";
 }
 
-// The different words an index holds. Memory holds each (about 0.2 KB), and the output
-// writes each (about 0.25 KB: its line on a word page, in a word list and its postings), which
-// together must stay within about 0.7 times the pages (their copies take the rest of twice
-// their size); but a small index holds as many as a large one of ordinary text.
+// The different words an index holds: memory holds each (about 0.2 KB). What they add to
+// the output stays within about 0.7 times the pages (their copies take the rest of twice their
+// size); but a small index holds as many as a large one of ordinary text.
 constexpr std::size_t kMostWordsHeld = 200000;
-constexpr std::size_t kFewestWordsHeld = 20000;
-constexpr std::uint64_t kOutputBytesPerWord = 250;
+constexpr std::uint64_t kLeastWordOutput = 5u << 20;
 
-std::size_t mostWordsFor(std::uint64_t inputBytes) {
-  const std::uint64_t room = inputBytes * 7 / 10 / kOutputBytesPerWord;
-  return static_cast<std::size_t>(
-      std::clamp<std::uint64_t>(room, kFewestWordsHeld, kMostWordsHeld));
+std::size_t wordOutputFor(std::uint64_t inputBytes) {
+  return static_cast<std::size_t>(std::max(inputBytes * 7 / 10, kLeastWordOutput));
 }
 
 constexpr std::size_t kReadPiece = 1u << 20;
@@ -321,7 +317,8 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
   std::uint64_t inputBytes = 0;
   for (const std::string& page : pages)
     inputBytes += fileSize(inputFolder + "/" + page).value_or(0);
-  words.setMostWords(mostWordsFor(inputBytes));
+  words.setMostWords(kMostWordsHeld);
+  words.setOutputRoom(wordOutputFor(inputBytes));
   auto lastProgress = started;
   for (std::size_t i = 0; i < pages.size() && folder.error().empty(); ++i) {
     indexer.index(inputFolder + "/" + pages[i], pages[i]);

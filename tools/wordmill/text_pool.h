@@ -18,11 +18,14 @@ class TextPool {
 
   /// A lasting copy of `text`.
   std::string_view keep(std::string_view text);
+  /// The bytes of its blocks.
+  std::size_t bytesHeld() const { return bytesHeld_; }
 
  private:
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;
   std::size_t left_ = 0;
+  std::size_t bytesHeld_ = 0;
 };
 
 }  // namespace vorkal::wordmill

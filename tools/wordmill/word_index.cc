@@ -84,6 +84,14 @@ void putSmallNumber(std::string& out, std::uint32_t value) {
   out.push_back(static_cast<char>(value));
 }
 
+// The texts kept (words, spellings, names, titles) take at most about this much memory:
+// beyond it, new words are left out as beyond the most words.
+constexpr std::size_t kMostTextBytes = 24u << 20;
+// What a word adds to the output, about: its line on a word page, in a word list and its
+// postings, and its key and spelling written in each (and in the line shown).
+constexpr std::size_t kOutputPerWord = 200;
+constexpr std::size_t kOutputPerLetter = 5;
+
 // A page of very many different words goes to the spill files in parts, so that memory holds
 // at most about pageWordsHeld_ of them, this many bytes of their lines' pieces and this many
 // of their places.
@@ -177,7 +185,12 @@ std::uint32_t WordIndex::keyOf(std::string_view written) {
         keyTable_.find(key, keyHash, [this](std::uint32_t other) { return keys_[other].key; });
     if (id == TextTable::kAbsent) {
       // Beyond the words memory and the output have room for, new words are left out.
-      if (keys_.size() >= mostWords_) return TextTable::kAbsent;
+      const std::size_t cost = kOutputPerWord + kOutputPerLetter * key.size();
+      if (keys_.size() >= mostWords_ || texts_.bytesHeld() >= kMostTextBytes ||
+          cost > outputRoom_) {
+        return TextTable::kAbsent;
+      }
+      outputRoom_ -= cost;
       id = static_cast<std::uint32_t>(keys_.size());
       Key& fresh = keys_.emplace_back();
       fresh.key = texts_.keep(key);

@@ -84,6 +84,8 @@ class WordIndex {
   /// At most this many different words are indexed: beyond them, new words are left out
   /// (and counted), so that memory and the output stay bounded.
   void setMostWords(std::size_t words) { mostWords_ = words; }
+  /// The bytes the words may add to the output, about; beyond them, new words are left out.
+  void setOutputRoom(std::size_t bytes) { outputRoom_ = bytes; }
   /// The occurrences of words left out.
   std::uint64_t wordsLeftOut() const { return wordsLeftOut_; }
   std::uint64_t occurrences() const { return occurrences_; }
@@ -230,6 +232,7 @@ class WordIndex {
   std::uint64_t occurrences_ = 0;
   std::uint64_t wordsLeftOut_ = 0;
   std::size_t mostWords_ = SIZE_MAX / 4;
+  std::size_t outputRoom_ = SIZE_MAX;
   std::size_t pageWordsHeld_ = std::size_t{1} << 16;
   static constexpr std::uint32_t kSpilled = UINT32_MAX;
   bool healthy_ = true;
