@@ -138,13 +138,15 @@ TEST(WordIndex, RanksOneEntryPerPageWithTitleWordsCountingMore) {
   // The lines of the best pages go with the postings, for the search box to show.
   EXPECT_EQ(windows, R"(1:"plum apple",2:"Apple apple APPLE")");
   // Every word has a line on a shared word page, in index order, whose link leads to its best
-  // page (to the line target before the word's first line there); a form searches the web.
+  // page (to the line target before the word's first line there); a form on a page of its
+  // own searches the web.
   const std::string& words = sink.files["i_-1.htm"];
   EXPECT_NE(words.find("<p id=\"apple\"><a href=\"page_b.htm#L1\">apple</a> 7 occurrences in 3 "
                        "pages</p>"),
             std::string::npos)
       << words;
-  EXPECT_NE(words.find("<input name=\"q\" size=\"40\" value=\"site:www.shop \">"),
+  EXPECT_NE(words.find("<a href=\"s_web.htm\">search the web</a>"), std::string::npos);
+  EXPECT_NE(sink.files["s_web.htm"].find("<input name=\"q\" size=\"40\" value=\"site:www.shop \">"),
             std::string::npos);
   EXPECT_LT(words.find("id=\"apple\""), words.find("id=\"pear\""));
   EXPECT_LT(words.find("id=\"pear\""), words.find("id=\"plum\""));

@@ -149,8 +149,10 @@ TEST(WordmillProgram, IndexesTheRowPages) {
   EXPECT_TRUE(holds(fileText("wordmill/htm_out/search/w_ca.js"), R"(["cao","ćAO",2,2,1,0)"))
       << fileText("wordmill/htm_out/search/w_ca.js");
 
-  // A form on the word pages searches the web on the site.
-  EXPECT_TRUE(holds(words, "<input name=\"q\" size=\"40\" value=\"site:www.shop \">"));
+  // A form on a page of its own, which the word pages link to, searches the web on the site.
+  EXPECT_TRUE(holds(words, "<a href=\"s_web.htm\">search the web</a>"));
+  EXPECT_TRUE(
+      holds(files.at("s_web.htm"), "<input name=\"q\" size=\"40\" value=\"site:www.shop \">"));
   EXPECT_TRUE(holds(files.at("index.htm"), "<p>Tables for everyone</p>"));
   EXPECT_TRUE(holds(files.at("i_-1.htm"), "<p>Tables for everyone</p>"));
 }
@@ -539,7 +541,7 @@ TEST(WordmillProgram, ASecondRunWritesTheSameFiles) {
   layOut("zez.https.shop");
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   const auto first = results();
-  EXPECT_TRUE(holds(first.at("i_-1.htm"), "value=\"site:https://shop \""));
+  EXPECT_TRUE(holds(first.at("s_web.htm"), "value=\"site:https://shop \""));
   ASSERT_EQ(runIndex(workDir, "zez.https.shop").exitStatus, 0);
   EXPECT_EQ(results(), first);
   EXPECT_FALSE(fs::exists("wordmill/htm_out.new"));

@@ -488,7 +488,7 @@ void WordIndex::writeSection(Key& key) {
     entry.occurrences = best.occurrences;
     entry.hits.push_back({best.line, best.window, best.word});
   }
-  if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_, site_);
+  if (wordGroup_.empty()) wordGroup_ = wordGroupStart(wordGroups_ + 1, adverts_);
   appendWordLine(wordGroup_, key.display, key.name, key.pages, key.occurrences, entry);
   key.wordGroup = static_cast<std::uint32_t>(wordGroups_ + 1);
   if (wordGroup_.size() >= kWordGroupSize) writeWordGroup();
@@ -646,6 +646,10 @@ bool WordIndex::finish(const std::optional<std::string>& site) {
   orderKeys();
   for (std::size_t group = 0; group < groups_.size() && healthy_; ++group) writeGroup(group);
   if (healthy_) writeWordGroup();
+  if (healthy_ && !pages_.empty() &&
+      !sink_.write(std::string(kWebSearchPage), webSearchPage(adverts_, site_))) {
+    fail("cannot write the word pages");
+  }
   if (healthy_) putShard();
   std::string().swap(shard_);
   std::string().swap(coded_);

@@ -66,9 +66,17 @@ std::string wordGroupFileName(std::size_t number) {
   return "i_-" + std::to_string(number) + ".htm";
 }
 
-std::string wordGroupStart(std::size_t number, std::string_view adverts,
-                           const std::optional<std::string>& site) {
+std::string wordGroupStart(std::size_t number, std::string_view adverts) {
   std::string out = pageStart("words " + std::to_string(number), kStyleLink);
+  out += adverts;
+  out += "<p><a href=\"index.htm\">index of all words</a> | <a href=\"";
+  out += kWebSearchPage;
+  out += "\">search the web</a></p>\r\n";
+  return out;
+}
+
+std::string webSearchPage(std::string_view adverts, const std::optional<std::string>& site) {
+  std::string out = pageStart("search the web", kStyleLink);
   out += adverts;
   out += "<p><a href=\"index.htm\">index of all words</a></p>\r\n";
   // One form searches the web for any word, on the site when there is one.
@@ -77,6 +85,7 @@ std::string wordGroupStart(std::size_t number, std::string_view adverts,
       "<input name=\"q\" size=\"40\" value=\"";
   if (site) appendEscaped(out, "site:" + *site + " ");
   out += "\"> <button>search</button></form>\r\n";
+  out += pageEnd();
   return out;
 }
 

@@ -37,13 +37,17 @@ std::string wordPageFileName(std::string_view name);
 
 /// Words share word pages, "i_-<number>.htm", in index order: a line a word, named by its
 /// safe name, whose link leads to the page where the word ranks best (to the line target
-/// before the word's first line there), with its counts. A form at the top searches the web
-/// for a word on `site`. The start of such a page, and one word's line.
+/// before the word's first line there), with its counts. The start of such a page, and one
+/// word's line.
 std::string wordGroupFileName(std::size_t number);
-std::string wordGroupStart(std::size_t number, std::string_view adverts,
-                           const std::optional<std::string>& site);
+std::string wordGroupStart(std::size_t number, std::string_view adverts);
 void appendWordLine(std::string& out, std::string_view word, std::string_view name,
                     std::uint32_t pages, std::uint64_t occurrences, const WordPageEntry& best);
+
+/// The page that searches the web for a word, on `site` when there is one: a form that
+/// the word pages link to.
+inline constexpr std::string_view kWebSearchPage = "s_web.htm";
+std::string webSearchPage(std::string_view adverts, const std::optional<std::string>& site);
 
 /// A web-search address for `word` limited to `site` (not limited without one).
 std::string searchAddress(std::string_view word, const std::optional<std::string>& site);
