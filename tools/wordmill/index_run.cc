@@ -74,8 +74,42 @@ std::string startLine(const std::string& startName, const std::optional<std::str
 constexpr std::size_t kMostWordsHeld = 200000;
 constexpr std::uint64_t kLeastWordOutput = 5u << 20;
 
-std::size_t wordOutputFor(std::uint64_t inputBytes) {
-  return static_cast<std::size_t>(std::max(inputBytes * 7 / 10, kLeastWordOutput));
+/// Bounds the words of the index by memory and by the size of the pages in `folder`.
+void boundWords(WordIndex& words, const std::string& folder,
+                const std::vector<std::string>& pages) {
+  std::uint64_t inputBytes = 0;
+  for (const std::string& page : pages) {
+    std::string path = folder;
+    path += '/';
+    path += page;
+    inputBytes += fileSize(path).value_or(0);
+  }
+  words.setMostWords(kMostWordsHeld);
+  words.setOutputRoom(static_cast<std::size_t>(std::max(inputBytes * 7 / 10, kLeastWordOutput)));
+}
+
+/// The last line of a run: what it read and wrote, and how long it took.
+std::string summaryLine(std::size_t pages, const WordIndex& words, std::size_t files,
+                        Clock::duration took) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", std::chrono::duration<double>(took).count());
+  std::string line = "pages " + std::to_string(pages);
+  line += ", distinct words " + std::to_string(words.distinctWords());
+  line += ", files written " + std::to_string(files);
+  line += ", seconds ";
+  line += seconds;
+  if (words.wordsLeftOut() > 0)
+    line += ", occurrences left out " + std::to_string(words.wordsLeftOut());
+  return line;
+}
+
+std::string leftOutLine(const WordIndex& words) {
+  std::string line = "words past the first ";
+  line += std::to_string(words.distinctWords());
+  line += " different ones are left out, ";
+  line += std::to_string(words.wordsLeftOut());
+  line += " occurrences: more would not fit in memory or in twice the pages' size";
+  return line;
 }
 
 constexpr std::size_t kReadPiece = 1u << 20;
@@ -314,11 +348,7 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
   PageIndexer indexer(folder, words, report);
   const std::string inputFolder = run.directory + "/htm_in";
   const auto pages = inputPages(inputFolder);
-  std::uint64_t inputBytes = 0;
-  for (const std::string& page : pages)
-    inputBytes += fileSize(inputFolder + "/" + page).value_or(0);
-  words.setMostWords(kMostWordsHeld);
-  words.setOutputRoom(wordOutputFor(inputBytes));
+  boundWords(words, inputFolder, pages);
   auto lastProgress = started;
   for (std::size_t i = 0; i < pages.size() && folder.error().empty(); ++i) {
     indexer.index(inputFolder + "/" + pages[i], pages[i]);
@@ -329,11 +359,7 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
                   ", words so far " + std::to_string(words.occurrences()));
     }
   }
-  if (words.wordsLeftOut() > 0) {
-    report.line("words past the first " + std::to_string(words.distinctWords()) +
-                " different ones are left out, " + std::to_string(words.wordsLeftOut()) +
-                " occurrences: more would not fit in memory or in twice the pages' size");
-  }
+  if (words.wordsLeftOut() > 0) report.line(leftOutLine(words));
   if (folder.error().empty() && words.healthy()) {
     if (words.finish(site)) {
       writeIndexPages(
@@ -343,15 +369,8 @@ int runWordIndex(const IndexRun& run, std::ostream& out, std::ostream& errors) {
     }
   }
   folder.flush();  // a write that failed shows now, before the summary
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  char secondsText[32];
-  std::snprintf(secondsText, sizeof secondsText, "%.2f", seconds);
   const std::string summary =
-      "pages " + std::to_string(pages.size()) + ", distinct words " +
-      std::to_string(words.distinctWords()) + ", files written " +
-      std::to_string(folder.filesWritten() + 1) + ", seconds " + secondsText +
-      (words.wordsLeftOut() > 0 ? ", occurrences left out " + std::to_string(words.wordsLeftOut())
-                                : std::string());
+      summaryLine(pages.size(), words, folder.filesWritten() + 1, Clock::now() - started);
   if (folder.error().empty()) report.line(summary);
   if (!words.error().empty() && folder.error().empty()) {
     return failed(run, "cannot write htm_out: " + words.error(), errors);
