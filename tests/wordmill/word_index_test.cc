@@ -104,6 +104,7 @@ std::vector<std::uint32_t> ranked(std::vector<CodedPosting> postings) {
   std::stable_sort(postings.begin(), postings.end(),
                    [](const CodedPosting& a, const CodedPosting& b) { return a.score > b.score; });
   std::vector<std::uint32_t> pages;
+  pages.reserve(postings.size());
   for (const auto& posting : postings) pages.push_back(posting.page);
   return pages;
 }
