@@ -63,7 +63,6 @@ void CellEditor(Session& s, WorkTable& table) {
     CalendarDangerNotice(s.console);
     s.console.printLine();
     AnyKeyToContinue(s.console);
-    st.editMode = EditMode::browse;
     s.console.clearScreen();
     return;
   }
@@ -89,7 +88,6 @@ void CellEditor(Session& s, WorkTable& table) {
   }
   // Asked to end while the editor ran: the edit is stored now, so the program may go.
   s.processes.endIfAskedToEnd();
-  st.editMode = EditMode::browse;
   s.console.clearScreen();
 }
 

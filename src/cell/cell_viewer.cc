@@ -232,7 +232,6 @@ void CellViewer(Session& s, WorkTable& table) {
     ViewerKeyContext context{s, notice};
     if (runMenuEntry(kViewerKeys, view.key, context) == MenuResult::ignored) break;
   }
-  st.editMode = EditMode::browse;
 }
 
 std::vector<MenuKey> cellViewerKeys() {

@@ -1,5 +1,6 @@
 #include "editing/calendar_flows.h"
 
+#include "core/cursor.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/write_failure.h"
@@ -61,7 +62,7 @@ FlowOutcome CreateCalendar(Session& s, WorkTable& table) {
   }
   // The empty row, the marker row, then the empty row that opens January.
   st.rowCount = table.rowCount();
-  st.cursorColumn = 1;
+  Cursor(st).toFirstColumn();
   return FlowOutcome::grid(rowsBefore + 3);
 }
 

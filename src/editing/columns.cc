@@ -173,11 +173,7 @@ const std::array<MenuEntry<TableMenu, StructureStep>, 5> kTableStructure{{
        if (!deleteColumn(m.s, m.table)) return StructureStep{};
        return gridAfterChange(m.s, FlowOutcome::To::menu);
      }},
-    {"8", "<8> exit",
-     [](TableMenu& m) {
-       m.s.state.editMode = EditMode::browse;
-       return StructureStep{FlowOutcome::menu()};
-     }},
+    {"8", "<8> exit", [](TableMenu&) { return StructureStep{FlowOutcome::menu()}; }},
 }};
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "cell/cell_editor.h"
 #include "cell/cell_viewer.h"
+#include "core/cursor.h"
 #include "core/file_names.h"
 #include "core/key_menu_loop.h"
 #include "core/text.h"
@@ -20,7 +21,7 @@ namespace vorkal {
 namespace {
 
 void raiseFromColumnNames(AppState& st) {
-  if (st.cursorRow == 1) st.cursorRow = 2;
+  Cursor(st).raiseFromColumnNames();
 }
 
 void printHeader(Session& s) {
@@ -34,12 +35,10 @@ void printHeader(Session& s) {
   s.console.printLine();
 }
 
-// The one place the editing flows open the grid: in browse mode, on `row`. On return
+// The one place the editing flows open the grid: in `mode`, on `row`. On return
 // `cursorRow` and `cursorColumn` name the top-left cell of its last frame.
-void openGrid(Session& s, WorkTable& table, int row) {
-  s.state.editMode = EditMode::browse;
-  s.state.cursorRow = row;
-  GridBrowser(s, table);
+void openGrid(Session& s, WorkTable& table, int row, GridMode mode = GridMode::browse) {
+  GridBrowser(s, table, mode, row);
 }
 
 // The grid for free browsing; its last top-left cell is the one offered for editing when
@@ -138,7 +137,7 @@ FlowOutcome FollowOutcome(Session& s, WorkTable& table, FlowOutcome outcome) {
         browse(s, table, outcome.to == To::browse);
         return FlowOutcome::menu();
       case To::grid:
-        openGrid(s, table, outcome.row);
+        openGrid(s, table, outcome.row, outcome.mode);
         outcome = FlowOutcome{outcome.then};
         break;
       case To::structure:
@@ -166,7 +165,6 @@ void EditTable(Session& s) {
 
 void EditingLoop(Session& s, WorkTable& table) {
   for (;;) {
-    s.state.editMode = EditMode::browse;
     s.console.clearScreen();
     raiseFromColumnNames(s.state);
     printHeader(s);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/cursor.h"
 #include "core/key_menu_loop.h"
 #include "core/progress_line.h"
 #include "core/text.h"
@@ -68,7 +69,7 @@ FlowOutcome InsertRows(Session& s, WorkTable& table) {
   }
   st.savedRow = under;
   st.rowCount = table.rowCount();
-  st.cursorColumn = 1;
+  Cursor(st).toFirstColumn();
   return FlowOutcome::grid(under);
 }
 

@@ -29,9 +29,11 @@ enum class Then { proceed, proceedClearingKey, redraw, end };
 
 class Browser {
  public:
-  Browser(Session& s, WorkTable& table) : s_(s), table_(table), rows_(s, table) {}
+  Browser(Session& s, WorkTable& table, GridMode mode)
+      : s_(s), table_(table), mode_(mode), rows_(s, table, mode_) {}
 
-  void run();
+  /// Runs the grid from `topRow`; returns the mode it ended in.
+  GridMode run(int topRow);
 
   // Commands.
   void viewCell();
@@ -39,8 +41,8 @@ class Browser {
   void columnLeft();
   void rowDown();
   void rowUp();
-  void firstRow() { s_.state.cursorRow = 1; }
-  void lastRow() { s_.state.cursorRow = std::max(s_.state.rowCount, 1); }
+  void firstRow() { Cursor(s_.state).toRow(1); }
+  void lastRow() { Cursor(s_.state).toRow(std::max(s_.state.rowCount, 1)); }
   void expandColumns() { s_.state.columnWidth += 2; }
   void cancelExpand() { s_.state.columnWidth = s_.state.defaultColumnWidth; }
   void lineJump();
@@ -64,7 +66,7 @@ class Browser {
   void redo() { followVersion(table_.redo(), "redone: ", "nothing to redo"); }
 
  private:
-  void start();
+  void start(int topRow);
   /// Takes the row and column counts and the column names of the table in place.
   void followTable();
   /// Follows the version that undo or redo put in place: the cursor goes to the first row
@@ -81,6 +83,7 @@ class Browser {
 
   Session& s_;
   WorkTable& table_;
+  GridMode mode_;
   std::string event_;  ///< the key event being handled; the held-key tests look at it
   std::string key_;    ///< its text for the key tests: cleared by a command, or replaced by
                        ///< the "9" that a command's wait passes on
@@ -189,17 +192,17 @@ std::string keyNames(const Command& command) {
   return names + ">";
 }
 
-EditMode firstModeOf(In modes) {
+GridMode firstModeOf(In modes) {
   switch (modes) {
     case In::copyRowStep:
-      return EditMode::copyRow;
+      return GridMode::copyRow;
     case In::insertRowStep:
-      return EditMode::insertRow;
+      return GridMode::insertRow;
     case In::normalBrowsing:
     case In::anyMode:
       break;
   }
-  return EditMode::browse;
+  return GridMode::browse;
 }
 
 // Letters are compared in lower case, so "F" acts as "f".
@@ -216,26 +219,25 @@ bool selects(const Command& command, const std::string& key, const std::string& 
   return command.heldScanCode != 0 && keys::held(event, command.heldScanCode);
 }
 
-bool allowedIn(const Command& command, EditMode mode) {
+bool allowedIn(const Command& command, GridMode mode) {
   switch (command.modes) {
     case In::normalBrowsing:
-      return mode == EditMode::browse;
+      return mode == GridMode::browse;
     case In::copyRowStep:
-      return mode == EditMode::copyRow;
+      return mode == GridMode::copyRow;
     case In::insertRowStep:
-      return mode == EditMode::insertRow;
+      return mode == GridMode::insertRow;
     case In::anyMode:
       return true;
   }
   return false;
 }
 
-void Browser::start() {
+void Browser::start(int topRow) {
   AppState& st = s_.state;
   readConsoleSize(s_);
   followTable();
-  if (st.cursorRow < 1 || st.cursorRow > st.rowCount) st.cursorRow = 1;
-  st.cursorColumn = 1;
+  Cursor(st).openOn(topRow);
   st.columnWidths.assign(st.columnNames.size(), ColumnWidth{});
 }
 
@@ -268,9 +270,8 @@ void Browser::followVersion(const WorkTable::VersionStep& step, const char* done
   followTable();
   // Widths and pins stay with their columns; a column that came back starts unpinned.
   st.columnWidths.resize(st.columnNames.size(), ColumnWidth{});
-  st.cursorRow = std::clamp(step.note.firstRow, 1, std::max(st.rowCount, 1));
+  Cursor(st).within(step.note.firstRow);
   st.savedRow = st.cursorRow;
-  st.cursorColumn = std::clamp(st.cursorColumn, 1, std::max(st.columnCount, 1));
   notice_ = done + step.note.description;
 }
 
@@ -288,8 +289,8 @@ void Browser::drawFrame() {
   // A person's terminal gets a frame that fits it; a script gets the frame unchanged.
   const bool rowMark = rows_.takeRowMark();
   const bool watched = s_.console.isWatched();
-  const auto lines =
-      watched ? fittedFrameLines(st, window, rowMark) : frameLines(st, window, rowMark);
+  const auto lines = watched ? fittedFrameLines(st, mode_, window, rowMark)
+                             : frameLines(st, mode_, window, rowMark);
   for (const auto& line : lines) s_.console.printLine(line);
   // The notice stands on the line where the cursor waits, which a fitted frame leaves free.
   if (!notice_.empty()) {
@@ -303,11 +304,12 @@ void Browser::drawFrame() {
 }
 
 int Browser::rowsShown() const {
-  return s_.console.isWatched() ? fittedRowsShown(s_.state) : tableRowsShown(s_.state.consoleRows);
+  return s_.console.isWatched() ? fittedRowsShown(s_.state, mode_)
+                                : tableRowsShown(s_.state.consoleRows);
 }
 
-void Browser::run() {
-  start();
+GridMode Browser::run(int topRow) {
+  start(topRow);
   key_.clear();
   // A "9" that a command's wait passed on ends the browser before the next frame.
   while (key_ != "9") {
@@ -315,7 +317,7 @@ void Browser::run() {
     // A resize or a return from a stop reads as a key that no command takes: a new frame.
     event_ = commandKey(s_.console.readFrameKey());
     key_ = event_;
-    const EditMode mode = s_.state.editMode;
+    const GridMode mode = mode_;  // a command may change it; the key is tested in this one
     Then then = Then::redraw;
     for (const Command& command : kCommands) {
       if (!allowedIn(command, mode) || !selects(command, key_, event_)) continue;
@@ -324,8 +326,9 @@ void Browser::run() {
       if (then == Then::proceedClearingKey) key_.clear();
       if (then == Then::redraw || then == Then::end) break;
     }
-    if (then == Then::end) return;
+    if (then == Then::end) return mode_;
   }
+  return mode_;
 }
 
 int Browser::pageSize() const {
@@ -341,7 +344,7 @@ void Browser::waitForAnyKey() {
 }
 
 void Browser::viewCell() {
-  if (s_.state.cursorRow == 1) s_.state.cursorRow = 2;
+  Cursor(s_.state).raiseFromColumnNames();
   CellViewer(s_, table_);
   s_.state.rowCount = table_.rowCount();
 }
@@ -377,7 +380,7 @@ void Browser::lineJump() {
   int row = promptRoundedNumber(s_.console, "line jump, line number = ");
   if (row > st.rowCount) row = st.rowCount;
   if (row == 0) row = std::min(oldRow + pageSize(), st.rowCount);
-  st.cursorRow = std::max(row, 1);
+  Cursor(st).toRow(std::max(row, 1));
 }
 
 void Browser::togglePin() {
@@ -421,7 +424,7 @@ void Browser::find() {
           console.printLine("<...> any key for more, <8> stops the list");
           if (console.readKey() == "8") {
             table_.seekRow(1);
-            st.cursorColumn = 1;
+            Cursor(st).toFirstColumn();
             waitForAnyKey();
             return;
           }
@@ -433,7 +436,7 @@ void Browser::find() {
       }
     }
   }
-  st.cursorColumn = 1;
+  Cursor(st).toFirstColumn();
   waitForAnyKey();
 }
 
@@ -442,7 +445,7 @@ void Browser::calendarDay() {
   st.savedRow = st.cursorRow;
   const LocalTime today = s_.clock.now();
   if (const int row = calendarDayRow(table_, today.year, today.month, today.day))
-    st.cursorRow = row;
+    Cursor(st).toRow(row);
 }
 
 void Browser::help() {
@@ -467,9 +470,9 @@ std::vector<GridCommand> gridCommands() {
   return list;
 }
 
-void GridBrowser(Session& s, WorkTable& table) {
-  Browser browser(s, table);
-  browser.run();
+GridMode GridBrowser(Session& s, WorkTable& table, GridMode mode, int topRow) {
+  Browser browser(s, table, mode);
+  return browser.run(topRow);
 }
 
 }  // namespace vorkal
