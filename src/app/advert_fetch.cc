@@ -1,13 +1,13 @@
 #include "app/advert_fetch.h"
 
 #include "app/program_end.h"
-#include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/site_address.h"
 #include "core/text.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/platform_texts.h"
+#include "ui/key_menu_loop.h"
 
 namespace vorkal {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

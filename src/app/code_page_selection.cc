@@ -3,7 +3,7 @@
 #include <array>
 
 #include "app/program_end.h"
-#include "core/key_menu_loop.h"
+#include "ui/key_menu_loop.h"
 
 namespace vorkal {
 namespace {

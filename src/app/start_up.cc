@@ -7,11 +7,9 @@
 #include "app/program_end.h"
 #include "app/tool_probes.h"
 #include "core/file_names.h"
-#include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/site_address.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "editing/edit_loop.h"
 #include "editing/index_hand_off.h"
 #include "editing/unsaved_work.h"
@@ -22,6 +20,8 @@
 #include "platform/temporary_files.h"
 #include "tables/new_table.h"
 #include "tables/table_chooser.h"
+#include "ui/key_menu_loop.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {

@@ -8,13 +8,13 @@
 #include "app/directory_listing.h"
 #include "app/program_end.h"
 #include "core/index_program.h"
-#include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "model/version_history.h"
 #include "platform/files.h"
 #include "platform/platform_texts.h"
 #include "platform/temporary_files.h"
+#include "ui/key_menu_loop.h"
 
 namespace vorkal {
 namespace {

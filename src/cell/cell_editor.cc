@@ -6,13 +6,13 @@
 #include "cell/cell_page_renderer.h"
 #include "cell/editor_loop.h"
 #include "core/convert_file.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
 #include "platform/files.h"
+#include "ui/key_menu_loop.h"
+#include "ui/progress_line.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {

@@ -10,13 +10,13 @@
 #include "cell/editor_loop.h"
 #include "core/convert_file.h"
 #include "core/cursor.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "ui/key_menu_loop.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {
@@ -74,7 +74,7 @@ void printHeader(Session& s) {
 void convertPageToUtf8(Session& s) {
   using namespace cellfiles;
   const std::string converted = std::string(kRenderedPage) + ".utf8";
-  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kRenderedPage, converted) ||
+  if (!ConvertFile(s.processes, s.state.codePage, kUtf8CodePage, kRenderedPage, converted) ||
       !CopyCellFile(converted, kRenderedPage)) {
     removeFile(kRenderedPage);
   }

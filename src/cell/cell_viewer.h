@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/key_menu_loop.h"
-#include "core/session.h"
 #include "model/work_table.h"
+#include "ui/key_menu_loop.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/session.h"
 #include "model/work_table_items.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

@@ -1,13 +1,13 @@
 #include "editing/calendar_flows.h"
 
 #include "core/cursor.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
-#include "core/write_failure.h"
 #include "editing/edit_rows.h"
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
+#include "ui/key_menu_loop.h"
+#include "ui/progress_line.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {

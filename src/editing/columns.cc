@@ -6,14 +6,14 @@
 #include <optional>
 
 #include "core/file_names.h"
-#include "core/kept_answer.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "editing/edit_rows.h"
 #include "editing/table_menu.h"
 #include "model/cell_text.h"
+#include "ui/kept_answer.h"
+#include "ui/key_menu_loop.h"
+#include "ui/progress_line.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {

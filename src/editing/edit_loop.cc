@@ -6,7 +6,6 @@
 #include "cell/cell_viewer.h"
 #include "core/cursor.h"
 #include "core/file_names.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "editing/calendar_flows.h"
 #include "editing/columns.h"
@@ -16,6 +15,7 @@
 #include "editing/save_table.h"
 #include "editing/table_menu.h"
 #include "grid/grid_browser.h"
+#include "ui/key_menu_loop.h"
 
 namespace vorkal {
 namespace {

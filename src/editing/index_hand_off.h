@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/session.h"
 #include "model/work_table_items.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

@@ -6,17 +6,17 @@
 #include <utility>
 
 #include "core/file_names.h"
-#include "core/kept_answer.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/text.h"
 #include "core/time_stamp.h"
-#include "core/write_failure.h"
 #include "editing/index_hand_off.h"
 #include "export/icalendar.h"
 #include "export/table_page.h"
 #include "model/export_csv.h"
 #include "platform/files.h"
+#include "ui/kept_answer.h"
+#include "ui/key_menu_loop.h"
+#include "ui/progress_line.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

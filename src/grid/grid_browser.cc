@@ -8,10 +8,8 @@
 
 #include "cell/cell_viewer.h"
 #include "core/cursor.h"
-#include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "grid/grid_layout.h"
 #include "grid/row_commands.h"
 #include "grid/row_deletion.h"
@@ -19,6 +17,8 @@
 #include "model/work_table.h"
 #include "platform/display_text.h"
 #include "platform/keys.h"
+#include "ui/key_menu_loop.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
 #include "grid/grid_mode.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

@@ -4,11 +4,11 @@
 
 #include "cell/calendar_notice.h"
 #include "core/cursor.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
+#include "ui/key_menu_loop.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 

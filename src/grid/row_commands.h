@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/session.h"
 #include "grid/grid_mode.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

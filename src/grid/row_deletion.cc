@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "core/cursor.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/text.h"
 #include "core/time_stamp.h"
-#include "core/write_failure.h"
 #include "grid/grid_browser.h"
 #include "grid/row_commands.h"
 #include "model/calendar_scan.h"
 #include "model/export_csv.h"
+#include "ui/key_menu_loop.h"
+#include "ui/progress_line.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
 #include "grid/row_commands.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

@@ -7,11 +7,11 @@
 #include <ctime>
 
 #include "core/file_names.h"
-#include "core/kept_answer.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "model/cell_text.h"
 #include "platform/files.h"
+#include "ui/kept_answer.h"
+#include "ui/key_menu_loop.h"
 
 namespace vorkal {
 namespace {

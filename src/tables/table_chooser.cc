@@ -4,11 +4,11 @@
 #include <array>
 
 #include "core/file_names.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "model/table_loading.h"
 #include "platform/files.h"
 #include "tables/listing_sort.h"
+#include "ui/key_menu_loop.h"
 
 namespace vorkal {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/key_menu_loop.h"
+#include "ui/key_menu_loop.h"
 
 #include "core/text.h"
 
