@@ -7,7 +7,6 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/platform_texts.h"
-#include "ui/key_menu_loop.h"
 
 namespace vorkal {
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/temporary_files.h"
 #include "tables/new_table.h"
 #include "tables/table_chooser.h"
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {
@@ -76,13 +76,18 @@ void showInformation(Session& s) {
              {"", "====================================", "Do you accept the terms of use?", ""});
 }
 
-// A menu of "<1> ..." to go on and "<2> ..." to end the program.
+// The menu of "<1> ..." to go on and "<2> ..." to end the program; its screens word the
+// two choices their own way.
+const std::array<MenuEntry<Console>, 2> kContinueOrEnd{{
+    {"1", "go on", [](Console&) { return MenuResult::leave; }},
+    {"2", "end the program",
+     [](Console&) -> MenuResult {
+       throw ProgramEnd{0, {}};
+     }},
+}};
+
 void continueOrEnd(Console& console, const std::string& goOn, const std::string& end) {
-  KeyMenuLoop(console, {goOn, end}, [](const std::string& key) {
-    if (key == "1") return MenuResult::leave;
-    if (key == "2") throw ProgramEnd{0, {}};
-    return MenuResult::ignored;
-  });
+  RunMenu(printedMenu(console, {goOn, end}), kContinueOrEnd, console);
 }
 
 // Every table operation writes its work files into the working directory, so the program
@@ -228,8 +233,7 @@ const std::array<MenuEntry<Session>, 3> kMainMenu{{
 
 void MainMenu(Session& s) {
   const std::vector<std::string> lines = menuLabels(kMainMenu, {"---------------------------"});
-  KeyMenuLoop(s.console, lines,
-              [&s](const std::string& key) { return runMenuEntry(kMainMenu, key, s); });
+  RunMenu(printedMenu(s.console, lines), kMainMenu, s);
   throw ProgramEnd{0, {}};
 }
 

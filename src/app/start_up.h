@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 #include "ui/session.h"
 
 namespace vorkal {

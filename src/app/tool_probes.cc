@@ -14,7 +14,6 @@
 #include "platform/files.h"
 #include "platform/platform_texts.h"
 #include "platform/temporary_files.h"
-#include "ui/key_menu_loop.h"
 
 namespace vorkal {
 namespace {

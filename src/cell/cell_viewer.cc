@@ -15,7 +15,7 @@
 #include "model/calendar_scan.h"
 #include "platform/files.h"
 #include "platform/keys.h"
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/work_table.h"
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 #include "ui/session.h"
 
 namespace vorkal {

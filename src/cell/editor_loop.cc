@@ -11,7 +11,7 @@
 #include "platform/code_page.h"
 #include "platform/files.h"
 #include "ui/kept_answer.h"
-#include "ui/key_menu_loop.h"
+#include "ui/prompts.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {

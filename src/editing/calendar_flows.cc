@@ -5,8 +5,8 @@
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
-#include "ui/key_menu_loop.h"
 #include "ui/progress_line.h"
+#include "ui/prompts.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {

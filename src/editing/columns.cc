@@ -11,8 +11,9 @@
 #include "editing/table_menu.h"
 #include "model/cell_text.h"
 #include "ui/kept_answer.h"
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 #include "ui/progress_line.h"
+#include "ui/prompts.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {
@@ -179,15 +180,12 @@ const std::array<MenuEntry<TableMenu, StructureStep>, 5> kTableStructure{{
 }  // namespace
 
 FlowOutcome TableStructureMenu(Session& s, WorkTable& table) {
-  Console& console = s.console;
   TableMenu menu{s, table};
+  std::vector<std::string> lines = menuLabels(kTableStructure, {""});
+  lines.emplace_back();
+  const MenuScreen screen = printedMenu(s.console, std::move(lines));
   for (;;) {
-    console.printLine();
-    for (const auto& line : menuLabels(kTableStructure)) console.printLine(line);
-    console.printLine();
-    const auto* entry = selectedEntry(kTableStructure, console.readKey());
-    while (entry == nullptr) entry = selectedEntry(kTableStructure, console.readKey());
-    if (const StructureStep step = entry->action(menu)) return *step;
+    if (const StructureStep step = RunMenu(screen, kTableStructure, menu)) return *step;
   }
 }
 

@@ -15,7 +15,7 @@
 #include "editing/save_table.h"
 #include "editing/table_menu.h"
 #include "grid/grid_browser.h"
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 
 namespace vorkal {
 namespace {
@@ -88,16 +88,13 @@ const std::array<TableFlowEntry, 9> kEditMenu{{
 }};
 
 FlowOutcome EditMenu(Session& s, WorkTable& table) {
-  Console& console = s.console;
-  console.printLine();
-  console.printLine("---------------------------");
+  std::vector<std::string> lines{"", "---------------------------"};
   for (const auto& entry : kEditMenu) {
-    if (!entry.label.empty()) console.printLine(entry.label);
+    if (!entry.label.empty()) lines.emplace_back(entry.label);
   }
-  console.printLine();
+  lines.emplace_back();
   TableMenu menu{s, table};
-  const auto* entry = selectedEntry(kEditMenu, console.readKey());
-  return entry ? entry->action(menu) : FlowOutcome::menu();
+  return RunMenu(printedMenu(s.console, std::move(lines), true), kEditMenu, menu);
 }
 
 // The editing loop's keys, in the order its menu shows them; the notes on editing follow
@@ -112,6 +109,9 @@ const std::array<TableFlowEntry, 5> kEditingLoop{{
 
 void printMenu(Session& s) {
   Console& console = s.console;
+  console.clearScreen();
+  raiseFromColumnNames(s.state);
+  printHeader(s);
   console.printLine();
   for (const auto& entry : kEditingLoop) {
     console.printLine(entry.label);
@@ -164,16 +164,14 @@ void EditTable(Session& s) {
 }
 
 void EditingLoop(Session& s, WorkTable& table) {
+  TableMenu menu{s, table};
+  MenuScreen screen;
+  screen.show = [&s] { printMenu(s); };
+  screen.readKey = [&s] { return s.console.readKey(); };
+  // Keys that select nothing are read past; the menu is shown again after a choice.
   for (;;) {
-    s.console.clearScreen();
-    raiseFromColumnNames(s.state);
-    printHeader(s);
-    printMenu(s);
-    TableMenu menu{s, table};
-    // Keys that select nothing are read past; the menu is shown again after a choice.
-    const TableFlowEntry* entry = nullptr;
-    while (entry == nullptr) entry = selectedEntry(kEditingLoop, s.console.readKey());
-    if (FollowOutcome(s, table, entry->action(menu)).to == FlowOutcome::To::end) return;
+    if (FollowOutcome(s, table, RunMenu(screen, kEditingLoop, menu)).to == FlowOutcome::To::end)
+      return;
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include "editing/flow_outcome.h"
 #include "model/work_table.h"
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 #include "ui/session.h"
 
 namespace vorkal {

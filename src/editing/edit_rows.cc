@@ -10,8 +10,8 @@
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
 #include "platform/files.h"
-#include "ui/key_menu_loop.h"
 #include "ui/progress_line.h"
+#include "ui/prompts.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {

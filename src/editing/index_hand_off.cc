@@ -20,7 +20,6 @@
 #include "platform/platform_texts.h"
 #include "platform/processes.h"
 #include "platform/temporary_files.h"
-#include "ui/key_menu_loop.h"
 #include "ui/progress_line.h"
 #include "ui/write_failure.h"
 

@@ -3,8 +3,8 @@
 #include "core/text.h"
 #include "model/table_loading.h"
 #include "model/unsaved_changes.h"
-#include "ui/key_menu_loop.h"
 #include "ui/progress_line.h"
+#include "ui/prompts.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {

@@ -14,8 +14,9 @@
 #include "model/export_csv.h"
 #include "platform/files.h"
 #include "ui/kept_answer.h"
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 #include "ui/progress_line.h"
+#include "ui/prompts.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {
@@ -72,10 +73,9 @@ const std::array<MenuEntry<Session, SaveStep>, 2> kExitMenu{{
 }};
 
 SaveStep exitMenu(Session& s) {
-  s.console.printLine("---------------------------");
-  for (const auto& line : menuLabels(kExitMenu)) s.console.printLine(line);
-  const auto* entry = selectedEntry(kExitMenu, s.console.readKey());
-  return entry ? entry->action(s) : SaveStep{};
+  return RunMenu(
+      printedMenu(s.console, menuLabels(kExitMenu, {"---------------------------"}), true),
+      kExitMenu, s);
 }
 
 // The menu of the save/copy screen; an entry's MenuResult::leave takes the way `next` holds.
@@ -188,8 +188,7 @@ FlowOutcome SaveTable(Session& s, WorkTable& table) {
 FlowOutcome SaveCopyMenu(Session& s, WorkTable& table) {
   const std::vector<std::string> lines = menuLabels(kSaveCopyMenu, {"---------------------------"});
   SaveCopy menu{s, table, FlowOutcome::menu()};
-  KeyMenuLoop(s.console, lines,
-              [&menu](const std::string& key) { return runMenuEntry(kSaveCopyMenu, key, menu); });
+  RunMenu(printedMenu(s.console, lines), kSaveCopyMenu, menu);
   return menu.next;
 }
 

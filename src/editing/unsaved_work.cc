@@ -5,8 +5,8 @@
 #include "core/time_stamp.h"
 #include "model/export_csv.h"
 #include "model/unsaved_changes.h"
-#include "ui/key_menu_loop.h"
 #include "ui/progress_line.h"
+#include "ui/prompts.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {

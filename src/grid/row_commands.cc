@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
-#include "ui/key_menu_loop.h"
+#include "ui/prompts.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {

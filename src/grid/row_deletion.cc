@@ -9,8 +9,8 @@
 #include "grid/row_commands.h"
 #include "model/calendar_scan.h"
 #include "model/export_csv.h"
-#include "ui/key_menu_loop.h"
 #include "ui/progress_line.h"
+#include "ui/prompts.h"
 #include "ui/write_failure.h"
 
 namespace vorkal {

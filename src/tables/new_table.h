@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 #include "ui/session.h"
 
 namespace vorkal {

@@ -8,7 +8,8 @@
 #include "model/table_loading.h"
 #include "platform/files.h"
 #include "tables/listing_sort.h"
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
 
 namespace vorkal {
 namespace {
@@ -208,8 +209,7 @@ TableChoice ChooseTable(Session& s, const std::string& extension) {
   }
   ChooserMenu menu{s, *count, {}};
   const std::vector<std::string> lines = menuLabels(kChooserMenu, {kSeparator});
-  KeyMenuLoop(console, lines,
-              [&menu](const std::string& key) { return runMenuEntry(kChooserMenu, key, menu); });
+  RunMenu(printedMenu(console, lines), kChooserMenu, menu);
   return menu.choice;
 }
 

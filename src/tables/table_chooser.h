@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/key_menu_loop.h"
+#include "ui/menu.h"
 #include "ui/session.h"
 
 namespace vorkal {
