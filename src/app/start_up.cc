@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/site_address.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "editing/edit_loop.h"
 #include "editing/index_hand_off.h"
 #include "editing/unsaved_work.h"
@@ -103,7 +104,8 @@ void continueOrEnd(Console& console, const std::string& goOn, const std::string&
   ContinueAndEnd(console);
 }
 
-// The working directory, written to cur_dir.txt and read back as its last non-blank line.
+// The working directory, written to cur_dir.txt for other programs of the directory; its
+// last non-blank line is the one kept.
 // Temporary files that an earlier run left there are removed first.
 void recordWorkDir(Session& s) {
   s.console.printLine();
@@ -114,12 +116,12 @@ void recordWorkDir(Session& s) {
   // Pages an earlier hand-off set aside and did not remove before its program ended.
   RemoveLeftoverIndexPages();
   // Made again by every start, so it does not wait for the disk.
-  if (auto failure =
-          writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n", Durability::noFlush)) {
+  const std::string record = currentDirectory() + "\r\n";
+  if (auto failure = writeFileAtomically(workfiles::kWorkDirRecord, record, Durability::noFlush)) {
     endInUnwritableDirectory(s.console, *failure);
   }
   s.state.workDir.clear();
-  for (const auto& line : readLines("cur_dir.txt")) {
+  for (const auto& line : textLines(record)) {
     const auto trimmed = trimSpaces(line);
     if (!trimmed.empty()) s.state.workDir = std::string(trimmed);
   }

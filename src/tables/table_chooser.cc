@@ -5,6 +5,7 @@
 
 #include "core/file_names.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "model/table_loading.h"
 #include "platform/files.h"
 #include "tables/listing_sort.h"
@@ -15,9 +16,9 @@ namespace vorkal {
 namespace {
 
 constexpr const char* kSeparator = "---------------------------";
-constexpr const char* kRawListing = "f_03.txt";
-constexpr const char* kSortedListing = "f_04.txt";
-constexpr const char* kEntries = "f_05.txt";
+using workfiles::kRawListing;
+using workfiles::kSortedListing;
+constexpr const char* kEntries = workfiles::kListingEntries;
 constexpr const char* kAnyKeyToEnd = "any key to continue and end";
 
 // The last screen of a chooser that cannot go on: the program ends after a key.
