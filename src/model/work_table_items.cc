@@ -32,6 +32,7 @@ void WorkTableReader::skipBlanks() {
 }
 
 void WorkTableReader::readItemInto(std::string* item) {
+  if (readWrittenItemInto(item)) return;
   // The item is scanned a buffer block at a time: the quote or separator that ends it is
   // found with memchr or a tight loop, and its bytes are appended in one piece.
   skipBlanks();
@@ -63,6 +64,27 @@ void WorkTableReader::readItemInto(std::string* item) {
     if (length < block.size()) break;
   }
   if (get() == '\r' && peek() == '\n') get();
+}
+
+bool WorkTableReader::readWrittenItemInto(std::string* item) {
+  const std::string_view block = bytes_.block();
+  if (block.size() < 4 || block[0] != '"') return false;
+  const char* const end = block.data() + block.size();
+  const char* const quote = findByte(block.data() + 1, end, '"');
+  // The closing quote and the two bytes after it, which tell the separator, are in the block.
+  if (end - quote < 3) return false;
+  std::size_t separator = 0;
+  if (quote[1] == '\r' && quote[2] == '\n') {
+    separator = 2;
+  } else if (quote[1] == '\n' || quote[1] == ',') {
+    separator = 1;
+  } else {
+    return false;
+  }
+  const auto length = static_cast<std::size_t>(quote - block.data()) - 1;
+  keep(item, block.substr(1, length), itemLimit_);
+  bytes_.take(length + 2 + separator);
+  return true;
 }
 
 std::string WorkTableReader::readItem() {

@@ -77,6 +77,10 @@ class WorkTableReader {
   void rewind() { seek(0); }
 
  private:
+  /// Reads the next item in one step when it stands as the program writes it, whole in the
+  /// buffer: a quote, its text, a quote and a line end or a comma (no blanks around). False,
+  /// reading nothing, for any other item, which the general scan reads.
+  bool readWrittenItemInto(std::string* item);
   int peek() { return bytes_.peek(); }
   int get() { return bytes_.get(); }
   void readItemInto(std::string* item);
