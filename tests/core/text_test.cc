@@ -100,9 +100,8 @@ TEST(Text, LowerCaseChangesOnlyAsciiLetters) {
 // text must be the ones a reading of the file gives.
 TEST(Text, TextLinesAreTheLinesAFileOfTheTextReadsAs) {
   const testing::ScopedWorkDir dir;
-  for (const std::string text :
-       {"", "a", "a\r\n", "a\r\nb", "\r\n", "a\n\nb\n", "a\rb\r", "a\r\rb", "a\n\rb",
-        " x \r\n\r\n y\r\n", "/home/user/dir\r\n"}) {
+  for (const std::string text : {"", "a", "a\r\n", "a\r\nb", "\r\n", "a\n\nb\n", "a\rb\r", "a\r\rb",
+                                 "a\n\rb", " x \r\n\r\n y\r\n", "/home/user/dir\r\n"}) {
     SCOPED_TRACE(::testing::PrintToString(text));
     testing::writeFile("lines.txt", text);
     EXPECT_EQ(textLines(text), readLines("lines.txt"));
