@@ -26,7 +26,7 @@ constexpr const char* kFound = workfiles::kProbeFound;
 constexpr Durability kCheckFiles = Durability::noFlush;
 
 bool isCheckFile(std::string_view name) {
-  return name.starts_with(workfiles::kProbePrefix) && name.ends_with(".txt");
+  return name.starts_with(workfiles::kProbePrefix) && name.ends_with(workfiles::kProbeExtension);
 }
 
 // The probes write no other check files than these.

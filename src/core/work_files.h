@@ -48,6 +48,7 @@ inline constexpr const char* kWorkDirRecord = "cur_dir.txt";
 inline constexpr const char* kProbeListing = "check_01.txt";
 inline constexpr const char* kProbeFound = "check_02.txt";
 inline constexpr std::string_view kProbePrefix = "check_";
+inline constexpr std::string_view kProbeExtension = ".txt";
 /// The working directory's word-index programs, sorted by name.
 inline constexpr const char* kIndexPrograms = "exe_files.txt";
 /// The extract of the advertisement page's paragraph lines.
