@@ -201,11 +201,11 @@ const std::array<MenuEntry<ViewerKeyContext>, 6> kViewerKeys{{
      [](ViewerKeyContext&) { return MenuResult::keep; }},
 }};
 
-}  // namespace
-
-void CellViewer(Session& s, WorkTable& table) {
+// Shows views of the cursor cell until one is answered by a key of its own: a view that a
+// resize draws again, or whose edit was refused, comes again. Empty, a key that selects
+// nothing, when the cursor row is gone.
+std::string nextViewKey(Session& s, WorkTable& table, std::string& notice) {
   AppState& st = s.state;
-  std::string notice;
   for (;;) {
     readConsoleSize(s);  // each view is laid out for the terminal's present width
     s.console.printLine();
@@ -216,7 +216,7 @@ void CellViewer(Session& s, WorkTable& table) {
     removeFile(cellfiles::kDocument);
 
     const ViewResult view = viewOnce(s, table, notice);
-    if (!view.foundCursorRow) break;
+    if (!view.foundCursorRow) return {};
     if (view.state == ViewState::refusedEdit) {
       s.console.printLine();
       CalendarDangerNotice(s.console);
@@ -229,9 +229,20 @@ void CellViewer(Session& s, WorkTable& table) {
     }
     if (view.key == keys::kRedraw) continue;
     notice.clear();
-    ViewerKeyContext context{s, notice};
-    if (runMenuEntry(kViewerKeys, view.key, context) == MenuResult::ignored) break;
+    return view.key;
   }
+}
+
+}  // namespace
+
+void CellViewer(Session& s, WorkTable& table) {
+  std::string notice;
+  ViewerKeyContext context{s, notice};
+  MenuScreen screen;
+  screen.show = [] {};  // each view is shown as its key is read
+  screen.readKey = [&] { return nextViewKey(s, table, notice); };
+  screen.oneKey = true;  // a key the viewer does not take ends it
+  RunMenu(screen, kViewerKeys, context);
 }
 
 std::vector<MenuKey> cellViewerKeys() {

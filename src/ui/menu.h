@@ -61,13 +61,6 @@ const typename Entries::value_type* selectedEntry(const Entries& entries, const 
   return nullptr;
 }
 
-/// Runs the entry of `entries` that `key` selects; MenuResult::ignored when none does.
-template <class Entries, class Context>
-MenuResult runMenuEntry(const Entries& entries, const std::string& key, Context& context) {
-  const auto* entry = selectedEntry(entries, key);
-  return entry ? entry->action(context) : MenuResult::ignored;
-}
-
 /// The lines of a menu that shows every entry: `heading`, then the labels of `entries` in
 /// order.
 template <class Entries>
