@@ -218,6 +218,10 @@ bool WorkTable::readNext(Row& row) {
   return reader_->readRow(row, columnCount_);
 }
 
+bool WorkTable::appendNext(std::string& out, char between) {
+  return reader_->appendRow(out, columnCount_, between);
+}
+
 bool WorkTable::readNextFirstCell(std::string& cell) {
   if (columnCount_ < 1 || reader_->atEnd()) return false;
   reader_->readItem(cell);

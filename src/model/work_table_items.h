@@ -67,6 +67,10 @@ class WorkTableReader {
   /// leaving `row` unchanged, when the file has ended before the row; a row cut short by
   /// the end of the file is completed with empty cells.
   bool readRow(Row& row, int columnCount);
+  /// Appends the next `columnCount` items to `out`, `between` between them: a row as one
+  /// line of text without a copy of each cell. False, appending nothing, at the end of the
+  /// file.
+  bool appendRow(std::string& out, int columnCount, char between);
   /// Skips the next row without keeping its cells. Returns false at the end of the file.
   bool skipRow(int columnCount);
   /// The byte offset of the next item, for seeking back to it.
