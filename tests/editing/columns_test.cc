@@ -98,7 +98,7 @@ TEST(TableStructureMenu, CancelledAndRefusedDeletionsBringTheMenuBack) {
 
 TEST(TableStructureMenu, RenamingWalksTheColumnsAndRewritesOnlyTheNames) {
   FlowFixture fixture;
-  Session& s = runMenu(fixture, R"(2 x 3 Renamed;2<enter> x 3 "\"First, one\""<enter> 8 8)");
+  runMenu(fixture, R"(2 x 3 Renamed;2<enter> x 3 "\"First, one\""<enter> 8 8)");
   EXPECT_EQ(
       readWorkTable(3),
       (std::vector<Row>{{"First, one", "Renamed,2", "C"}, {"a1", "b1", "c1"}, {"a2", "b2", "c2"}}));

@@ -135,8 +135,7 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
 TEST_F(RowCommandsTest, CopyAndInsertNeverCopiesTheColumnNames) {
   for (const char* row : {"2<enter>", "99<enter>"}) {
     SCOPED_TRACE(row);
-    Session& s = browse(1, std::string("i x <enter> ") + row + " <enter> 1<enter> 9",
-                        {{"Name", "Note", "1"}});
+    browse(1, std::string("i x <enter> ") + row + " <enter> 1<enter> 9", {{"Name", "Note", "1"}});
     EXPECT_EQ(rowIds(), "1");
     EXPECT_EQ(endMode, GridMode::browse);
   }
@@ -175,12 +174,12 @@ TEST_F(RowCommandsTest, NineAtAWarningEndsTheBrowser) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     // The script holds no key after the "9": a browser still running would end the input.
-    Session& s = browse(c.from, c.script);
+    browse(c.from, c.script);
     EXPECT_EQ(rowIds(), kUnchanged);
     EXPECT_EQ(endMode, c.endMode);
   }
   // The warning of "i" on the marker row takes every key back to the grid.
-  Session& s = browse(6, "i 9 9");
+  browse(6, "i 9 9");
   EXPECT_EQ(fixture.transcript().count("Danger of duplication of dates."), 1);
   EXPECT_EQ(endMode, GridMode::browse);
 }

@@ -133,7 +133,7 @@ TEST_F(RowDeletionTest, AnEndAtTheLastRowPutsTheCursorOnTheNewLastRow) {
 TEST_F(RowDeletionTest, RefusalInsideTheCalendarKeepsTheTableAndNineEndsTheBrowser) {
   for (const char* range : {"6<enter> 6<enter>", "8<enter> 8<enter>", "5<enter> 20<enter>"}) {
     SCOPED_TRACE(range);
-    Session& s = browse(3, 3, std::string("d x <enter> ") + range + " 9");
+    browse(3, 3, std::string("d x <enter> ") + range + " 9");
     EXPECT_EQ(rowIds(), "1,2,3,4,5,6,7,8,9,10");
     EXPECT_EQ(endMode, GridMode::browse);
     EXPECT_TRUE(fixture.transcript().endsWith(
