@@ -143,7 +143,7 @@ void BM_Frame(benchmark::State& state) {
     for (int shown = 0; shown < tableRowsShown(s.consoleRows) && table.readNext(row); ++shown) {
       window.push_back(row);
     }
-    benchmark::DoNotOptimize(frameLines(s, window, false));
+    benchmark::DoNotOptimize(frameLines(s, GridMode::browse, window, false));
   }
   state.SetLabel("row " + std::to_string(s.cursorRow));
 }

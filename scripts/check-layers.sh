@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../src"
 levels=(
   "platform"
   "core"
-  "model page"
+  "model page ui"
   "tables cell export"
   "grid"
   "editing"

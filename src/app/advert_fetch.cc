@@ -1,7 +1,6 @@
 #include "app/advert_fetch.h"
 
 #include "app/program_end.h"
-#include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/site_address.h"
 #include "core/text.h"

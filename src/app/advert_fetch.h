@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
+#include "core/work_files.h"
+#include "ui/session.h"
 
 namespace vorkal {
 
 /// Where the advertisement page is downloaded to, and the extract of its paragraph lines.
 inline constexpr const char* kAdvertDirectory = "oglasi_wget";
 inline constexpr const char* kAdvertPage = "oglasi_wget/oglasi_wget.html";
-inline constexpr const char* kAdvertExtract = "oglasi.txt";
+inline constexpr const char* kAdvertExtract = workfiles::kAdvertExtract;
 /// What `wget` prints; its name begins like the download's, so each fetch starts it afresh.
 inline constexpr const char* kAdvertLog = "oglasi_wget/oglasi_wget.log";
 

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "app/program_end.h"
-#include "core/key_menu_loop.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
 
 namespace vorkal {
 namespace {
@@ -119,8 +120,7 @@ void SelectCodePage(Session& s) {
   s.console.printLine();
   const std::vector<std::string> lines =
       menuLabels(kCodePageMenu, {"---------------------------", "Select language code", ""});
-  KeyMenuLoop(s.console, lines,
-              [&s](const std::string& key) { return runMenuEntry(kCodePageMenu, key, s); });
+  RunMenu(printedMenu(s.console, lines), kCodePageMenu, s);
 }
 
 std::vector<MenuKey> codePageMenuKeys() {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/key_menu_loop.h"
-#include "core/session.h"
+#include "ui/menu.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

@@ -4,11 +4,11 @@
 #include "app/command_line.h"
 #include "app/program_end.h"
 #include "app/start_up.h"
-#include "core/session.h"
 #include "platform/code_page.h"
 #include "platform/environment.h"
 #include "platform/input_ended.h"
 #include "platform/platform.h"
+#include "ui/session.h"
 
 int main(int argc, char** argv) {
   // --help and --version answer before anything of the start: no terminal mode, no site.

@@ -1,6 +1,6 @@
 #include "app/program_end.h"
 
-#include "core/key_menu_loop.h"
+#include "ui/prompts.h"
 
 namespace vorkal {
 

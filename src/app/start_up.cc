@@ -7,11 +7,10 @@
 #include "app/program_end.h"
 #include "app/tool_probes.h"
 #include "core/file_names.h"
-#include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/site_address.h"
 #include "core/text.h"
-#include "core/write_failure.h"
+#include "core/work_files.h"
 #include "editing/edit_loop.h"
 #include "editing/index_hand_off.h"
 #include "editing/unsaved_work.h"
@@ -22,6 +21,8 @@
 #include "platform/temporary_files.h"
 #include "tables/new_table.h"
 #include "tables/table_chooser.h"
+#include "ui/menu.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {
@@ -76,13 +77,18 @@ void showInformation(Session& s) {
              {"", "====================================", "Do you accept the terms of use?", ""});
 }
 
-// A menu of "<1> ..." to go on and "<2> ..." to end the program.
+// The menu of "<1> ..." to go on and "<2> ..." to end the program; its screens word the
+// two choices their own way.
+const std::array<MenuEntry<Console>, 2> kContinueOrEnd{{
+    {"1", "go on", [](Console&) { return MenuResult::leave; }},
+    {"2", "end the program",
+     [](Console&) -> MenuResult {
+       throw ProgramEnd{0, {}};
+     }},
+}};
+
 void continueOrEnd(Console& console, const std::string& goOn, const std::string& end) {
-  KeyMenuLoop(console, {goOn, end}, [](const std::string& key) {
-    if (key == "1") return MenuResult::leave;
-    if (key == "2") throw ProgramEnd{0, {}};
-    return MenuResult::ignored;
-  });
+  RunMenu(printedMenu(console, {goOn, end}), kContinueOrEnd, console);
 }
 
 // Every table operation writes its work files into the working directory, so the program
@@ -98,7 +104,8 @@ void continueOrEnd(Console& console, const std::string& goOn, const std::string&
   ContinueAndEnd(console);
 }
 
-// The working directory, written to cur_dir.txt and read back as its last non-blank line.
+// The working directory, written to cur_dir.txt for other programs of the directory; its
+// last non-blank line is the one kept.
 // Temporary files that an earlier run left there are removed first.
 void recordWorkDir(Session& s) {
   s.console.printLine();
@@ -109,12 +116,12 @@ void recordWorkDir(Session& s) {
   // Pages an earlier hand-off set aside and did not remove before its program ended.
   RemoveLeftoverIndexPages();
   // Made again by every start, so it does not wait for the disk.
-  if (auto failure =
-          writeFileAtomically("cur_dir.txt", currentDirectory() + "\r\n", Durability::noFlush)) {
+  const std::string record = currentDirectory() + "\r\n";
+  if (auto failure = writeFileAtomically(workfiles::kWorkDirRecord, record, Durability::noFlush)) {
     endInUnwritableDirectory(s.console, *failure);
   }
   s.state.workDir.clear();
-  for (const auto& line : readLines("cur_dir.txt")) {
+  for (const auto& line : textLines(record)) {
     const auto trimmed = trimSpaces(line);
     if (!trimmed.empty()) s.state.workDir = std::string(trimmed);
   }
@@ -228,8 +235,7 @@ const std::array<MenuEntry<Session>, 3> kMainMenu{{
 
 void MainMenu(Session& s) {
   const std::vector<std::string> lines = menuLabels(kMainMenu, {"---------------------------"});
-  KeyMenuLoop(s.console, lines,
-              [&s](const std::string& key) { return runMenuEntry(kMainMenu, key, s); });
+  RunMenu(printedMenu(s.console, lines), kMainMenu, s);
   throw ProgramEnd{0, {}};
 }
 

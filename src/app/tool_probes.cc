@@ -8,9 +8,9 @@
 #include "app/directory_listing.h"
 #include "app/program_end.h"
 #include "core/index_program.h"
-#include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "model/version_history.h"
 #include "platform/files.h"
 #include "platform/platform_texts.h"
@@ -19,14 +19,14 @@
 namespace vorkal {
 namespace {
 
-constexpr const char* kListing = "check_01.txt";
-constexpr const char* kFound = "check_02.txt";
+constexpr const char* kListing = workfiles::kProbeListing;
+constexpr const char* kFound = workfiles::kProbeFound;
 
 // The check files are made again by every start: they do not wait for the disk.
 constexpr Durability kCheckFiles = Durability::noFlush;
 
 bool isCheckFile(std::string_view name) {
-  return name.starts_with("check_") && name.ends_with(".txt");
+  return name.starts_with(workfiles::kProbePrefix) && name.ends_with(workfiles::kProbeExtension);
 }
 
 // The probes write no other check files than these.

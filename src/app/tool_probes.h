@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/session.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

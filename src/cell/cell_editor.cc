@@ -6,13 +6,13 @@
 #include "cell/cell_page_renderer.h"
 #include "cell/editor_loop.h"
 #include "core/convert_file.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
 #include "platform/files.h"
+#include "ui/progress_line.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {
@@ -63,7 +63,6 @@ void CellEditor(Session& s, WorkTable& table) {
     CalendarDangerNotice(s.console);
     s.console.printLine();
     AnyKeyToContinue(s.console);
-    st.editMode = EditMode::browse;
     s.console.clearScreen();
     return;
   }
@@ -89,7 +88,6 @@ void CellEditor(Session& s, WorkTable& table) {
   }
   // Asked to end while the editor ran: the edit is stored now, so the program may go.
   s.processes.endIfAskedToEnd();
-  st.editMode = EditMode::browse;
   s.console.clearScreen();
 }
 

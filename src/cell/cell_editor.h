@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/session.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

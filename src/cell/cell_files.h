@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "cell/cell_page_renderer.h"
+#include "core/work_files.h"
 #include "platform/files.h"
 
 namespace vorkal {
 
 /// The files through which a cell document travels.
 namespace cellfiles {
-inline constexpr const char* kDocument = "cell.edit.txt";
-inline constexpr const char* kDocumentCopy = "cell.edit.copy.txt";
-inline constexpr const char* kEditorFile = "cell.edit.in.txt";
-inline constexpr const char* kEditedInCodePage = "cell.edit.out.txt";
-inline constexpr const char* kRenderedText = "cell.edit_indent.txt";
-inline constexpr const char* kRenderedPage = "cell.edit_indent.htm";
+inline constexpr const char* kDocument = workfiles::kCellDocument;
+inline constexpr const char* kDocumentCopy = workfiles::kCellDocumentCopy;
+inline constexpr const char* kEditorFile = workfiles::kCellEditorFile;
+inline constexpr const char* kEditedInCodePage = workfiles::kCellEditedInCodePage;
+inline constexpr const char* kRenderedText = workfiles::kCellRenderedText;
+inline constexpr const char* kRenderedPage = workfiles::kCellRenderedPage;
 }  // namespace cellfiles
 
 /// The cell files are scratch copies, made again from the table for every cell that is

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/work_files.h"
 #include "platform/files.h"
 
 namespace vorkal {
@@ -48,12 +49,12 @@ std::optional<Failure> renderDocumentFile(const std::string& documentFile,
                                           const std::string& textFile, const std::string& pageFile,
                                           Durability durability, PageMark mark = PageMark::none);
 
-/// Renders the document file into its laid-out text and its page ("cell.edit.txt" into
-/// "cell.edit_indent.txt" and "cell.edit_indent.htm" unless told otherwise), removing the
+/// Renders the document file into its laid-out text and its page (workfiles::kCellDocument into
+/// kCellRenderedText and kCellRenderedPage unless told otherwise), removing the
 /// old outputs first; a missing document gives an empty text file and a page of frame lines
 /// only. An output that cannot be written is left missing.
-void CellPageRenderer(const std::string& documentFile = "cell.edit.txt",
-                      const std::string& textFile = "cell.edit_indent.txt",
-                      const std::string& pageFile = "cell.edit_indent.htm");
+void CellPageRenderer(const std::string& documentFile = workfiles::kCellDocument,
+                      const std::string& textFile = workfiles::kCellRenderedText,
+                      const std::string& pageFile = workfiles::kCellRenderedPage);
 
 }  // namespace vorkal

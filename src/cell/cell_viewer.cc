@@ -10,13 +10,13 @@
 #include "cell/editor_loop.h"
 #include "core/convert_file.h"
 #include "core/cursor.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "ui/menu.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {
@@ -74,7 +74,7 @@ void printHeader(Session& s) {
 void convertPageToUtf8(Session& s) {
   using namespace cellfiles;
   const std::string converted = std::string(kRenderedPage) + ".utf8";
-  if (!ConvertFile(s, s.state.codePage, kUtf8CodePage, kRenderedPage, converted) ||
+  if (!ConvertFile(s.processes, s.state.codePage, kUtf8CodePage, kRenderedPage, converted) ||
       !CopyCellFile(converted, kRenderedPage)) {
     removeFile(kRenderedPage);
   }
@@ -201,11 +201,11 @@ const std::array<MenuEntry<ViewerKeyContext>, 6> kViewerKeys{{
      [](ViewerKeyContext&) { return MenuResult::keep; }},
 }};
 
-}  // namespace
-
-void CellViewer(Session& s, WorkTable& table) {
+// Shows views of the cursor cell until one is answered by a key of its own: a view that a
+// resize draws again, or whose edit was refused, comes again. Empty, a key that selects
+// nothing, when the cursor row is gone.
+std::string nextViewKey(Session& s, WorkTable& table, std::string& notice) {
   AppState& st = s.state;
-  std::string notice;
   for (;;) {
     readConsoleSize(s);  // each view is laid out for the terminal's present width
     s.console.printLine();
@@ -216,7 +216,7 @@ void CellViewer(Session& s, WorkTable& table) {
     removeFile(cellfiles::kDocument);
 
     const ViewResult view = viewOnce(s, table, notice);
-    if (!view.foundCursorRow) break;
+    if (!view.foundCursorRow) return {};
     if (view.state == ViewState::refusedEdit) {
       s.console.printLine();
       CalendarDangerNotice(s.console);
@@ -229,10 +229,20 @@ void CellViewer(Session& s, WorkTable& table) {
     }
     if (view.key == keys::kRedraw) continue;
     notice.clear();
-    ViewerKeyContext context{s, notice};
-    if (runMenuEntry(kViewerKeys, view.key, context) == MenuResult::ignored) break;
+    return view.key;
   }
-  st.editMode = EditMode::browse;
+}
+
+}  // namespace
+
+void CellViewer(Session& s, WorkTable& table) {
+  std::string notice;
+  ViewerKeyContext context{s, notice};
+  MenuScreen screen;
+  screen.show = [] {};  // each view is shown as its key is read
+  screen.readKey = [&] { return nextViewKey(s, table, notice); };
+  screen.oneKey = true;  // a key the viewer does not take ends it
+  RunMenu(screen, kViewerKeys, context);
 }
 
 std::vector<MenuKey> cellViewerKeys() {

@@ -6,13 +6,13 @@
 #include "cell/cell_files.h"
 #include "cell/cell_page_renderer.h"
 #include "core/convert_file.h"
-#include "core/kept_answer.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "model/cell_text.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
+#include "ui/kept_answer.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 
@@ -87,7 +87,7 @@ bool ConvertCellFile(Session& s, const std::string& fromCodePage, const std::str
       unconverted = converted->unmappable;
     }
   }
-  if (!ConvertFile(s, fromCodePage, toCodePage, input, output)) return false;
+  if (!ConvertFile(s.processes, fromCodePage, toCodePage, input, output)) return false;
   if (unconverted > 0) AnyKeyToContinue(s.console);
   return true;
 }

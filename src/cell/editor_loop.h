@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/session.h"
 #include "model/work_table_items.h"
+#include "ui/session.h"
 
 namespace vorkal {
 
@@ -16,7 +16,7 @@ namespace vorkal {
 inline constexpr std::size_t kCellDocumentLimit = 4000;
 static_assert(kCellDocumentLimit < kItemLimit);
 
-/// Runs the editor on "cell.edit.in.txt" until the document fits the size limit and holds
+/// Runs the editor on cellfiles::kEditorFile until the document fits the size limit and holds
 /// only characters of the table's code page, then returns the document as a cell text in
 /// the table's code page, with ";" made "," and double quotes made apostrophes. A document
 /// that comes back as it was given returns `unchangedCell`, the text it was made from. With

@@ -10,14 +10,6 @@ struct ColumnWidth {
   int maxWidthCap = 0;
 };
 
-/// What the grid is opened for.
-enum class EditMode {
-  browse,     ///< the full browser with its row commands
-  copyRow,    ///< the first copy step: Enter asks for the row to copy
-  insertRow,  ///< the second copy step: Enter asks for the row under which the copy goes
-  viewOnly,   ///< a look at the table before an operation of the edit menus
-};
-
 /// The program's state: the start-up fields, the open table and the grid's settings.
 /// Row and column numbers are 1-based, as the user sees them; row 1 holds the column names.
 struct AppState {
@@ -35,7 +27,6 @@ struct AppState {
   int cursorRow = 0;
   int cursorColumn = 0;
   int savedRow = 0;
-  EditMode editMode = EditMode::browse;
 
   // The grid.
   int consoleColumns = 0;

@@ -12,8 +12,9 @@ namespace {
 constexpr std::uint64_t kRemovedAside = std::uint64_t{16} << 20;
 }  // namespace
 
-bool ConvertFile(Session& s, const std::string& fromCodePage, const std::string& toCodePage,
-                 const std::string& input, const std::string& output) {
+bool ConvertFile(Processes& processes, const std::string& fromCodePage,
+                 const std::string& toCodePage, const std::string& input,
+                 const std::string& output) {
   // The old output goes first. Freeing a large one (a work table in UTF-8 may take a
   // gigabyte) runs on a thread of its own while the new one is made, and is waited for at
   // the end.
@@ -27,7 +28,7 @@ bool ConvertFile(Session& s, const std::string& fromCodePage, const std::string&
   // A table in UTF-8 goes to the editor and the pages as it is: a copy cannot change a byte.
   if (fromCodePage == toCodePage) return !copyFile(input, output, Durability::noFlush);
   const int status =
-      s.processes.run({"convertcp", fromCodePage, toCodePage, "/i", input, "/o", output});
+      processes.run({"convertcp", fromCodePage, toCodePage, "/i", input, "/o", output});
   return status == 0 && fileExists(output);
 }
 

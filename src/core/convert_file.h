@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/session.h"
+#include "platform/processes.h"
 
 namespace vorkal {
 
@@ -13,7 +13,8 @@ inline constexpr const char* kUtf8CodePage = "65001";
 /// Returns false when the converter failed or left no output (an old output is removed
 /// first, so it can never be taken for the new one). Between a code page and itself the file
 /// is copied.
-bool ConvertFile(Session& session, const std::string& fromCodePage, const std::string& toCodePage,
-                 const std::string& input, const std::string& output);
+bool ConvertFile(Processes& processes, const std::string& fromCodePage,
+                 const std::string& toCodePage, const std::string& input,
+                 const std::string& output);
 
 }  // namespace vorkal

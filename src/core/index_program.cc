@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "core/work_files.h"
 #include "platform/files.h"
 #include "platform/platform_texts.h"
 
 namespace vorkal {
 namespace {
 
-constexpr const char* kProgramListing = "exe_files.txt";
+constexpr const char* kProgramListing = workfiles::kIndexPrograms;
 
 }  // namespace
 
@@ -24,9 +25,11 @@ std::string FindIndexProgram() {
 std::string RecordIndexPrograms(std::vector<std::string> programs) {
   std::sort(programs.begin(), programs.end());
   // Made again by every search, so it does not wait for the disk.
-  writeFileAtomically(kProgramListing, joinLines(programs), Durability::noFlush);
+  // The listing stays for the user; the program found is taken from the text written.
+  const std::string listing = joinLines(programs);
+  writeFileAtomically(kProgramListing, listing, Durability::noFlush);
   std::string program;
-  for (const auto& line : readLines(kProgramListing)) program = std::string(trimSpaces(line));
+  for (const auto& line : textLines(listing)) program = std::string(trimSpaces(line));
   return program;
 }
 

@@ -10,7 +10,7 @@ namespace vorkal {
 inline constexpr std::string_view kIndexProgramPrefix = "wordmill_";
 
 /// Lists the working directory's word-index programs (files named "wordmill_*" that can be
-/// run), sorted by name, into "exe_files.txt" and returns the last one read back from it;
+/// run), sorted by name, into workfiles::kIndexPrograms and returns the last one of them;
 /// empty when there is none. The start-up checks and the index hand-off both search so.
 std::string FindIndexProgram();
 /// FindIndexProgram for a caller that has listed the working directory's word-index programs

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/work_files.h"
+
 namespace vorkal::settings {
 
 /// The program's base name; its file name on this system is in platformTexts().
@@ -15,7 +17,7 @@ inline constexpr const char* kAdvertisementPage = "www.vorkal.example.com/oglasi
 
 /// The work file whose lock keeps a second program out of the working directory; it holds the
 /// number of the process that works there.
-inline constexpr const char* kDirectoryLockFile = "f_lock.txt";
+inline constexpr const char* kDirectoryLockFile = workfiles::kDirectoryLock;
 /// The exit status of a program that found another one working in its directory, or could
 /// not take the directory lock.
 inline constexpr int kExitDirectoryInUse = 1;

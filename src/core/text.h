@@ -18,6 +18,9 @@ std::string lowerAscii(std::string_view text);
 std::string_view trimSpaces(std::string_view text);
 /// `lines`, each ended by CR LF, the line end of the files the program writes.
 std::string joinLines(const std::vector<std::string>& lines);
+/// The lines of `text` as a work file of it reads back (see LineReader): a line ends at
+/// CR LF, a lone CR or a lone LF, and a final line end adds no empty line.
+std::vector<std::string> textLines(std::string_view text);
 /// True when `text` contains `part`.
 inline bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;

@@ -1,12 +1,13 @@
 #include "editing/calendar_flows.h"
 
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
-#include "core/write_failure.h"
+#include "core/cursor.h"
 #include "editing/edit_rows.h"
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
+#include "ui/progress_line.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {
@@ -61,7 +62,7 @@ FlowOutcome CreateCalendar(Session& s, WorkTable& table) {
   }
   // The empty row, the marker row, then the empty row that opens January.
   st.rowCount = table.rowCount();
-  st.cursorColumn = 1;
+  Cursor(st).toFirstColumn();
   return FlowOutcome::grid(rowsBefore + 3);
 }
 

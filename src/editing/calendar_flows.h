@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/session.h"
 #include "editing/flow_outcome.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

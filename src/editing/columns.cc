@@ -6,14 +6,15 @@
 #include <optional>
 
 #include "core/file_names.h"
-#include "core/kept_answer.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "editing/edit_rows.h"
 #include "editing/table_menu.h"
 #include "model/cell_text.h"
+#include "ui/kept_answer.h"
+#include "ui/menu.h"
+#include "ui/progress_line.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {
@@ -173,25 +174,18 @@ const std::array<MenuEntry<TableMenu, StructureStep>, 5> kTableStructure{{
        if (!deleteColumn(m.s, m.table)) return StructureStep{};
        return gridAfterChange(m.s, FlowOutcome::To::menu);
      }},
-    {"8", "<8> exit",
-     [](TableMenu& m) {
-       m.s.state.editMode = EditMode::browse;
-       return StructureStep{FlowOutcome::menu()};
-     }},
+    {"8", "<8> exit", [](TableMenu&) { return StructureStep{FlowOutcome::menu()}; }},
 }};
 
 }  // namespace
 
 FlowOutcome TableStructureMenu(Session& s, WorkTable& table) {
-  Console& console = s.console;
   TableMenu menu{s, table};
+  std::vector<std::string> lines = menuLabels(kTableStructure, {""});
+  lines.emplace_back();
+  const MenuScreen screen = printedMenu(s.console, std::move(lines));
   for (;;) {
-    console.printLine();
-    for (const auto& line : menuLabels(kTableStructure)) console.printLine(line);
-    console.printLine();
-    const auto* entry = selectedEntry(kTableStructure, console.readKey());
-    while (entry == nullptr) entry = selectedEntry(kTableStructure, console.readKey());
-    if (const StructureStep step = entry->action(menu)) return *step;
+    if (const StructureStep step = RunMenu(screen, kTableStructure, menu)) return *step;
   }
 }
 

@@ -4,8 +4,8 @@
 
 #include "cell/cell_editor.h"
 #include "cell/cell_viewer.h"
+#include "core/cursor.h"
 #include "core/file_names.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "editing/calendar_flows.h"
 #include "editing/columns.h"
@@ -15,12 +15,13 @@
 #include "editing/save_table.h"
 #include "editing/table_menu.h"
 #include "grid/grid_browser.h"
+#include "ui/menu.h"
 
 namespace vorkal {
 namespace {
 
 void raiseFromColumnNames(AppState& st) {
-  if (st.cursorRow == 1) st.cursorRow = 2;
+  Cursor(st).raiseFromColumnNames();
 }
 
 void printHeader(Session& s) {
@@ -34,12 +35,10 @@ void printHeader(Session& s) {
   s.console.printLine();
 }
 
-// The one place the editing flows open the grid: in browse mode, on `row`. On return
+// The one place the editing flows open the grid: in `mode`, on `row`. On return
 // `cursorRow` and `cursorColumn` name the top-left cell of its last frame.
-void openGrid(Session& s, WorkTable& table, int row) {
-  s.state.editMode = EditMode::browse;
-  s.state.cursorRow = row;
-  GridBrowser(s, table);
+void openGrid(Session& s, WorkTable& table, int row, GridMode mode = GridMode::browse) {
+  GridBrowser(s, table, mode, row);
 }
 
 // The grid for free browsing; its last top-left cell is the one offered for editing when
@@ -89,16 +88,13 @@ const std::array<TableFlowEntry, 9> kEditMenu{{
 }};
 
 FlowOutcome EditMenu(Session& s, WorkTable& table) {
-  Console& console = s.console;
-  console.printLine();
-  console.printLine("---------------------------");
+  std::vector<std::string> lines{"", "---------------------------"};
   for (const auto& entry : kEditMenu) {
-    if (!entry.label.empty()) console.printLine(entry.label);
+    if (!entry.label.empty()) lines.emplace_back(entry.label);
   }
-  console.printLine();
+  lines.emplace_back();
   TableMenu menu{s, table};
-  const auto* entry = selectedEntry(kEditMenu, console.readKey());
-  return entry ? entry->action(menu) : FlowOutcome::menu();
+  return RunMenu(printedMenu(s.console, std::move(lines), true), kEditMenu, menu);
 }
 
 // The editing loop's keys, in the order its menu shows them; the notes on editing follow
@@ -113,6 +109,9 @@ const std::array<TableFlowEntry, 5> kEditingLoop{{
 
 void printMenu(Session& s) {
   Console& console = s.console;
+  console.clearScreen();
+  raiseFromColumnNames(s.state);
+  printHeader(s);
   console.printLine();
   for (const auto& entry : kEditingLoop) {
     console.printLine(entry.label);
@@ -138,7 +137,7 @@ FlowOutcome FollowOutcome(Session& s, WorkTable& table, FlowOutcome outcome) {
         browse(s, table, outcome.to == To::browse);
         return FlowOutcome::menu();
       case To::grid:
-        openGrid(s, table, outcome.row);
+        openGrid(s, table, outcome.row, outcome.mode);
         outcome = FlowOutcome{outcome.then};
         break;
       case To::structure:
@@ -165,17 +164,14 @@ void EditTable(Session& s) {
 }
 
 void EditingLoop(Session& s, WorkTable& table) {
+  TableMenu menu{s, table};
+  MenuScreen screen;
+  screen.show = [&s] { printMenu(s); };
+  screen.readKey = [&s] { return s.console.readKey(); };
+  // Keys that select nothing are read past; the menu is shown again after a choice.
   for (;;) {
-    s.state.editMode = EditMode::browse;
-    s.console.clearScreen();
-    raiseFromColumnNames(s.state);
-    printHeader(s);
-    printMenu(s);
-    TableMenu menu{s, table};
-    // Keys that select nothing are read past; the menu is shown again after a choice.
-    const TableFlowEntry* entry = nullptr;
-    while (entry == nullptr) entry = selectedEntry(kEditingLoop, s.console.readKey());
-    if (FollowOutcome(s, table, entry->action(menu)).to == FlowOutcome::To::end) return;
+    if (FollowOutcome(s, table, RunMenu(screen, kEditingLoop, menu)).to == FlowOutcome::To::end)
+      return;
   }
 }
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/key_menu_loop.h"
-#include "core/session.h"
 #include "editing/flow_outcome.h"
 #include "model/work_table.h"
+#include "ui/menu.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

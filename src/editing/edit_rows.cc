@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
+#include "core/cursor.h"
 #include "core/text.h"
 #include "core/time_stamp.h"
-#include "core/write_failure.h"
 #include "grid/row_deletion.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
 #include "platform/files.h"
+#include "ui/progress_line.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 
@@ -68,7 +69,7 @@ FlowOutcome InsertRows(Session& s, WorkTable& table) {
   }
   st.savedRow = under;
   st.rowCount = table.rowCount();
-  st.cursorColumn = 1;
+  Cursor(st).toFirstColumn();
   return FlowOutcome::grid(under);
 }
 

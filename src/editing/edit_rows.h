@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
 #include "editing/flow_outcome.h"
 #include "grid/row_deletion.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

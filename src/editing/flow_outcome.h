@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grid/grid_mode.h"
+
 namespace vorkal {
 
 /// Where a flow of the editing loop sends the user when it returns. The flows never open
@@ -15,13 +17,16 @@ struct FlowOutcome {
     end,        ///< the program ends
   };
   To to = To::menu;
-  int row = 0;         ///< the grid's top row (To::grid)
-  To then = To::menu;  ///< where the grid leads (To::grid): menu or structure
+  int row = 0;                       ///< the grid's top row (To::grid)
+  To then = To::menu;                ///< where the grid leads (To::grid): menu or structure
+  GridMode mode = GridMode::browse;  ///< what the grid is opened for (To::grid)
 
   static FlowOutcome menu() { return {}; }
   static FlowOutcome browse() { return {To::browse}; }
   static FlowOutcome look() { return {To::look}; }
-  static FlowOutcome grid(int row, To then = To::menu) { return {To::grid, row, then}; }
+  static FlowOutcome grid(int row, To then = To::menu, GridMode mode = GridMode::browse) {
+    return {To::grid, row, then, mode};
+  }
   static FlowOutcome end() { return {To::end}; }
 };
 

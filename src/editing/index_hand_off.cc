@@ -9,12 +9,9 @@
 #include "core/convert_file.h"
 #include "core/file_names.h"
 #include "core/index_program.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/settings.h"
 #include "core/site_address.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "export/table_page.h"
 #include "model/calendar.h"
 #include "model/work_table.h"
@@ -23,6 +20,8 @@
 #include "platform/platform_texts.h"
 #include "platform/processes.h"
 #include "platform/temporary_files.h"
+#include "ui/progress_line.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {

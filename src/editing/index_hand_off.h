@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/session.h"
 #include "model/work_table_items.h"
+#include "ui/session.h"
 
 namespace vorkal {
 
@@ -36,7 +36,7 @@ std::string indexStartName(const std::string& siteAddress);
 
 /// Hands the open table to the word-index program: the table converted to UTF-8, one page
 /// per row and one for the calendar into kIndexInput (emptied first), then the program
-/// (the last of the working directory's "wordmill_*" programs, listed in "exe_files.txt")
+/// (the last of the working directory's "wordmill_*" programs, listed in workfiles::kIndexPrograms)
 /// copied to its start name and started in kIndexDirectory without waiting. Returns true
 /// after the results screen and a key: the program ends then. Returns false when the pages
 /// could not be made, after saying why.

@@ -1,11 +1,11 @@
 #include "editing/load_table.h"
 
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "model/table_loading.h"
 #include "model/unsaved_changes.h"
+#include "ui/progress_line.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/session.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

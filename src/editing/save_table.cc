@@ -6,17 +6,18 @@
 #include <utility>
 
 #include "core/file_names.h"
-#include "core/kept_answer.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/text.h"
 #include "core/time_stamp.h"
-#include "core/write_failure.h"
 #include "editing/index_hand_off.h"
 #include "export/icalendar.h"
 #include "export/table_page.h"
 #include "model/export_csv.h"
 #include "platform/files.h"
+#include "ui/kept_answer.h"
+#include "ui/menu.h"
+#include "ui/progress_line.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {
@@ -72,10 +73,9 @@ const std::array<MenuEntry<Session, SaveStep>, 2> kExitMenu{{
 }};
 
 SaveStep exitMenu(Session& s) {
-  s.console.printLine("---------------------------");
-  for (const auto& line : menuLabels(kExitMenu)) s.console.printLine(line);
-  const auto* entry = selectedEntry(kExitMenu, s.console.readKey());
-  return entry ? entry->action(s) : SaveStep{};
+  return RunMenu(
+      printedMenu(s.console, menuLabels(kExitMenu, {"---------------------------"}), true),
+      kExitMenu, s);
 }
 
 // The menu of the save/copy screen; an entry's MenuResult::leave takes the way `next` holds.
@@ -188,8 +188,7 @@ FlowOutcome SaveTable(Session& s, WorkTable& table) {
 FlowOutcome SaveCopyMenu(Session& s, WorkTable& table) {
   const std::vector<std::string> lines = menuLabels(kSaveCopyMenu, {"---------------------------"});
   SaveCopy menu{s, table, FlowOutcome::menu()};
-  KeyMenuLoop(s.console, lines,
-              [&menu](const std::string& key) { return runMenuEntry(kSaveCopyMenu, key, menu); });
+  RunMenu(printedMenu(s.console, lines), kSaveCopyMenu, menu);
   return menu.next;
 }
 

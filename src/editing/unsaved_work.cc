@@ -1,13 +1,13 @@
 #include "editing/unsaved_work.h"
 
 #include "core/file_names.h"
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
 #include "core/text.h"
 #include "core/time_stamp.h"
-#include "core/write_failure.h"
 #include "model/export_csv.h"
 #include "model/unsaved_changes.h"
+#include "ui/progress_line.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/session.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

@@ -3,11 +3,11 @@
 #include <charconv>
 
 #include "core/convert_file.h"
-#include "core/progress_line.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "page/html_page.h"
 #include "platform/files.h"
+#include "ui/progress_line.h"
 
 namespace vorkal {
 namespace {
@@ -104,7 +104,8 @@ void appendTablePageRow(std::string& page, int rowNumber, const Row& cells,
 }
 
 bool ConvertWorkTableToUtf8(Session& s) {
-  return ConvertFile(s, s.state.codePage, kUtf8CodePage, WorkTable::kFile, kUtf8WorkTable);
+  return ConvertFile(s.processes, s.state.codePage, kUtf8CodePage, WorkTable::kFile,
+                     kUtf8WorkTable);
 }
 
 std::optional<Failure> TablePageWriter(Session& s, const WorkTable& table,

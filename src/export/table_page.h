@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
+#include "core/work_files.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 
 /// The work table converted to UTF-8, from which the pages are made.
-inline constexpr const char* kUtf8WorkTable = "wrk_02.txt";
+inline constexpr const char* kUtf8WorkTable = workfiles::kUtf8WorkTable;
 /// Converts the work table from the table's code page into kUtf8WorkTable; false when the
 /// converter failed.
 bool ConvertWorkTableToUtf8(Session& session);

@@ -8,10 +8,8 @@
 
 #include "cell/cell_viewer.h"
 #include "core/cursor.h"
-#include "core/key_menu_loop.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "grid/grid_layout.h"
 #include "grid/row_commands.h"
 #include "grid/row_deletion.h"
@@ -19,19 +17,20 @@
 #include "model/work_table.h"
 #include "platform/display_text.h"
 #include "platform/keys.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 namespace {
 
-// What happens after a command: the later tests go on (with the key kept or cleared), a
-// new frame is drawn, or the browser ends.
-enum class Then { proceed, proceedClearingKey, redraw, end };
-
 class Browser {
  public:
-  Browser(Session& s, WorkTable& table) : s_(s), table_(table), rows_(s, table) {}
+  Browser(Session& s, WorkTable& table, GridMode mode)
+      : s_(s), table_(table), mode_(mode), rows_(s, table, mode_) {}
 
-  void run();
+  /// Runs the grid from `topRow`; returns the mode it ended in.
+  GridMode run(int topRow);
 
   // Commands.
   void viewCell();
@@ -39,8 +38,8 @@ class Browser {
   void columnLeft();
   void rowDown();
   void rowUp();
-  void firstRow() { s_.state.cursorRow = 1; }
-  void lastRow() { s_.state.cursorRow = std::max(s_.state.rowCount, 1); }
+  void firstRow() { Cursor(s_.state).toRow(1); }
+  void lastRow() { Cursor(s_.state).toRow(std::max(s_.state.rowCount, 1)); }
   void expandColumns() { s_.state.columnWidth += 2; }
   void cancelExpand() { s_.state.columnWidth = s_.state.defaultColumnWidth; }
   void lineJump();
@@ -50,21 +49,20 @@ class Browser {
   void find();
   void calendarDay();
   void help();
-  void nothing() {}
-  void moveUp() { passOn(rows_.moveUp()); }
-  void moveDown() { passOn(rows_.moveDown()); }
-  void copyBelow() { passOn(rows_.copyBelow()); }
-  void copyToTop() { passOn(rows_.copyToTop()); }
+  MenuResult moveUp() { return passOn(rows_.moveUp()); }
+  MenuResult moveDown() { return passOn(rows_.moveDown()); }
+  MenuResult copyBelow() { return passOn(rows_.copyBelow()); }
+  MenuResult copyToTop() { return passOn(rows_.copyToTop()); }
   void openCopy() { rows_.openCopy(); }
-  void chooseRowToCopy() { passOn(rows_.chooseRowToCopy()); }
-  void choosePlace() { passOn(rows_.choosePlace()); }
-  void deleteRows() { passOn(DeleteRowsFromGrid(s_, table_)); }
+  MenuResult chooseRowToCopy() { return passOn(rows_.chooseRowToCopy()); }
+  MenuResult choosePlace() { return passOn(rows_.choosePlace()); }
+  MenuResult deleteRows() { return passOn(DeleteRowsFromGrid(s_, table_)); }
   void backup() { BackupFromGrid(s_, table_); }
   void undo() { followVersion(table_.undo(), "undone: ", "nothing to undo"); }
   void redo() { followVersion(table_.redo(), "redone: ", "nothing to redo"); }
 
  private:
-  void start();
+  void start(int topRow);
   /// Takes the row and column counts and the column names of the table in place.
   void followTable();
   /// Follows the version that undo or redo put in place: the cursor goes to the first row
@@ -75,81 +73,70 @@ class Browser {
   int pageSize() const;
   void waitForAnyKey();
   /// Takes what a command's wait said: a "9" pressed there ends the browser.
-  void passOn(AfterCommand after) {
-    if (after == AfterCommand::endBrowser) key_ = "9";
+  static MenuResult passOn(AfterCommand after) {
+    return after == AfterCommand::endBrowser ? MenuResult::leave : MenuResult::reprint;
   }
 
   Session& s_;
   WorkTable& table_;
-  std::string event_;  ///< the key event being handled; the held-key tests look at it
-  std::string key_;    ///< its text for the key tests: cleared by a command, or replaced by
-                       ///< the "9" that a command's wait passes on
+  GridMode mode_;
   RowCommands rows_;
   std::string notice_;  ///< a line for below the next frame's footer
 };
 
-// The modes in which a command works.
-enum class In { anyMode, normalBrowsing, copyRowStep, insertRowStep };
+// A command that draws a new frame after it; one that ends the browser, or draws a new
+// frame, as its wait said.
+template <void (Browser::*command)()>
+MenuResult redraws(Browser& browser) {
+  (browser.*command)();
+  return MenuResult::reprint;
+}
+template <MenuResult (Browser::*command)()>
+MenuResult runs(Browser& browser) {
+  return (browser.*command)();
+}
+MenuResult ends(Browser&) {
+  return MenuResult::leave;
+}
 
-struct Command {
-  std::array<std::string_view, 2> keys;  ///< key texts that select the command
-  int heldScanCode;                      ///< an extended key that selects it too, or 0
-  In modes;
-  void (Browser::*action)();
-  Then then;
-  std::string_view label;  ///< what the help says the command does
-};
+using Command = MenuEntry<Browser>;
+constexpr MenuModes kBrowsing = modeBit(static_cast<int>(GridMode::browse));
+constexpr MenuModes kCopyRowStep = modeBit(static_cast<int>(GridMode::copyRow));
+constexpr MenuModes kInsertRowStep = modeBit(static_cast<int>(GridMode::insertRow));
 
-// The commands in the order their tests are made.
+// The commands in the order their keys are tried; the first one that a key selects in the
+// grid's mode runs.
 constexpr std::array<Command, 28> kCommands{{
-    {{"v"}, 0, In::normalBrowsing, &Browser::viewCell, Then::proceed, "view the cell"},
-    {{"q"}, 0, In::normalBrowsing, &Browser::moveUp, Then::redraw, "move the row up"},
-    {{"a"}, 0, In::normalBrowsing, &Browser::moveDown, Then::redraw, "move the row down"},
-    {{"i"},
-     0,
-     In::normalBrowsing,
-     &Browser::openCopy,
-     Then::redraw,
-     "copy+insert (on a date row: a free row under it)"},
-    {{"\r"},
-     0,
-     In::copyRowStep,
-     &Browser::chooseRowToCopy,
-     Then::redraw,
-     "copy+insert: choose the row to copy"},
-    {{"\r"},
-     0,
-     In::insertRowStep,
-     &Browser::choosePlace,
-     Then::redraw,
-     "copy+insert: choose the row under which the copy goes"},
-    {{"d"}, 0, In::normalBrowsing, &Browser::deleteRows, Then::redraw, "delete rows"},
-    {{"="}, 0, In::normalBrowsing, &Browser::copyBelow, Then::redraw, "copy the row below it"},
-    {{"*"},
-     0,
-     In::normalBrowsing,
-     &Browser::copyToTop,
-     Then::redraw,
-     "copy the row to the top, dated"},
-    {{"f"}, 0, In::normalBrowsing, &Browser::find, Then::redraw, "find"},
-    {{"1"}, keys::kRight, In::anyMode, &Browser::columnRight, Then::proceedClearingKey, "right"},
-    {{"2"}, keys::kLeft, In::anyMode, &Browser::columnLeft, Then::proceedClearingKey, "left"},
-    {{"3"}, keys::kDown, In::anyMode, &Browser::rowDown, Then::redraw, "down"},
-    {{"4"}, keys::kUp, In::anyMode, &Browser::rowUp, Then::redraw, "up"},
-    {{"5"}, 0, In::anyMode, &Browser::expandColumns, Then::redraw, "expand the columns"},
-    {{"6"}, 0, In::anyMode, &Browser::cancelExpand, Then::redraw, "cancel the expansion"},
-    {{"7"}, 0, In::anyMode, &Browser::lineJump, Then::redraw, "jump to a line"},
-    {{"8"}, 0, In::anyMode, &Browser::togglePin, Then::redraw, "pin the column's width"},
-    {{"+"}, keys::kPageDown, In::anyMode, &Browser::pageForward, Then::redraw, "page down"},
-    {{"-"}, keys::kPageUp, In::anyMode, &Browser::pageBack, Then::redraw, "page up"},
-    {{"c"}, 0, In::normalBrowsing, &Browser::calendarDay, Then::redraw, "today's calendar day"},
-    {{"b"}, 0, In::normalBrowsing, &Browser::backup, Then::redraw, "backup"},
-    {{"h"}, 0, In::normalBrowsing, &Browser::help, Then::redraw, "help"},
-    {{}, keys::kHome, In::anyMode, &Browser::firstRow, Then::redraw, "first row"},
-    {{}, keys::kEnd, In::anyMode, &Browser::lastRow, Then::redraw, "last row"},
-    {{"u"}, 0, In::normalBrowsing, &Browser::undo, Then::redraw, "undo"},
-    {{"r"}, 0, In::normalBrowsing, &Browser::redo, Then::redraw, "redo"},
-    {{"9", "\r"}, 0, In::anyMode, &Browser::nothing, Then::end, "end the grid (Enter: edit/menu)"},
+    {"v", "view the cell", redraws<&Browser::viewCell>, 0, kBrowsing},
+    {"q", "move the row up", runs<&Browser::moveUp>, 0, kBrowsing},
+    {"a", "move the row down", runs<&Browser::moveDown>, 0, kBrowsing},
+    {"i", "copy+insert (on a date row: a free row under it)", redraws<&Browser::openCopy>, 0,
+     kBrowsing},
+    {"\r", "copy+insert: choose the row to copy", runs<&Browser::chooseRowToCopy>, 0, kCopyRowStep},
+    {"\r", "copy+insert: choose the row under which the copy goes", runs<&Browser::choosePlace>, 0,
+     kInsertRowStep},
+    {"d", "delete rows", runs<&Browser::deleteRows>, 0, kBrowsing},
+    {"=", "copy the row below it", runs<&Browser::copyBelow>, 0, kBrowsing},
+    {"*", "copy the row to the top, dated", runs<&Browser::copyToTop>, 0, kBrowsing},
+    {"f", "find", redraws<&Browser::find>, 0, kBrowsing},
+    {"1", "right", redraws<&Browser::columnRight>, keys::kRight},
+    {"2", "left", redraws<&Browser::columnLeft>, keys::kLeft},
+    {"3", "down", redraws<&Browser::rowDown>, keys::kDown},
+    {"4", "up", redraws<&Browser::rowUp>, keys::kUp},
+    {"5", "expand the columns", redraws<&Browser::expandColumns>},
+    {"6", "cancel the expansion", redraws<&Browser::cancelExpand>},
+    {"7", "jump to a line", redraws<&Browser::lineJump>},
+    {"8", "pin the column's width", redraws<&Browser::togglePin>},
+    {"+", "page down", redraws<&Browser::pageForward>, keys::kPageDown},
+    {"-", "page up", redraws<&Browser::pageBack>, keys::kPageUp},
+    {"c", "today's calendar day", redraws<&Browser::calendarDay>, 0, kBrowsing},
+    {"b", "backup", redraws<&Browser::backup>, 0, kBrowsing},
+    {"h", "help", redraws<&Browser::help>, 0, kBrowsing},
+    {"", "first row", redraws<&Browser::firstRow>, keys::kHome},
+    {"", "last row", redraws<&Browser::lastRow>, keys::kEnd},
+    {"u", "undo", redraws<&Browser::undo>, 0, kBrowsing},
+    {"r", "redo", redraws<&Browser::redo>, 0, kBrowsing},
+    {"9\r", "end the grid (Enter: edit/menu)", ends},
 }};
 
 std::string_view scanCodeName(int scanCode) {
@@ -182,24 +169,17 @@ std::string keyNames(const Command& command) {
     names += names.empty() ? "<" : "/";
     names += name;
   };
-  for (const auto text : command.keys) {
-    if (!text.empty()) add(text == "\r" ? "Enter" : text);
-  }
-  if (command.heldScanCode != 0) add(scanCodeName(command.heldScanCode));
+  for (const char key : command.keys) add(key == '\r' ? "Enter" : std::string_view(&key, 1));
+  if (command.scanCode != 0) add(scanCodeName(command.scanCode));
   return names + ">";
 }
 
-EditMode firstModeOf(In modes) {
-  switch (modes) {
-    case In::copyRowStep:
-      return EditMode::copyRow;
-    case In::insertRowStep:
-      return EditMode::insertRow;
-    case In::normalBrowsing:
-    case In::anyMode:
-      break;
+// The first mode in which a command works.
+GridMode firstModeOf(MenuModes modes) {
+  for (const GridMode mode : {GridMode::browse, GridMode::copyRow, GridMode::insertRow}) {
+    if ((modes & modeBit(static_cast<int>(mode))) != 0) return mode;
   }
-  return EditMode::browse;
+  return GridMode::browse;
 }
 
 // Letters are compared in lower case, so "F" acts as "f".
@@ -207,35 +187,11 @@ std::string commandKey(const std::string& key) {
   return key.size() == 1 ? lowerAscii(key) : key;
 }
 
-bool selects(const Command& command, const std::string& key, const std::string& event) {
-  for (const auto text : command.keys) {
-    if (!text.empty() && key == text) return true;
-  }
-  // A held key fires even after an earlier command cleared the key text: the event being
-  // handled is still that key.
-  return command.heldScanCode != 0 && keys::held(event, command.heldScanCode);
-}
-
-bool allowedIn(const Command& command, EditMode mode) {
-  switch (command.modes) {
-    case In::normalBrowsing:
-      return mode == EditMode::browse;
-    case In::copyRowStep:
-      return mode == EditMode::copyRow;
-    case In::insertRowStep:
-      return mode == EditMode::insertRow;
-    case In::anyMode:
-      return true;
-  }
-  return false;
-}
-
-void Browser::start() {
+void Browser::start(int topRow) {
   AppState& st = s_.state;
   readConsoleSize(s_);
   followTable();
-  if (st.cursorRow < 1 || st.cursorRow > st.rowCount) st.cursorRow = 1;
-  st.cursorColumn = 1;
+  Cursor(st).openOn(topRow);
   st.columnWidths.assign(st.columnNames.size(), ColumnWidth{});
 }
 
@@ -268,9 +224,8 @@ void Browser::followVersion(const WorkTable::VersionStep& step, const char* done
   followTable();
   // Widths and pins stay with their columns; a column that came back starts unpinned.
   st.columnWidths.resize(st.columnNames.size(), ColumnWidth{});
-  st.cursorRow = std::clamp(step.note.firstRow, 1, std::max(st.rowCount, 1));
+  Cursor(st).within(step.note.firstRow);
   st.savedRow = st.cursorRow;
-  st.cursorColumn = std::clamp(st.cursorColumn, 1, std::max(st.columnCount, 1));
   notice_ = done + step.note.description;
 }
 
@@ -288,8 +243,8 @@ void Browser::drawFrame() {
   // A person's terminal gets a frame that fits it; a script gets the frame unchanged.
   const bool rowMark = rows_.takeRowMark();
   const bool watched = s_.console.isWatched();
-  const auto lines =
-      watched ? fittedFrameLines(st, window, rowMark) : frameLines(st, window, rowMark);
+  const auto lines = watched ? fittedFrameLines(st, mode_, window, rowMark)
+                             : frameLines(st, mode_, window, rowMark);
   for (const auto& line : lines) s_.console.printLine(line);
   // The notice stands on the line where the cursor waits, which a fitted frame leaves free.
   if (!notice_.empty()) {
@@ -303,29 +258,20 @@ void Browser::drawFrame() {
 }
 
 int Browser::rowsShown() const {
-  return s_.console.isWatched() ? fittedRowsShown(s_.state) : tableRowsShown(s_.state.consoleRows);
+  return s_.console.isWatched() ? fittedRowsShown(s_.state, mode_)
+                                : tableRowsShown(s_.state.consoleRows);
 }
 
-void Browser::run() {
-  start();
-  key_.clear();
-  // A "9" that a command's wait passed on ends the browser before the next frame.
-  while (key_ != "9") {
-    drawFrame();
-    // A resize or a return from a stop reads as a key that no command takes: a new frame.
-    event_ = commandKey(s_.console.readFrameKey());
-    key_ = event_;
-    const EditMode mode = s_.state.editMode;
-    Then then = Then::redraw;
-    for (const Command& command : kCommands) {
-      if (!allowedIn(command, mode) || !selects(command, key_, event_)) continue;
-      (this->*command.action)();
-      then = command.then;
-      if (then == Then::proceedClearingKey) key_.clear();
-      if (then == Then::redraw || then == Then::end) break;
-    }
-    if (then == Then::end) return;
-  }
+GridMode Browser::run(int topRow) {
+  start(topRow);
+  MenuScreen screen;
+  screen.show = [this] { drawFrame(); };
+  // A resize or a return from a stop reads as a key that no command takes: a new frame.
+  screen.readKey = [this] { return commandKey(s_.console.readFrameKey()); };
+  screen.mode = [this] { return modeBit(static_cast<int>(mode_)); };
+  screen.showAfterEveryKey = true;
+  RunMenu(screen, kCommands, *this);
+  return mode_;
 }
 
 int Browser::pageSize() const {
@@ -341,7 +287,7 @@ void Browser::waitForAnyKey() {
 }
 
 void Browser::viewCell() {
-  if (s_.state.cursorRow == 1) s_.state.cursorRow = 2;
+  Cursor(s_.state).raiseFromColumnNames();
   CellViewer(s_, table_);
   s_.state.rowCount = table_.rowCount();
 }
@@ -377,7 +323,7 @@ void Browser::lineJump() {
   int row = promptRoundedNumber(s_.console, "line jump, line number = ");
   if (row > st.rowCount) row = st.rowCount;
   if (row == 0) row = std::min(oldRow + pageSize(), st.rowCount);
-  st.cursorRow = std::max(row, 1);
+  Cursor(st).toRow(std::max(row, 1));
 }
 
 void Browser::togglePin() {
@@ -421,7 +367,7 @@ void Browser::find() {
           console.printLine("<...> any key for more, <8> stops the list");
           if (console.readKey() == "8") {
             table_.seekRow(1);
-            st.cursorColumn = 1;
+            Cursor(st).toFirstColumn();
             waitForAnyKey();
             return;
           }
@@ -433,7 +379,7 @@ void Browser::find() {
       }
     }
   }
-  st.cursorColumn = 1;
+  Cursor(st).toFirstColumn();
   waitForAnyKey();
 }
 
@@ -442,7 +388,7 @@ void Browser::calendarDay() {
   st.savedRow = st.cursorRow;
   const LocalTime today = s_.clock.now();
   if (const int row = calendarDayRow(table_, today.year, today.month, today.day))
-    st.cursorRow = row;
+    Cursor(st).toRow(row);
 }
 
 void Browser::help() {
@@ -467,9 +413,9 @@ std::vector<GridCommand> gridCommands() {
   return list;
 }
 
-void GridBrowser(Session& s, WorkTable& table) {
-  Browser browser(s, table);
-  browser.run();
+GridMode GridBrowser(Session& s, WorkTable& table, GridMode mode, int topRow) {
+  Browser browser(s, table, mode);
+  return browser.run(topRow);
 }
 
 }  // namespace vorkal

@@ -136,7 +136,7 @@ std::vector<std::string> rowCommandLines(int cursorRow, int rowCount) {
   return lines;
 }
 
-std::vector<std::string> footerLines(const AppState& s) {
+std::vector<std::string> footerLines(const AppState& s, GridMode mode) {
   std::vector<std::string> lines{
       std::string(static_cast<std::size_t>(lineLimit(s)), '-'),
       statusLine(s),
@@ -146,7 +146,7 @@ std::vector<std::string> footerLines(const AppState& s) {
       "<i>copy+insert   <b>backup         <Enter>edit/menu   <v>view           <d>delete   "
       "<h>help",
   };
-  if (s.editMode == EditMode::browse && s.cursorRow > 1) {
+  if (mode == GridMode::browse && s.cursorRow > 1) {
     for (auto& line : rowCommandLines(s.cursorRow, s.rowCount)) lines.push_back(std::move(line));
   }
   return lines;
@@ -168,31 +168,32 @@ std::vector<std::string> frame(const AppState& s, const std::vector<Row>& rows, 
 
 }  // namespace
 
-std::vector<std::string> frameLines(const AppState& s, const std::vector<Row>& rows, bool rowMark) {
-  return frame(s, rows, rowMark, tableRowsShown(s.consoleRows), footerLines(s));
+std::vector<std::string> frameLines(const AppState& s, GridMode mode, const std::vector<Row>& rows,
+                                    bool rowMark) {
+  return frame(s, rows, rowMark, tableRowsShown(s.consoleRows), footerLines(s, mode));
 }
 
-std::vector<std::string> fittedFooterLines(const AppState& s) {
+std::vector<std::string> fittedFooterLines(const AppState& s, GridMode mode) {
   std::vector<std::string> lines;
   const int codePage = s.codePageNumber();
-  for (const auto& line : footerLines(s)) {
+  for (const auto& line : footerLines(s, mode)) {
     for (auto& piece : wrapAtBlanks(line, lineLimit(s), codePage))
       lines.push_back(std::move(piece));
   }
   return lines;
 }
 
-int fittedRowsShown(const AppState& s) {
+int fittedRowsShown(const AppState& s, GridMode mode) {
   const int most = tableRowsShown(s.consoleRows);
   if (most == 0) return 0;
   // The header, the footer and the line on which the cursor waits for the key.
-  const int around = 1 + static_cast<int>(fittedFooterLines(s).size()) + 1;
+  const int around = 1 + static_cast<int>(fittedFooterLines(s, mode).size()) + 1;
   return std::clamp(s.consoleRows - around, 1, most);
 }
 
-std::vector<std::string> fittedFrameLines(const AppState& s, const std::vector<Row>& rows,
-                                          bool rowMark) {
-  return frame(s, rows, rowMark, fittedRowsShown(s), fittedFooterLines(s));
+std::vector<std::string> fittedFrameLines(const AppState& s, GridMode mode,
+                                          const std::vector<Row>& rows, bool rowMark) {
+  return frame(s, rows, rowMark, fittedRowsShown(s, mode), fittedFooterLines(s, mode));
 }
 
 }  // namespace vorkal

@@ -6,6 +6,7 @@
 
 #include "core/app_state.h"
 #include "grid/cell_fitting.h"
+#include "grid/grid_mode.h"
 #include "model/work_table_items.h"
 
 namespace vorkal {
@@ -43,27 +44,28 @@ std::vector<std::string> rowCommandLines(int cursorRow, int rowCount);
 
 /// The footer below the table rows, one entry per printed line: separator, status line,
 /// key help, and the row command help while browsing (not row 1, not in another mode).
-std::vector<std::string> footerLines(const AppState& s);
+std::vector<std::string> footerLines(const AppState& s, GridMode mode);
 
 /// The whole screen of one frame, one entry per printed line: the header line, a row line
 /// for each of `rows` (the table rows from `cursorRow` on, at most `tableRowsShown` of them;
 /// later ones are left out), and the footer. `rowMark` stars the cursor row.
-std::vector<std::string> frameLines(const AppState& s, const std::vector<Row>& rows, bool rowMark);
+std::vector<std::string> frameLines(const AppState& s, GridMode mode, const std::vector<Row>& rows,
+                                    bool rowMark);
 
 /// The footer as a terminal shows it to a person: footerLines() with every line wrapped at
 /// its blanks to `consoleColumns` - 1 columns.
-std::vector<std::string> fittedFooterLines(const AppState& s);
+std::vector<std::string> fittedFooterLines(const AppState& s, GridMode mode);
 
 /// The number of table rows a frame shows on a terminal that a person watches: as many as
 /// tableRowsShown() gives, fewer when the header, the fitted footer and the line on which
 /// the key wait stands would not fit beside them, but at least 1 while tableRowsShown()
 /// gives any, so that the cursor row is always on screen.
-int fittedRowsShown(const AppState& s);
+int fittedRowsShown(const AppState& s, GridMode mode);
 
 /// frameLines() for a terminal that a person watches: at most fittedRowsShown() table rows
 /// and the fitted footer, so that the frame and the key wait's line fit on the terminal
 /// whenever it has room for the header, the cursor row and the footer.
-std::vector<std::string> fittedFrameLines(const AppState& s, const std::vector<Row>& rows,
-                                          bool rowMark);
+std::vector<std::string> fittedFrameLines(const AppState& s, GridMode mode,
+                                          const std::vector<Row>& rows, bool rowMark);
 
 }  // namespace vorkal

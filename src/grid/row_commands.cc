@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "cell/calendar_notice.h"
-#include "core/key_menu_loop.h"
+#include "core/cursor.h"
 #include "core/text.h"
-#include "core/write_failure.h"
 #include "model/calendar.h"
 #include "model/calendar_scan.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 
@@ -68,17 +69,18 @@ AfterCommand RowCommands::moveUp() {
   AppState& st = s_.state;
   const int n = st.cursorRow;
   rowMark_ = true;
-  st.savedRow = st.cursorRow = n - 1;
+  Cursor(st).toRow(n - 1);
+  st.savedRow = n - 1;
   // The column names never move, and nothing moves above them.
   if (n - 1 < 2) {
-    st.cursorRow = firstDataRow(st);
+    Cursor(st).toRow(firstDataRow(st));
     return AfterCommand::goOn;
   }
   const CalendarStanding standing = calendarStanding(table_, n);
   if (standing.cells.empty()) return AfterCommand::goOn;
   if (standing.isFixed()) return afterWait(warn());
   table_.describeNextChange("row " + std::to_string(n) + " moved up");
-  if (exchange(n - 1)) st.cursorColumn = 1;
+  if (exchange(n - 1)) Cursor(st).toFirstColumn();
   return AfterCommand::goOn;
 }
 
@@ -87,13 +89,13 @@ AfterCommand RowCommands::moveDown() {
   const int n = st.cursorRow;
   rowMark_ = true;
   st.savedRow = n;
-  st.cursorRow = n + 1;
+  Cursor(st).toRow(n + 1);
   if (n + 1 > st.rowCount) {
-    st.cursorRow = st.rowCount;
+    Cursor(st).toRow(st.rowCount);
     return AfterCommand::goOn;
   }
   if (n == 1) {
-    st.cursorRow = 1;
+    Cursor(st).toRow(1);
     return AfterCommand::goOn;
   }
   const CalendarStanding standing = calendarStanding(table_, n);
@@ -106,7 +108,7 @@ AfterCommand RowCommands::moveDown() {
     return afterWait(warn());
   }
   table_.describeNextChange("row " + std::to_string(n) + " moved down");
-  if (exchange(n)) st.cursorColumn = 1;
+  if (exchange(n)) Cursor(st).toFirstColumn();
   return AfterCommand::goOn;
 }
 
@@ -114,7 +116,7 @@ AfterCommand RowCommands::copyBelow() {
   AppState& st = s_.state;
   const int n = st.cursorRow;
   if (n < 2) {
-    st.cursorRow = firstDataRow(st);
+    Cursor(st).toRow(firstDataRow(st));
     return AfterCommand::goOn;
   }
   AfterCommand after = AfterCommand::goOn;
@@ -124,9 +126,9 @@ AfterCommand RowCommands::copyBelow() {
     after = afterWait(warn());
   } else {
     table_.describeNextChange("row " + std::to_string(n) + " copied below itself");
-    if (insertAfter(n, standing.cells)) st.cursorRow = n + 1;
+    if (insertAfter(n, standing.cells)) Cursor(st).toRow(n + 1);
   }
-  st.cursorColumn = 1;
+  Cursor(st).toFirstColumn();
   return after;
 }
 
@@ -134,7 +136,7 @@ AfterCommand RowCommands::copyToTop() {
   AppState& st = s_.state;
   const int n = st.cursorRow;
   if (n < 2) {
-    st.cursorRow = firstDataRow(st);
+    Cursor(st).toRow(firstDataRow(st));
     return AfterCommand::goOn;
   }
   const CalendarStanding standing = calendarStanding(table_, n);
@@ -146,8 +148,9 @@ AfterCommand RowCommands::copyToTop() {
   }
   table_.describeNextChange("row " + std::to_string(n) + " copied to row 2");
   if (insertAfter(1, copy)) {
-    st.savedRow = st.cursorRow = n + 1;
-    st.cursorColumn = 1;
+    st.savedRow = n + 1;
+    Cursor(st).toRow(n + 1);
+    Cursor(st).toFirstColumn();
   }
   return AfterCommand::goOn;
 }
@@ -160,7 +163,7 @@ void RowCommands::openCopy() {
   const CalendarStanding standing = calendarStanding(table_, n);
   if (standing.isMarker) {
     warn();  // this wait hands no key on
-    st.editMode = EditMode::browse;
+    mode_ = GridMode::browse;
     return;
   }
   // Under a date row the command opens a row for a note at once.
@@ -175,7 +178,7 @@ void RowCommands::openCopy() {
   console.printLine("You finish viewing with the <Enter> key.");
   console.printLine();
   AnyKeyToContinue(console);
-  st.editMode = EditMode::copyRow;
+  mode_ = GridMode::copyRow;
 }
 
 AfterCommand RowCommands::chooseRowToCopy() {
@@ -184,19 +187,19 @@ AfterCommand RowCommands::chooseRowToCopy() {
   console.printLine();
   int r = promptRoundedNumber(console, "line number to be copied (line > 1) =");
   if (r < 2) {
-    st.editMode = EditMode::browse;
+    mode_ = GridMode::browse;
     return AfterCommand::goOn;
   }
   // A row beyond the table would copy nothing: the last row is meant, unless that is the
   // column names, which are never copied into the data.
   r = std::min(r, st.rowCount);
   if (r < 2) {
-    st.editMode = EditMode::browse;
+    mode_ = GridMode::browse;
     return AfterCommand::goOn;
   }
-  st.cursorRow = r;
+  Cursor(st).toRow(r);
   if (calendarStanding(table_, r).isMarker) return afterWait(warn());
-  st.cursorColumn = 1;
+  Cursor(st).toFirstColumn();
   console.printLine("Row" + consoleNumber(r) + " is copied and ready to insert.");
   console.printLine("The copied row will be inserted for the (after) selected row in the table.");
   console.printLine("The table is available for viewing before inserting.");
@@ -204,7 +207,7 @@ AfterCommand RowCommands::chooseRowToCopy() {
   console.printLine();
   const AfterCommand after = afterWait(AnyKeyToContinue(console));
   copiedRow_ = r;
-  st.editMode = EditMode::insertRow;
+  mode_ = GridMode::insertRow;
   return after;
 }
 
@@ -215,10 +218,10 @@ AfterCommand RowCommands::choosePlace() {
   Row copy;
   // Without a chosen row (a browser entered in this step) there is nothing to insert.
   if (!table_.readRow(r, copy)) {
-    st.editMode = EditMode::browse;
+    mode_ = GridMode::browse;
     return AfterCommand::goOn;
   }
-  st.cursorRow = r;
+  Cursor(st).toRow(r);
   console.printLine();
   console.printLine("Row " + consoleNumber(r) + " is copied and ready to insert.");
   console.printLine("The copied row will be inserted after selected row in the table.");
@@ -228,18 +231,19 @@ AfterCommand RowCommands::choosePlace() {
     // Abandoned: the grid goes on where the cursor stands; a remembered row of 0 would send
     // the next look at the table (a deletion's) back to row 1.
     st.savedRow = r;
-    st.editMode = EditMode::browse;
+    mode_ = GridMode::browse;
     return AfterCommand::goOn;
   }
   st.savedRow = typed;
   const int t = std::min(typed, st.rowCount);
-  st.savedRow = st.cursorRow = t;
+  st.savedRow = t;
+  Cursor(st).toRow(t);
   // A date row may not be copied into the calendar.
   if (calendarStanding(table_, t).latestMarker > 0 && leadsWithCalendarYear(copy.front())) {
     return afterWait(warn());
   }
   table_.describeNextChange("row " + std::to_string(r) + " copied below row " + std::to_string(t));
-  if (insertAfter(t, copy)) st.editMode = EditMode::browse;
+  if (insertAfter(t, copy)) mode_ = GridMode::browse;
   return AfterCommand::goOn;
 }
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "core/session.h"
+#include "grid/grid_mode.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 
@@ -18,7 +19,9 @@ enum class AfterCommand { goOn, endBrowser };
 /// there ends it.
 class RowCommands {
  public:
-  RowCommands(Session& session, WorkTable& table) : s_(session), table_(table) {}
+  /// The commands change `mode` (the grid's) through the copy steps.
+  RowCommands(Session& session, WorkTable& table, GridMode& mode)
+      : s_(session), table_(table), mode_(mode) {}
 
   /// "q": exchanges the cursor row with the row above it.
   AfterCommand moveUp();
@@ -30,11 +33,11 @@ class RowCommands {
   /// and weekday of the calendar day it is filed under.
   AfterCommand copyToTop();
   /// "i": on a date row opens a free row under it; elsewhere starts the copy+insert steps
-  /// (EditMode::copyRow).
+  /// (GridMode::copyRow).
   void openCopy();
-  /// Enter in EditMode::copyRow: asks for the row to copy.
+  /// Enter in GridMode::copyRow: asks for the row to copy.
   AfterCommand chooseRowToCopy();
-  /// Enter in EditMode::insertRow: asks for the row under which the copy goes, and inserts it.
+  /// Enter in GridMode::insertRow: asks for the row under which the copy goes, and inserts it.
   AfterCommand choosePlace();
 
   /// True once after a move: the next frame stars the cursor row.
@@ -50,6 +53,7 @@ class RowCommands {
 
   Session& s_;
   WorkTable& table_;
+  GridMode& mode_;
   bool rowMark_ = false;
   int copiedRow_ = 0;  ///< the row chosen in the first copy step, for the second
 };

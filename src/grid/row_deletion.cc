@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "core/key_menu_loop.h"
-#include "core/progress_line.h"
+#include "core/cursor.h"
 #include "core/text.h"
 #include "core/time_stamp.h"
-#include "core/write_failure.h"
 #include "grid/grid_browser.h"
 #include "grid/row_commands.h"
 #include "model/calendar_scan.h"
 #include "model/export_csv.h"
+#include "ui/progress_line.h"
+#include "ui/prompts.h"
+#include "ui/write_failure.h"
 
 namespace vorkal {
 
@@ -44,7 +45,7 @@ bool DeleteRowRange(Session& s, WorkTable& table, int start, int end) {
     ReportWriteFailure(s, *failure);
     return false;
   }
-  st.cursorRow = (start >= st.rowCount || end >= st.rowCount) ? st.rowCount : start;
+  Cursor(st).toRow(start >= st.rowCount || end >= st.rowCount ? st.rowCount : start);
   return true;
 }
 
@@ -54,7 +55,7 @@ void BackupFromGrid(Session& s, WorkTable& table) {
   s.console.printLine();
   AnyKeyToContinue(s.console);
   WriteBackup(s, table, backup);
-  s.state.cursorColumn = 1;
+  Cursor(s.state).toFirstColumn();
 }
 
 std::string ShowCalendarDeletionRefusal(Session& s) {
@@ -68,14 +69,12 @@ std::string ShowCalendarDeletionRefusal(Session& s) {
 }
 
 void ViewBeforeOperation(Session& s, WorkTable& table, const std::vector<std::string>& notice) {
-  s.state.editMode = EditMode::viewOnly;
   for (const auto& line : notice) s.console.printLine(line);
   s.console.printLine();
   AnyKeyToContinue(s.console);
-  s.state.cursorRow = s.state.savedRow;
   // A view-only grid: its letter commands, "d" included, do nothing, so a deletion started
   // in the grid nests it no deeper.
-  GridBrowser(s, table);
+  GridBrowser(s, table, GridMode::viewOnly, s.state.savedRow);
 }
 
 std::optional<std::string> refuseInsideCalendar(Session& s, WorkTable& table, RowRange range) {
@@ -103,7 +102,6 @@ DeletionOutcome DeleteAskedRows(Session& s, WorkTable& table, const DeletionFlow
       if (!outcome.refusalKey) outcome.deleted = DeleteRowRange(s, table, range->start, range->end);
     }
   }
-  st.editMode = EditMode::browse;
   return outcome;
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
 #include "grid/row_commands.h"
 #include "model/work_table.h"
+#include "ui/session.h"
 
 namespace vorkal {
 
@@ -49,7 +49,7 @@ struct DeletionOutcome {
 /// The one flow of every row deletion: shows the table in a view-only grid from `savedRow`,
 /// writes the backup, asks for the range, holds it within the table (deletionRange), lets
 /// `flow` refuse it and deletes it. Cancels silently on a failed backup or a range below
-/// row 2. Leaves EditMode::browse.
+/// row 2.
 DeletionOutcome DeleteAskedRows(Session& session, WorkTable& table, const DeletionFlow& flow);
 
 /// Refuses, with its message and wait, a range that touches a calendar's marker row or date

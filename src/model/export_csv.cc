@@ -10,14 +10,8 @@ ExportResult ExportCsv(WorkTable& table, const std::string& target, Progress* pr
   // Rows are formatted into one large buffer that goes to the file a block at a time.
   std::string lines;
   lines.reserve(kFlushAt * 2);
-  Row row;
   table.seekRow(1);
-  while (table.readNext(row)) {
-    for (std::size_t column = 0; column + 1 < row.size(); ++column) {
-      lines.append(row[column]);
-      lines.push_back(';');
-    }
-    lines.append(row.back());
+  while (table.appendNext(lines, ';')) {
     lines.append("\r\n");
     if (lines.size() >= kFlushAt) {
       out.write(lines);

@@ -3,13 +3,14 @@
 #include <string>
 
 #include "core/progress.h"
+#include "core/work_files.h"
 #include "model/work_table.h"
 
 namespace vorkal {
 
 /// The field file of the loading, and the copy from which the work table is built.
-inline constexpr const char* kFieldFile = "f_12_1.txt";
-inline constexpr const char* kFieldCopyFile = "f_14_1.txt";
+inline constexpr const char* kFieldFile = workfiles::kLoadFields;
+inline constexpr const char* kFieldCopyFile = workfiles::kLoadFieldsCopy;
 
 /// What loading a table file gave.
 struct LoadResult {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/work_files.h"
 #include "platform/failure.h"
 
 namespace vorkal {
@@ -14,7 +15,7 @@ namespace vorkal {
 /// It is written before a change's new version takes the work table's place, so that a run
 /// that ends any way at all (a kill, a power loss) leaves it telling the truth; the next
 /// start reads it.
-inline constexpr const char* kChangeMarksFile = "f_changes.txt";
+inline constexpr const char* kChangeMarksFile = workfiles::kChangeMarks;
 
 /// One version of the work table, as the marks describe it.
 struct WorkTableState {

@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/work_files.h"
 #include "platform/files.h"
 
 namespace vorkal {
 namespace {
 
-constexpr std::string_view kUndoPrefix = "f_undo_";
-constexpr std::string_view kRedoPrefix = "f_redo_";
-constexpr std::string_view kExtension = ".txt";
+using workfiles::kRedoPrefix;
+using workfiles::kUndoPrefix;
+constexpr std::string_view kExtension = workfiles::kVersionExtension;
 
 // Numbers run on through the process, so that a history started while an older one still
 // lives (loading in tests) never takes a name the older one will remove.

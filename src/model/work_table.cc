@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/work_files.h"
 #include "model/column_splice.h"
 #include "platform/files.h"
 
 namespace vorkal {
 
 const std::string WorkTable::kFile = "wrk_01.txt";
-const std::string WorkTable::kNextFile = "wrk_03.txt";
+const std::string WorkTable::kNextFile = workfiles::kNextWorkTable;
 
 namespace {
 std::uint64_t nextRevision() {
@@ -215,6 +216,10 @@ void WorkTable::seekRow(int number) {
 
 bool WorkTable::readNext(Row& row) {
   return reader_->readRow(row, columnCount_);
+}
+
+bool WorkTable::appendNext(std::string& out, char between) {
+  return reader_->appendRow(out, columnCount_, between);
 }
 
 bool WorkTable::readNextFirstCell(std::string& cell) {

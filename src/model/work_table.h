@@ -98,6 +98,9 @@ class WorkTable {
   void seekRow(int number);
   /// Reads the next row in order; false after the last one.
   bool readNext(Row& row);
+  /// Appends the cells of the next row in order to `out`, `between` between them; false
+  /// after the last row.
+  bool appendNext(std::string& out, char between);
   /// Reads only the first cell of the next row in order, skipping the others without keeping
   /// them; false after the last row.
   bool readNextFirstCell(std::string& cell);

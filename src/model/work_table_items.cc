@@ -13,11 +13,11 @@ bool WorkTableReader::atEnd() {
 
 namespace {
 
-// Appends to `item` (null when the item is skipped) as much of `bytes` as `limit` leaves
-// room for.
-void keep(std::string* item, std::string_view bytes, std::size_t limit) {
-  if (!item || item->size() >= limit) return;
-  item->append(bytes.substr(0, limit - item->size()));
+// Appends to `item` (null when the item is skipped), whose bytes from `start` on are the
+// item's, as much of `bytes` as `limit` leaves room for.
+void keep(std::string* item, std::size_t start, std::string_view bytes, std::size_t limit) {
+  if (!item || item->size() - start >= limit) return;
+  item->append(bytes.substr(0, limit - (item->size() - start)));
 }
 
 }  // namespace
@@ -32,6 +32,8 @@ void WorkTableReader::skipBlanks() {
 }
 
 void WorkTableReader::readItemInto(std::string* item) {
+  if (readWrittenItemInto(item)) return;
+  const std::size_t start = item ? item->size() : 0;
   // The item is scanned a buffer block at a time: the quote or separator that ends it is
   // found with memchr or a tight loop, and its bytes are appended in one piece.
   skipBlanks();
@@ -41,7 +43,7 @@ void WorkTableReader::readItemInto(std::string* item) {
       const char* const end = block.data() + block.size();
       const char* const quote = findByte(block.data(), end, '"');
       const auto length = static_cast<std::size_t>(quote - block.data());
-      keep(item, block.substr(0, length), itemLimit_);
+      keep(item, start, block.substr(0, length), itemLimit_);
       bytes_.take(quote != end ? length + 1 : length);
       if (quote != end) break;
     }
@@ -58,11 +60,32 @@ void WorkTableReader::readItemInto(std::string* item) {
   for (std::string_view block = bytes_.block(); !block.empty(); block = bytes_.block()) {
     const auto length = static_cast<std::size_t>(
         findAnyOf(block.data(), block.data() + block.size(), ',', '\n', '\r') - block.data());
-    keep(item, block.substr(0, length), itemLimit_);
+    keep(item, start, block.substr(0, length), itemLimit_);
     bytes_.take(length);
     if (length < block.size()) break;
   }
   if (get() == '\r' && peek() == '\n') get();
+}
+
+bool WorkTableReader::readWrittenItemInto(std::string* item) {
+  const std::string_view block = bytes_.block();
+  if (block.size() < 4 || block[0] != '"') return false;
+  const char* const end = block.data() + block.size();
+  const char* const quote = findByte(block.data() + 1, end, '"');
+  // The closing quote and the two bytes after it, which tell the separator, are in the block.
+  if (end - quote < 3) return false;
+  std::size_t separator = 0;
+  if (quote[1] == '\r' && quote[2] == '\n') {
+    separator = 2;
+  } else if (quote[1] == '\n' || quote[1] == ',') {
+    separator = 1;
+  } else {
+    return false;
+  }
+  const auto length = static_cast<std::size_t>(quote - block.data()) - 1;
+  keep(item, item ? item->size() : 0, block.substr(1, length), itemLimit_);
+  bytes_.take(length + 2 + separator);
+  return true;
 }
 
 std::string WorkTableReader::readItem() {
@@ -77,6 +100,15 @@ bool WorkTableReader::readRow(Row& row, int columnCount) {
   for (auto& cell : row) {
     cell.clear();
     readItemInto(&cell);
+  }
+  return true;
+}
+
+bool WorkTableReader::appendRow(std::string& out, int columnCount, char between) {
+  if (columnCount <= 0 || atEnd()) return false;
+  for (int column = 0; column < columnCount; ++column) {
+    if (column > 0) out.push_back(between);
+    readItemInto(&out);
   }
   return true;
 }

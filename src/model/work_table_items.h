@@ -67,6 +67,10 @@ class WorkTableReader {
   /// leaving `row` unchanged, when the file has ended before the row; a row cut short by
   /// the end of the file is completed with empty cells.
   bool readRow(Row& row, int columnCount);
+  /// Appends the next `columnCount` items to `out`, `between` between them: a row as one
+  /// line of text without a copy of each cell. False, appending nothing, at the end of the
+  /// file.
+  bool appendRow(std::string& out, int columnCount, char between);
   /// Skips the next row without keeping its cells. Returns false at the end of the file.
   bool skipRow(int columnCount);
   /// The byte offset of the next item, for seeking back to it.
@@ -77,6 +81,10 @@ class WorkTableReader {
   void rewind() { seek(0); }
 
  private:
+  /// Reads the next item in one step when it stands as the program writes it, whole in the
+  /// buffer: a quote, its text, a quote and a line end or a comma (no blanks around). False,
+  /// reading nothing, for any other item, which the general scan reads.
+  bool readWrittenItemInto(std::string* item);
   int peek() { return bytes_.peek(); }
   int get() { return bytes_.get(); }
   void readItemInto(std::string* item);

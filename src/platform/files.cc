@@ -44,6 +44,8 @@ std::vector<std::string> readLines(const std::string& path) {
 
 namespace {
 constexpr std::size_t kWriteBuffer = 1 << 18;
+// A durable file goes to the disk in steps of this many bytes while it is written.
+constexpr std::uint64_t kDiskStep = 8 << 20;
 }  // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::string target, Durability durability,
@@ -82,7 +84,16 @@ void AtomicFileWriter::fail(const std::string& what) {
 void AtomicFileWriter::writeOut(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     fail("cannot write " + target_);
+    return;
   }
+  wrote(bytes.size());
+}
+
+void AtomicFileWriter::wrote(std::uint64_t count) {
+  written_ += count;
+  if (durability_ != Durability::onDisk || written_ - handedToDisk_ < kDiskStep) return;
+  startWritingToDisk(file_, handedToDisk_, written_ - handedToDisk_);
+  handedToDisk_ = written_;
 }
 
 void AtomicFileWriter::drain() {
@@ -123,13 +134,21 @@ void AtomicFileWriter::writeLine(std::string_view text) {
 bool AtomicFileWriter::copyFrom(std::FILE* in, std::uint64_t offset, std::uint64_t length) {
   drain();
   if (!file_ || failure_) return true;
-  const auto copied = copyFileBytes(in, offset, length, file_);
-  if (!copied) {
-    // Whether the read or the write failed, the file is not whole.
-    fail("cannot write " + target_);
-    return false;
+  // A step at a time, so that the disk writes one step while the next is copied.
+  std::uint64_t done = 0;
+  while (length == kToEnd || done < length) {
+    const std::uint64_t step = length == kToEnd ? kDiskStep : std::min(kDiskStep, length - done);
+    const auto copied = copyFileBytes(in, offset + done, step, file_);
+    if (!copied) {
+      // Whether the read or the write failed, the file is not whole.
+      fail("cannot write " + target_);
+      return false;
+    }
+    done += *copied;
+    wrote(*copied);
+    if (*copied < step) break;  // `in` has ended
   }
-  return length == kToEnd || *copied == length;
+  return length == kToEnd || done == length;
 }
 
 bool AtomicFileWriter::commit() {

@@ -37,6 +37,11 @@ bool isPlainWorkFile(const std::string& path);
 bool seekFile(std::FILE* file, std::uint64_t offset);
 /// Writes out a file's buffered bytes and waits until the disk holds them; false on failure.
 bool syncFile(std::FILE* file);
+/// Writes out a file's buffered bytes and asks the system to start putting bytes `offset` to
+/// `offset` + `length` on the disk now, without waiting: a long durable write then keeps the
+/// disk busy while it goes on, and its final syncFile waits for little. Does nothing where
+/// the system has no such request.
+void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t length);
 /// Gives the file `from` the name `to` and opens it to be written over from its start: a file
 /// rewritten whole in the bytes of one that goes anyway takes no new room, and frees none.
 /// Null, with `from` left as it was, for a file that has another name too (writing would
@@ -126,6 +131,9 @@ class AtomicFileWriter {
   void drain();
   /// Writes to the file itself.
   void writeOut(std::string_view bytes);
+  /// Counts `count` more bytes in the file; a durable file's bytes go to the disk in steps
+  /// while it is written (see startWritingToDisk).
+  void wrote(std::uint64_t count);
 
   std::string target_;
   std::string temporary_;
@@ -134,8 +142,10 @@ class AtomicFileWriter {
   ByteBlock buffered_;  ///< small writes, gathered into blocks
   std::optional<Failure> failure_;
   bool committed_ = false;
-  bool overwriting_ = false;  ///< written over a reused file, which may be longer
-  int pendingEntry_ = -1;     ///< see rememberPendingTemporary
+  bool overwriting_ = false;        ///< written over a reused file, which may be longer
+  std::uint64_t written_ = 0;       ///< bytes in the file
+  std::uint64_t handedToDisk_ = 0;  ///< bytes of those asked to go to the disk
+  int pendingEntry_ = -1;           ///< see rememberPendingTemporary
 };
 
 /// Writes `content` to `path` through an AtomicFileWriter; the failure, if any.

@@ -41,6 +41,17 @@ bool syncFile(std::FILE* file) {
   return std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
 }
 
+void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t length) {
+#ifdef __linux__
+  if (std::fflush(file) != 0) return;  // the writer sees the failure at its next step
+  // A hint: when it fails, the final sync writes the bytes all the same.
+  ::sync_file_range(::fileno(file), static_cast<off_t>(offset), static_cast<off_t>(length),
+                    SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file, (void)offset, (void)length;
+#endif
+}
+
 std::FILE* takeOverFile(const std::string& from, const std::string& to) {
   const int descriptor = ::open(from.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
   if (descriptor < 0) return nullptr;

@@ -91,6 +91,11 @@ bool syncFile(std::FILE* file) {
   return false;
 }
 
+void startWritingToDisk(std::FILE*, std::uint64_t, std::uint64_t) {
+  // The system has no request that starts a write-back without waiting for it; the final
+  // FlushFileBuffers writes everything.
+}
+
 std::FILE* takeOverFile(const std::string&, const std::string&) {
   // Every file is made anew here: the reuse is a gain measured on Linux file systems.
   return nullptr;

@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "core/text.h"
+#include "core/work_files.h"
 #include "platform/files.h"
 
 namespace vorkal {
 namespace {
 
-constexpr const char* kMergeResult = "sort_output.txt";
+constexpr const char* kMergeResult = workfiles::kSortMergeResult;
 // The sort's files are made again from the listing on every sort: none waits for the disk.
 constexpr Durability kSortFiles = Durability::noFlush;
 constexpr std::size_t kMergeBuffer = 1 << 14;
@@ -199,7 +200,8 @@ std::vector<std::string> sortedChunk(const std::vector<std::string>& lines) {
 }
 
 std::string chunkFileName(int k) {
-  return "file_03_" + std::to_string(k) + ".txt";
+  return std::string(workfiles::kSortChunkPrefix) + std::to_string(k) +
+         std::string(workfiles::kSortChunkExtension);
 }
 
 long long countLines(const std::string& path) {
@@ -221,7 +223,8 @@ bool isInListingOrder(const std::string& path) {
 }
 
 bool isChunkFileName(std::string_view name) {
-  return name.starts_with("file_03_") && name.ends_with(".txt");
+  return name.starts_with(workfiles::kSortChunkPrefix) &&
+         name.ends_with(workfiles::kSortChunkExtension);
 }
 
 bool SortListing(Console& console, const std::string& input, const std::string& output) {

@@ -18,7 +18,7 @@ inline constexpr int kMergeWidth = 200;
 bool listingLess(std::string_view a, std::string_view b);
 /// The lines in lower case, sorted by listingLess; equal lines are all kept.
 std::vector<std::string> sortedChunk(const std::vector<std::string>& lines);
-/// The name of chunk file `k`: "file_03_k.txt".
+/// The name of chunk file `k`: kSortChunkPrefix, `k`, kSortChunkExtension (see work_files.h).
 std::string chunkFileName(int k);
 /// The number of lines of a text file, blank lines included; 0 when it cannot be read.
 long long countLines(const std::string& path);

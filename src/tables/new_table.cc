@@ -7,11 +7,12 @@
 #include <ctime>
 
 #include "core/file_names.h"
-#include "core/kept_answer.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
 #include "model/cell_text.h"
 #include "platform/files.h"
+#include "ui/kept_answer.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
 
 namespace vorkal {
 namespace {
@@ -33,16 +34,19 @@ bool listExistingTable(Console& console, const std::string& fileName, int codePa
   return exists;
 }
 
+// A yes-or-no question: every key answers it, "2" yes.
+const std::array<MenuEntry<bool>, 2> kReplaceMenu{{
+    {"1\r", "<1> or <Enter> exit", [](bool&) { return MenuResult::leave; }},
+    {"2", "<2> delete table and create new",
+     [](bool& yes) { return yes = true, MenuResult::leave; }},
+}};
+
 // Returns true when the user wants the existing table replaced.
 bool confirmReplace(Console& console) {
   console.printLine(kSeparator);
   console.printLine("table already exists");
   bool replace = false;
-  KeyMenuLoop(console, {"", "<1> or <Enter> exit", "<2> delete table and create new"},
-              [&](const std::string& key) {
-                replace = key == "2";
-                return MenuResult::leave;
-              });
+  RunMenu(printedMenu(console, menuLabels(kReplaceMenu, {""}), true), kReplaceMenu, replace);
   return replace;
 }
 
@@ -83,15 +87,17 @@ Outcome createOnce(Console& console, int codePage) {
   return Outcome::closingMenu;
 }
 
+const std::array<MenuEntry<bool>, 2> kRepeatMenu{{
+    {"1", "<1> repeat", [](bool& repeat) { return repeat = true, MenuResult::leave; }},
+    {"2", "<2> exit, continue", [](bool&) { return MenuResult::leave; }},
+}};
+
 // Returns true when the user wants to create another table.
 bool repeatCreation(Console& console) {
   console.printLine(kSeparator);
   console.printLine("create table");
   bool repeat = false;
-  KeyMenuLoop(console, {"", "<1> repeat", "<2> exit, continue"}, [&](const std::string& key) {
-    repeat = key == "1";
-    return key == "1" || key == "2" ? MenuResult::leave : MenuResult::ignored;
-  });
+  RunMenu(printedMenu(console, menuLabels(kRepeatMenu, {""})), kRepeatMenu, repeat);
   return repeat;
 }
 
@@ -146,8 +152,7 @@ void CreateTable(Session& s) {
   Console& console = s.console;
   console.printLine();
   const std::vector<std::string> lines = menuLabels(kNewTableMenu, {kSeparator});
-  KeyMenuLoop(console, lines,
-              [&s](const std::string& key) { return runMenuEntry(kNewTableMenu, key, s); });
+  RunMenu(printedMenu(console, lines), kNewTableMenu, s);
 }
 
 std::vector<MenuKey> newTableMenuKeys() {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/key_menu_loop.h"
-#include "core/session.h"
 #include "platform/clock.h"
+#include "ui/menu.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

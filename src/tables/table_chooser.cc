@@ -4,19 +4,21 @@
 #include <array>
 
 #include "core/file_names.h"
-#include "core/key_menu_loop.h"
 #include "core/text.h"
+#include "core/work_files.h"
 #include "model/table_loading.h"
 #include "platform/files.h"
 #include "tables/listing_sort.h"
+#include "ui/menu.h"
+#include "ui/prompts.h"
 
 namespace vorkal {
 namespace {
 
 constexpr const char* kSeparator = "---------------------------";
-constexpr const char* kRawListing = "f_03.txt";
-constexpr const char* kSortedListing = "f_04.txt";
-constexpr const char* kEntries = "f_05.txt";
+using workfiles::kRawListing;
+using workfiles::kSortedListing;
+constexpr const char* kEntries = workfiles::kListingEntries;
 constexpr const char* kAnyKeyToEnd = "any key to continue and end";
 
 // The last screen of a chooser that cannot go on: the program ends after a key.
@@ -208,8 +210,7 @@ TableChoice ChooseTable(Session& s, const std::string& extension) {
   }
   ChooserMenu menu{s, *count, {}};
   const std::vector<std::string> lines = menuLabels(kChooserMenu, {kSeparator});
-  KeyMenuLoop(console, lines,
-              [&menu](const std::string& key) { return runMenuEntry(kChooserMenu, key, menu); });
+  RunMenu(printedMenu(console, lines), kChooserMenu, menu);
   return menu.choice;
 }
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/key_menu_loop.h"
-#include "core/session.h"
+#include "ui/menu.h"
+#include "ui/session.h"
 
 namespace vorkal {
 

@@ -147,9 +147,9 @@ TEST(KeyLists, HelpAndManualNameTheKeysOfEveryMenuTable) {
   }
 }
 
-// The grid's command table against --help: each key of one character is named, and every
-// digit that --help names is a command's.
-TEST(KeyLists, HelpNamesTheKeysOfTheGridCommands) {
+// The grid's command table against --help and the manual's grid keys: each key of one
+// character is named, and every digit that either names is a command's.
+TEST(KeyLists, HelpAndManualNameTheKeysOfTheGridCommands) {
   const std::vector<std::string> help = helpWords("grid");
   const Keys inHelp(help.begin(), help.end());
   Keys commandKeys;
@@ -165,6 +165,15 @@ TEST(KeyLists, HelpNamesTheKeysOfTheGridCommands) {
   for (const auto& word : help) {
     if (isDigitKey(word)) {
       EXPECT_TRUE(commandKeys.contains(word)) << "--help names " << word;
+    }
+  }
+
+  Keys inManual;
+  for (const auto& key : manualKeys("Grid")) inManual.insert(key == "\\-" ? "-" : key);
+  for (const auto& key : commandKeys) EXPECT_TRUE(inManual.contains(key)) << key;
+  for (const auto& key : inManual) {
+    if (isDigitKey(key)) {
+      EXPECT_TRUE(commandKeys.contains(key)) << "the manual names " << key;
     }
   }
 }

@@ -116,9 +116,7 @@ std::vector<Menu> menus() {
             EXPECT_EQ(testing::readWorkTable(4).front(), (Row{"Name", "Note", "Sum", "Total"}));
           }}},
         {"4", {"4 x <enter> 0<enter> 8", "column number to delete = "}},
-        {"8",
-         {"8", "",
-          [](FlowFixture& f) { EXPECT_EQ(f.session->state.editMode, EditMode::browse); }}}}},
+        {"8", {"8", ""}}}},
       {"new table menu",
        newTableMenuKeys(),
        [](FlowFixture&, Session& s) { CreateTable(s); },

@@ -35,7 +35,6 @@ class CellViewerTest : public ::testing::Test {
     s.state.columnNames = {"Date", "Note", "More"};
     s.state.cursorRow = row;
     s.state.cursorColumn = column;
-    s.state.editMode = EditMode::viewOnly;
     CellViewer(s, fixture.workTable());
     return s;
   }
@@ -108,7 +107,6 @@ TEST_F(CellViewerTest, MovesStayWithinTheTableAndAnyOtherKeyEnds) {
     Session& s = view(c.row, c.column, c.keys);
     EXPECT_EQ(s.state.cursorRow, c.endRow);
     EXPECT_EQ(s.state.cursorColumn, c.endColumn);
-    EXPECT_EQ(s.state.editMode, EditMode::browse);
   }
 }
 

@@ -8,6 +8,9 @@
 #include <climits>
 #include <string>
 
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
 namespace vorkal {
 namespace {
 
@@ -91,6 +94,18 @@ TEST(Text, TypedTextIsTheFirstCommaSeparatedItem) {
 
 TEST(Text, LowerCaseChangesOnlyAsciiLetters) {
   EXPECT_EQ(lowerAscii("WWW.Shop-Z@[\xc3\x89\xc9]"), "www.shop-z@[\xc3\x89\xc9]");
+}
+
+// A value the program writes to a work file is kept from the text written: the lines of that
+// text must be the ones a reading of the file gives.
+TEST(Text, TextLinesAreTheLinesAFileOfTheTextReadsAs) {
+  const testing::ScopedWorkDir dir;
+  for (const std::string text : {"", "a", "a\r\n", "a\r\nb", "\r\n", "a\n\nb\n", "a\rb\r", "a\r\rb",
+                                 "a\n\rb", " x \r\n\r\n y\r\n", "/home/user/dir\r\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    testing::writeFile("lines.txt", text);
+    EXPECT_EQ(textLines(text), readLines("lines.txt"));
+  }
 }
 
 TEST(Text, TrimRemovesOnlySpaces) {

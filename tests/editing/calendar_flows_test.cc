@@ -44,7 +44,6 @@ TEST(CreateCalendar, AppendsTheYearAndOpensTheGridOnJanuary) {
   EXPECT_EQ(rows[389], (Row{"2024.12.31  ", "Tue", ""}));
   EXPECT_EQ(s.state.cursorRow, 13);
   EXPECT_EQ(s.state.cursorColumn, 1);
-  EXPECT_EQ(s.state.editMode, EditMode::browse);
   EXPECT_TRUE(fixture.transcript().startsWith(
       "---------------------------\n\n"
       "The calendar will be added at the end of the table.\n"

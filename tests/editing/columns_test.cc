@@ -50,7 +50,6 @@ TEST(TableStructureMenu, InsertingAColumnKeepsEveryCellInItsColumn) {
     EXPECT_EQ(readWorkTable(4), c.rows);
     EXPECT_EQ(s.state.columnCount, 4);
     EXPECT_EQ(fixture.workTable().columnCount(), 4);
-    EXPECT_EQ(s.state.editMode, EditMode::browse);
     EXPECT_TRUE(fixture.transcript().containsInOrder(
         {"Before inserting, the table is available for viewing.", "plan.csv      ",
          "  rows =  3  columns =  3\n\n",
@@ -99,11 +98,10 @@ TEST(TableStructureMenu, CancelledAndRefusedDeletionsBringTheMenuBack) {
 
 TEST(TableStructureMenu, RenamingWalksTheColumnsAndRewritesOnlyTheNames) {
   FlowFixture fixture;
-  Session& s = runMenu(fixture, R"(2 x 3 Renamed;2<enter> x 3 "\"First, one\""<enter> 8 8)");
+  runMenu(fixture, R"(2 x 3 Renamed;2<enter> x 3 "\"First, one\""<enter> 8 8)");
   EXPECT_EQ(
       readWorkTable(3),
       (std::vector<Row>{{"First, one", "Renamed,2", "C"}, {"a1", "b1", "c1"}, {"a2", "b2", "c2"}}));
-  EXPECT_EQ(s.state.editMode, EditMode::browse);
   const std::string dashes = "---------------------------\n";
   EXPECT_TRUE(fixture.transcript().containsInOrder(
       {"editing column names\n\n" + dashes + " 1            A\n",

@@ -117,7 +117,6 @@ TEST(InsertRows, PlacesEmptyRowsUnderTheNamedRowOrChangesNothing) {
     if (c.cursorRow == kNoGrid) continue;
     EXPECT_EQ(s.state.rowCount, static_cast<int>(c.firstCells.size()));
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
-    EXPECT_EQ(s.state.editMode, EditMode::browse);
   }
 }
 
@@ -214,7 +213,10 @@ struct Deletion {
 };
 const Deletion kDeletions[] = {
     {"grid d", [](const std::string& answers) { return "d x <enter> " + answers + " 9"; },
-     [](Session& s, WorkTable& table) { GridBrowser(s, table); }, true},
+     [](Session& s, WorkTable& table) {
+       GridBrowser(s, table, GridMode::browse, s.state.cursorRow);
+     },
+     true},
     {"edit menu", viewThenAnswer, testing::followed<DeleteRows>, true},
     {"calendar rows", viewThenAnswer, testing::followed<DeleteCalendarRows>, false},
 };
@@ -234,7 +236,6 @@ TEST(DeleteRows, BadRangesCancelEveryDeletionAfterTheBackup) {
       deletion.run(s, fixture.workTable());
       EXPECT_EQ(readWorkTable(2), tableWithCalendar());
       EXPECT_EQ(s.state.rowCount, 10);
-      EXPECT_EQ(s.state.editMode, EditMode::browse);
       EXPECT_EQ(fileText("f_2024_03_15_09_05_07.csv").substr(0, 15), "Date;Day\r\na;\r\nb");
       EXPECT_EQ(fixture.transcript().count("backup/archive to ==== f_2024_03_15_09_05_07.csv"),
                 deletion.announcesBackup ? 1 : 0);

@@ -46,7 +46,6 @@ TEST_F(SaveTableTest, WritesTheStampedTableAndPageAndCountsTheLines) {
   EXPECT_TRUE(fileExists(std::string("htm_out/f_") + kStamp + ".htm"));
   EXPECT_FALSE(fileExists(std::string("f_") + kStamp + ".ics"));  // no calendar, no notes
   EXPECT_EQ(s.state.tableName, std::string("f_") + kStamp + ".csv");
-  EXPECT_EQ(s.state.editMode, EditMode::browse);
   EXPECT_NE(fixture.console->transcript().find(
                 std::string("\nsave to (*.csv, *.htm) ========== f_") + kStamp +
                 ".*   lines =  3 ==========\n\n"
@@ -205,7 +204,6 @@ TEST_F(SaveTableTest, ExitMenuEndsOnNineAndLeavesTheMenuWorkingOnOtherKeys) {
   FlowOutcome next;
   ASSERT_FALSE(programEndOf([&] { next = SaveTable(s, table()); }));
   EXPECT_EQ(next.to, FlowOutcome::To::end);
-  EXPECT_EQ(s.state.editMode, EditMode::browse);
   const std::string& out = fixture.console->transcript();
   EXPECT_TRUE(fileExists(std::string("noname_") + kStamp + ".csv"));
   EXPECT_NE(out.find("<1> or <Enter> continue editing\n<9> end of program\n"

@@ -28,11 +28,13 @@ class GridBrowserTest : public ::testing::Test {
   // Runs the browser on the key script `script` (see keys()), which must end it.
   Session& browse(const std::string& script, ConsoleSize size = {80, 25}) {
     Session& s = fixture.start(keys(script), size);
-    GridBrowser(s, fixture.workTable());
+    mode = GridBrowser(s, fixture.workTable(), mode, s.state.cursorRow);
     return s;
   }
 
   FlowFixture fixture;
+  GridMode mode =
+      GridMode::browse;  ///< the mode browse() opens the grid in; then the one it ended in
 };
 
 TEST_F(GridBrowserTest, FirstFrameOfASmallTable) {
@@ -78,7 +80,7 @@ TEST_F(GridBrowserTest, HomeAndEndGoToTheFirstAndTheLastRow) {
     EXPECT_EQ(s.state.cursorRow, c.row);
   }
   // They move in a view-only look too, where Enter ends the browser.
-  fixture.state.editMode = EditMode::viewOnly;
+  mode = GridMode::viewOnly;
   EXPECT_EQ(browse("<end> <enter>").state.cursorRow, 31);
 }
 
@@ -89,7 +91,7 @@ TEST_F(GridBrowserTest, WatchedTerminalGetsAFrameThatFitsItAndPagesByWhatItShows
     fixture.state.cursorRow = 20;
     Session& s = fixture.start(keys("+ 9"), size);
     fixture.console->setWatched(true);
-    GridBrowser(s, fixture.workTable());
+    GridBrowser(s, fixture.workTable(), GridMode::browse, s.state.cursorRow);
     const auto screen = fixture.transcript().lastScreen();
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < screen.size();) {
@@ -100,7 +102,7 @@ TEST_F(GridBrowserTest, WatchedTerminalGetsAFrameThatFitsItAndPagesByWhatItShows
     // The key wait's line is below the frame, on the terminal too.
     EXPECT_LE(static_cast<int>(lines.size()) + 1, size.rows);
     for (const auto& line : lines) EXPECT_LT(static_cast<int>(line.size()), size.columns) << line;
-    const int rowsShown = fittedRowsShown(s.state);
+    const int rowsShown = fittedRowsShown(s.state, GridMode::browse);
     EXPECT_GE(rowsShown, 1);
     // A page moved on by one row less than the frame showed: the last row is now the first.
     EXPECT_EQ(s.state.cursorRow, 20 + rowsShown - 1);
@@ -145,23 +147,23 @@ TEST_F(GridBrowserTest, RightArrowMovesTheColumnOnlyAndRedrawsOnce) {
 
 TEST_F(GridBrowserTest, NineAndEnterEndTheBrowserInEveryViewingMode) {
   fixture.openTable(numberedTable(2));
-  for (const EditMode mode : {EditMode::browse, EditMode::viewOnly}) {
+  for (const GridMode viewing : {GridMode::browse, GridMode::viewOnly}) {
     for (const std::string key : {"9", "<enter>"}) {
-      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + " key " + key);
-      fixture.state.editMode = mode;
-      Session& s = browse(key);
-      EXPECT_EQ(s.state.editMode, mode);
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(viewing)) + " key " + key);
+      mode = viewing;
+      browse(key);
+      EXPECT_EQ(mode, viewing);
     }
   }
 }
 
 TEST_F(GridBrowserTest, EnterDoesNotEndTheCopySteps) {
   fixture.openTable(numberedTable(2));
-  for (const EditMode mode : {EditMode::copyRow, EditMode::insertRow}) {
-    SCOPED_TRACE(static_cast<int>(mode));
-    fixture.state.editMode = mode;
-    Session& s = browse("3 9");
-    EXPECT_EQ(s.state.editMode, mode);            // left set for the caller
+  for (const GridMode viewing : {GridMode::copyRow, GridMode::insertRow}) {
+    SCOPED_TRACE(static_cast<int>(viewing));
+    mode = viewing;
+    browse("3 9");
+    EXPECT_EQ(mode, viewing);                     // returned to the caller
     EXPECT_THROW(browse("<enter>"), InputEnded);  // Enter alone never ends it
   }
 }
@@ -190,7 +192,7 @@ TEST_F(GridBrowserTest, AKeyThatEndsTheViewerDoesNotMoveTheGrid) {
 
 TEST_F(GridBrowserTest, LetterCommandsOnlyRedrawInViewOnlyModes) {
   fixture.openTable(numberedTable(2));
-  fixture.state.editMode = EditMode::viewOnly;
+  mode = GridMode::viewOnly;
   Session& s = browse("f F c C h H v V 9");
   EXPECT_FALSE(fixture.transcript().contains("enter the word"));
   EXPECT_FALSE(fixture.transcript().contains("more info at"));
@@ -307,7 +309,7 @@ TEST_F(GridBrowserTest, FindStopsAfterEachScreenfulOnATerminal) {
     SCOPED_TRACE("a screenful of five hits, one more, then 8 stops");
     Session& s = fixture.start(keys("f task<enter> x 8 x 9"), {80, 12});
     fixture.console->setWatched(true);
-    GridBrowser(s, fixture.workTable());
+    GridBrowser(s, fixture.workTable(), GridMode::browse, s.state.cursorRow);
     const auto transcript = fixture.transcript();
     EXPECT_EQ(transcript.count(more), 2);
     EXPECT_EQ(transcript.count("row : column "), 10);
@@ -363,7 +365,7 @@ TEST_F(GridBrowserTest, AResizedTerminalGetsAFrameOfItsNewSizeOnTheNextKey) {
     fixture.state.cursorRow = 1;
     Session& s = fixture.start(keys("3 9"), {80, 25});
     fixture.console->resizeAfterKeys(1, resized);
-    GridBrowser(s, fixture.workTable());
+    GridBrowser(s, fixture.workTable(), GridMode::browse, s.state.cursorRow);
     // The header, the row lines and the separator are laid out for the new width.
     const std::string screen = fixture.transcript().lastScreen();
     for (std::size_t start = 0; start < screen.size();) {
@@ -421,41 +423,41 @@ TEST_F(GridBrowserTest, FrameShowsAsManyRowsAsTheConsoleAllows) {
 TEST_F(GridBrowserTest, EveryCommandRunsOnceAndTheWorkTableStillParses) {
   const std::vector<Row> table{{"Date", "Note"}, {"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}};
   struct Run {
-    EditMode mode;
+    GridMode mode;
     std::string script;
   };
   // By the help's key names; the mode tells which of the two Enter steps is meant.
-  const std::map<std::pair<std::string, EditMode>, Run> runs{
-      {{"<v>", EditMode::browse}, {EditMode::browse, "v x x 9"}},
-      {{"<q>", EditMode::browse}, {EditMode::browse, "q 9"}},
-      {{"<a>", EditMode::browse}, {EditMode::browse, "a 9"}},
-      {{"<i>", EditMode::browse}, {EditMode::browse, "i x 9"}},
-      {{"<Enter>", EditMode::copyRow}, {EditMode::copyRow, "<enter> 2<enter> x 9"}},
+  const std::map<std::pair<std::string, GridMode>, Run> runs{
+      {{"<v>", GridMode::browse}, {GridMode::browse, "v x x 9"}},
+      {{"<q>", GridMode::browse}, {GridMode::browse, "q 9"}},
+      {{"<a>", GridMode::browse}, {GridMode::browse, "a 9"}},
+      {{"<i>", GridMode::browse}, {GridMode::browse, "i x 9"}},
+      {{"<Enter>", GridMode::copyRow}, {GridMode::copyRow, "<enter> 2<enter> x 9"}},
       // The second step needs the row that the first one chose.
-      {{"<Enter>", EditMode::insertRow},
-       {EditMode::browse, "i x <enter> 2<enter> x <enter> 4<enter> 9"}},
-      {{"<d>", EditMode::browse}, {EditMode::browse, "d x <enter> 3<enter> 3<enter> 9"}},
-      {{"<=>", EditMode::browse}, {EditMode::browse, "= 9"}},
-      {{"<*>", EditMode::browse}, {EditMode::browse, "* 9"}},
-      {{"<f>", EditMode::browse}, {EditMode::browse, "f b<enter> x 9"}},
-      {{"<1/Right>", EditMode::browse}, {EditMode::browse, "1 9"}},
-      {{"<2/Left>", EditMode::browse}, {EditMode::browse, "2 9"}},
-      {{"<3/Down>", EditMode::browse}, {EditMode::browse, "3 9"}},
-      {{"<4/Up>", EditMode::browse}, {EditMode::browse, "4 9"}},
-      {{"<5>", EditMode::browse}, {EditMode::browse, "5 9"}},
-      {{"<6>", EditMode::browse}, {EditMode::browse, "6 9"}},
-      {{"<7>", EditMode::browse}, {EditMode::browse, "7 2<enter> 9"}},
-      {{"<8>", EditMode::browse}, {EditMode::browse, "8 9"}},
-      {{"<+/PageDown>", EditMode::browse}, {EditMode::browse, "+ 9"}},
-      {{"<-/PageUp>", EditMode::browse}, {EditMode::browse, "- 9"}},
-      {{"<c>", EditMode::browse}, {EditMode::browse, "c x 9"}},
-      {{"<b>", EditMode::browse}, {EditMode::browse, "b x 9"}},
-      {{"<h>", EditMode::browse}, {EditMode::browse, "h x 9"}},
-      {{"<Home>", EditMode::browse}, {EditMode::browse, "<home> 9"}},
-      {{"<End>", EditMode::browse}, {EditMode::browse, "<end> 9"}},
-      {{"<u>", EditMode::browse}, {EditMode::browse, "u 9"}},
-      {{"<r>", EditMode::browse}, {EditMode::browse, "r 9"}},
-      {{"<9/Enter>", EditMode::browse}, {EditMode::browse, "9"}},
+      {{"<Enter>", GridMode::insertRow},
+       {GridMode::browse, "i x <enter> 2<enter> x <enter> 4<enter> 9"}},
+      {{"<d>", GridMode::browse}, {GridMode::browse, "d x <enter> 3<enter> 3<enter> 9"}},
+      {{"<=>", GridMode::browse}, {GridMode::browse, "= 9"}},
+      {{"<*>", GridMode::browse}, {GridMode::browse, "* 9"}},
+      {{"<f>", GridMode::browse}, {GridMode::browse, "f b<enter> x 9"}},
+      {{"<1/Right>", GridMode::browse}, {GridMode::browse, "1 9"}},
+      {{"<2/Left>", GridMode::browse}, {GridMode::browse, "2 9"}},
+      {{"<3/Down>", GridMode::browse}, {GridMode::browse, "3 9"}},
+      {{"<4/Up>", GridMode::browse}, {GridMode::browse, "4 9"}},
+      {{"<5>", GridMode::browse}, {GridMode::browse, "5 9"}},
+      {{"<6>", GridMode::browse}, {GridMode::browse, "6 9"}},
+      {{"<7>", GridMode::browse}, {GridMode::browse, "7 2<enter> 9"}},
+      {{"<8>", GridMode::browse}, {GridMode::browse, "8 9"}},
+      {{"<+/PageDown>", GridMode::browse}, {GridMode::browse, "+ 9"}},
+      {{"<-/PageUp>", GridMode::browse}, {GridMode::browse, "- 9"}},
+      {{"<c>", GridMode::browse}, {GridMode::browse, "c x 9"}},
+      {{"<b>", GridMode::browse}, {GridMode::browse, "b x 9"}},
+      {{"<h>", GridMode::browse}, {GridMode::browse, "h x 9"}},
+      {{"<Home>", GridMode::browse}, {GridMode::browse, "<home> 9"}},
+      {{"<End>", GridMode::browse}, {GridMode::browse, "<end> 9"}},
+      {{"<u>", GridMode::browse}, {GridMode::browse, "u 9"}},
+      {{"<r>", GridMode::browse}, {GridMode::browse, "r 9"}},
+      {{"<9/Enter>", GridMode::browse}, {GridMode::browse, "9"}},
   };
   const std::vector<GridCommand> commands = gridCommands();
   EXPECT_EQ(commands.size(), runs.size());  // no entry without its run here, nor the reverse
@@ -464,7 +466,7 @@ TEST_F(GridBrowserTest, EveryCommandRunsOnceAndTheWorkTableStillParses) {
     const auto run = runs.find({command.keys, command.mode});
     ASSERT_NE(run, runs.end());
     fixture.openTable(table);
-    fixture.state.editMode = run->second.mode;
+    mode = run->second.mode;
     fixture.state.cursorRow = 3;
     fixture.state.savedRow = 3;
     EXPECT_NO_THROW(browse(run->second.script));

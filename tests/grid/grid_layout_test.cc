@@ -52,7 +52,7 @@ Lines frame(const AppState& s, bool rowMark = false) {
   const auto last = std::min(kDiary.size(), static_cast<std::size_t>(s.rowCount));
   const std::vector<Row> window(kDiary.begin() + static_cast<std::ptrdiff_t>(std::min(first, last)),
                                 kDiary.begin() + static_cast<std::ptrdiff_t>(last));
-  return frameLines(s, window, rowMark);
+  return frameLines(s, GridMode::browse, window, rowMark);
 }
 
 TEST(GridLayout, FramesOfTheDiary) {
@@ -153,11 +153,11 @@ TEST(GridLayout, ConsoleNarrowerThanRowNumbersStillCutsEveryLine) {
   s.consoleColumns = 5;
   EXPECT_EQ(headerLine(s), "    ");
   EXPECT_EQ(rowLine(s, 12, kDiary[1], false), "    ");
-  EXPECT_EQ(footerLines(s).front(), "----");
+  EXPECT_EQ(footerLines(s, GridMode::browse).front(), "----");
   s.consoleColumns = 0;
   EXPECT_EQ(headerLine(s), "");
   EXPECT_EQ(rowLine(s, 12, kDiary[1], false), "");
-  EXPECT_EQ(footerLines(s).front(), "");
+  EXPECT_EQ(footerLines(s, GridMode::browse).front(), "");
 }
 
 TEST(GridLayout, RowMarkStarsTheCursorRowOnly) {
@@ -234,19 +234,19 @@ TEST(GridLayout, FittedFrameKeepsHeaderCursorRowAndFooterOnTheTerminal) {
     s.cursorRow = 20;
     s.consoleColumns = size.first;
     s.consoleRows = size.second;
-    const Lines lines = fittedFrameLines(s, rows, false);
+    const Lines lines = fittedFrameLines(s, GridMode::browse, rows, false);
     EXPECT_LE(static_cast<int>(lines.size()) + 1, s.consoleRows);
     for (const auto& line : lines) EXPECT_LT(static_cast<int>(line.size()), s.consoleColumns);
     EXPECT_EQ(lines[0], headerLine(s));
     EXPECT_EQ(lines[1], rowLine(s, 20, rows[0], false));
-    const Lines footer = fittedFooterLines(s);
+    const Lines footer = fittedFooterLines(s, GridMode::browse);
     EXPECT_TRUE(
         std::equal(footer.begin(), footer.end(), lines.end() - static_cast<long>(footer.size())));
     EXPECT_EQ(static_cast<int>(lines.size()) - 1 - static_cast<int>(footer.size()),
-              fittedRowsShown(s));
+              fittedRowsShown(s, GridMode::browse));
     // Every word of the footer is kept, in its order.
     std::string words, fittedWords;
-    for (const auto& line : footerLines(s)) words += line + " ";
+    for (const auto& line : footerLines(s, GridMode::browse)) words += line + " ";
     for (const auto& line : footer) fittedWords += line + " ";
     const auto squeeze = [](std::string text) {
       std::string out;
@@ -262,13 +262,14 @@ TEST(GridLayout, FittedFrameKeepsHeaderCursorRowAndFooterOnTheTerminal) {
   AppState s = diaryState(100);
   s.cursorRow = 20;
   s.consoleRows = 24;
-  EXPECT_EQ(fittedFooterLines(s)[2],
+  EXPECT_EQ(fittedFooterLines(s, GridMode::browse)[2],
             "<arrow/1>right   <arrow/2>left     <5>expand-columns  <6>cancel-expand");
-  EXPECT_EQ(fittedFooterLines(s)[3], "<PageUp/->  <PageDown/+>");
-  EXPECT_EQ(fittedRowsShown(s), 12);
+  EXPECT_EQ(fittedFooterLines(s, GridMode::browse)[3], "<PageUp/->  <PageDown/+>");
+  EXPECT_EQ(fittedRowsShown(s, GridMode::browse), 12);
   // A terminal with room for everything shows what a script is shown.
   s.consoleColumns = 200;
-  EXPECT_EQ(fittedFrameLines(s, rows, false), frameLines(s, rows, false));
+  EXPECT_EQ(fittedFrameLines(s, GridMode::browse, rows, false),
+            frameLines(s, GridMode::browse, rows, false));
 }
 
 TEST(GridLayout, ColumnLetters) {
@@ -325,13 +326,13 @@ TEST(GridLayout, PinnedCursorColumnShowsItsNumberInHelp) {
   AppState s = diaryState();
   s.columnWidths[1].maxWidthCap = 12;
   s.cursorColumn = 2;
-  EXPECT_EQ(footerLines(s)[3],
+  EXPECT_EQ(footerLines(s, GridMode::browse)[3],
             "<arrow/3>down    <arrow/4>up       <7>jump-on         <8>max-width(c2)      <f>find"
             "      <c>calendar-day");
   s.cursorColumn = 3;
-  EXPECT_EQ(footerLines(s)[3], kDownUpHelp);
+  EXPECT_EQ(footerLines(s, GridMode::browse)[3], kDownUpHelp);
   s.cursorColumn = 1;
-  EXPECT_EQ(footerLines(s)[3], kDownUpHelp);
+  EXPECT_EQ(footerLines(s, GridMode::browse)[3], kDownUpHelp);
 }
 
 TEST(GridLayout, TableRowsShown) {
@@ -381,7 +382,6 @@ TEST(GridLayout, RowCommandLines) {
 TEST(GridLayout, FooterHasNoRowCommandsWhileServingAnotherOperation) {
   AppState s = diaryState();
   s.cursorRow = 3;
-  s.editMode = EditMode::copyRow;
   const Lines expected = {
       std::string(79, '-'),
       "table = diary   rows =  4  columns =  3",
@@ -389,7 +389,7 @@ TEST(GridLayout, FooterHasNoRowCommandsWhileServingAnotherOperation) {
       kDownUpHelp,
       kRowHelp,
   };
-  EXPECT_EQ(footerLines(s), expected);
+  EXPECT_EQ(footerLines(s, GridMode::copyRow), expected);
 }
 
 }  // namespace

@@ -43,11 +43,12 @@ class RowCommandsTest : public ::testing::Test {
     fixture.state.cursorRow = row;
     fixture.state.savedRow = 99;
     Session& s = fixture.start(keys(script));
-    GridBrowser(s, fixture.workTable());
+    endMode = GridBrowser(s, fixture.workTable(), GridMode::browse, row);
     return s;
   }
 
   FlowFixture fixture;
+  GridMode endMode = GridMode::browse;  ///< the mode the last browse() ended in
 };
 
 // "1" first moves to column 2, to show whether a command sets the column back to 1.
@@ -60,59 +61,59 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
     int cursorRow;
     int savedRow;
     int cursorColumn;
-    EditMode editMode;
+    GridMode endMode;
     bool warned;  ///< the calendar warning was shown
   } cases[] = {
-      {"q done", 3, "1 q 9", "1,3,2,4,5,6,7,8,9,10", 2, 2, 1, EditMode::browse, false},
-      {"q on row 2", 2, "1 q 9", kUnchanged, 2, 1, 2, EditMode::browse, false},
-      {"q on row 1", 1, "1 q 9", kUnchanged, 2, 0, 2, EditMode::browse, false},
-      {"q refused on a date row", 8, "1 q x 9", kUnchanged, 7, 7, 2, EditMode::browse, true},
-      {"q refused on the marker", 6, "1 q x 9", kUnchanged, 5, 5, 2, EditMode::browse, true},
+      {"q done", 3, "1 q 9", "1,3,2,4,5,6,7,8,9,10", 2, 2, 1, GridMode::browse, false},
+      {"q on row 2", 2, "1 q 9", kUnchanged, 2, 1, 2, GridMode::browse, false},
+      {"q on row 1", 1, "1 q 9", kUnchanged, 2, 0, 2, GridMode::browse, false},
+      {"q refused on a date row", 8, "1 q x 9", kUnchanged, 7, 7, 2, GridMode::browse, true},
+      {"q refused on the marker", 6, "1 q x 9", kUnchanged, 5, 5, 2, GridMode::browse, true},
       {"q of a year row before the calendar", 5, "1 q 9", "1,2,3,5,4,6,7,8,9,10", 4, 4, 1,
-       EditMode::browse, false},
+       GridMode::browse, false},
       {"q of a note row in the calendar", 9, "1 q 9", "1,2,3,4,5,6,7,9,8,10", 8, 8, 1,
-       EditMode::browse, false},
-      {"a done", 2, "1 a 9", "1,3,2,4,5,6,7,8,9,10", 3, 2, 1, EditMode::browse, false},
-      {"a on the last row", 10, "1 a 9", kUnchanged, 10, 10, 2, EditMode::browse, false},
-      {"a on row 1", 1, "1 a 9", kUnchanged, 1, 1, 2, EditMode::browse, false},
-      {"a refused on a date row", 8, "1 a x 9", kUnchanged, 9, 8, 2, EditMode::browse, true},
-      {"a refused above the marker", 5, "1 a x 9", kUnchanged, 6, 5, 2, EditMode::browse, true},
+       GridMode::browse, false},
+      {"a done", 2, "1 a 9", "1,3,2,4,5,6,7,8,9,10", 3, 2, 1, GridMode::browse, false},
+      {"a on the last row", 10, "1 a 9", kUnchanged, 10, 10, 2, GridMode::browse, false},
+      {"a on row 1", 1, "1 a 9", kUnchanged, 1, 1, 2, GridMode::browse, false},
+      {"a refused on a date row", 8, "1 a x 9", kUnchanged, 9, 8, 2, GridMode::browse, true},
+      {"a refused above the marker", 5, "1 a x 9", kUnchanged, 6, 5, 2, GridMode::browse, true},
       {"a of an empty row into the calendar", 7, "1 a 9", "1,2,3,4,5,6,8,7,9,10", 8, 7, 1,
-       EditMode::browse, false},
-      {"= done", 3, "1 = 9", "1,2,3,3,4,5,6,7,8,9,10", 4, 99, 1, EditMode::browse, false},
-      {"= of a note row", 9, "1 = 9", "1,2,3,4,5,6,7,8,9,9,10", 10, 99, 1, EditMode::browse, false},
-      {"= refused on a date row", 8, "1 = x 9", kUnchanged, 8, 99, 1, EditMode::browse, true},
-      {"= on row 1", 1, "1 = 9", kUnchanged, 2, 99, 2, EditMode::browse, false},
-      {"* done", 3, "1 * 9", "1,3,2,3,4,5,6,7,8,9,10", 4, 4, 1, EditMode::browse, false},
-      {"* refused on the marker", 6, "1 * x 9", kUnchanged, 6, 99, 2, EditMode::browse, true},
-      {"* on row 1", 1, "1 * 9", kUnchanged, 2, 99, 2, EditMode::browse, false},
-      {"i free row under a date", 8, "1 i 9", "1,2,3,4,5,6,7,8, ,9,10", 8, 8, 2, EditMode::browse,
+       GridMode::browse, false},
+      {"= done", 3, "1 = 9", "1,2,3,3,4,5,6,7,8,9,10", 4, 99, 1, GridMode::browse, false},
+      {"= of a note row", 9, "1 = 9", "1,2,3,4,5,6,7,8,9,9,10", 10, 99, 1, GridMode::browse, false},
+      {"= refused on a date row", 8, "1 = x 9", kUnchanged, 8, 99, 1, GridMode::browse, true},
+      {"= on row 1", 1, "1 = 9", kUnchanged, 2, 99, 2, GridMode::browse, false},
+      {"* done", 3, "1 * 9", "1,3,2,3,4,5,6,7,8,9,10", 4, 4, 1, GridMode::browse, false},
+      {"* refused on the marker", 6, "1 * x 9", kUnchanged, 6, 99, 2, GridMode::browse, true},
+      {"* on row 1", 1, "1 * 9", kUnchanged, 2, 99, 2, GridMode::browse, false},
+      {"i free row under a date", 8, "1 i 9", "1,2,3,4,5,6,7,8, ,9,10", 8, 8, 2, GridMode::browse,
        false},
-      {"i on the marker", 6, "1 i x 9", kUnchanged, 6, 6, 2, EditMode::browse, true},
-      {"i elsewhere", 3, "1 i x 9", kUnchanged, 3, 3, 2, EditMode::copyRow, false},
-      {"Enter, R below 2", 3, "1 i x <enter> 1<enter> 9", kUnchanged, 3, 3, 2, EditMode::browse,
+      {"i on the marker", 6, "1 i x 9", kUnchanged, 6, 6, 2, GridMode::browse, true},
+      {"i elsewhere", 3, "1 i x 9", kUnchanged, 3, 3, 2, GridMode::copyRow, false},
+      {"Enter, R below 2", 3, "1 i x <enter> 1<enter> 9", kUnchanged, 3, 3, 2, GridMode::browse,
        false},
-      {"Enter, R empty", 3, "1 i x <enter> <enter> 9", kUnchanged, 3, 3, 2, EditMode::browse,
+      {"Enter, R empty", 3, "1 i x <enter> <enter> 9", kUnchanged, 3, 3, 2, GridMode::browse,
        false},
       {"Enter, R a marker row", 3, "1 i x <enter> 6<enter> x 9", kUnchanged, 6, 3, 2,
-       EditMode::copyRow, true},
+       GridMode::copyRow, true},
       {"Enter, row R chosen", 3, "1 i x <enter> 2<enter> x 9", kUnchanged, 2, 3, 1,
-       EditMode::insertRow, false},
+       GridMode::insertRow, false},
       {"Enter, R beyond the table", 3, "i x <enter> 99<enter> x 1 9", kUnchanged, 10, 3, 2,
-       EditMode::insertRow, false},
+       GridMode::insertRow, false},
       // The remembered row stays where the cursor is: the next "d" looks at the table from there.
       {"Enter, T of 0", 3, "i x <enter> 2<enter> x 1 <enter> 0<enter> 9", kUnchanged, 2, 2, 2,
-       EditMode::browse, false},
+       GridMode::browse, false},
       {"Enter, insertion refused", 3, "i x <enter> 8<enter> x 1 <enter> 9<enter> x 9", kUnchanged,
-       9, 9, 2, EditMode::insertRow, true},
+       9, 9, 2, GridMode::insertRow, true},
       {"Enter, insertion after T", 4, "i x <enter> 2<enter> x 1 <enter> 3<enter> 9",
-       "1,2,3,2,4,5,6,7,8,9,10", 3, 3, 2, EditMode::browse, false},
+       "1,2,3,2,4,5,6,7,8,9,10", 3, 3, 2, GridMode::browse, false},
       {"Enter, a date row above the calendar", 4, "i x <enter> 8<enter> x <enter> 1<enter> 9",
-       "1,8,2,3,4,5,6,7,8,9,10", 1, 1, 1, EditMode::browse, false},
+       "1,8,2,3,4,5,6,7,8,9,10", 1, 1, 1, GridMode::browse, false},
       {"Enter, T beyond the table", 4, "i x <enter> 3<enter> x <enter> 99<enter> 9",
-       "1,2,3,4,5,6,7,8,9,10,3", 10, 10, 1, EditMode::browse, false},
+       "1,2,3,4,5,6,7,8,9,10,3", 10, 10, 1, GridMode::browse, false},
       {"Enter, T rounded", 4, "i x <enter> 2.6<enter> x <enter> 1.5<enter> 9",
-       "1,2,3,3,4,5,6,7,8,9,10", 2, 2, 1, EditMode::browse, false},
+       "1,2,3,3,4,5,6,7,8,9,10", 2, 2, 1, GridMode::browse, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,7 +124,7 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
     EXPECT_EQ(s.state.savedRow, c.savedRow);
     EXPECT_EQ(s.state.cursorColumn, c.cursorColumn);
-    EXPECT_EQ(s.state.editMode, c.editMode);
+    EXPECT_EQ(endMode, c.endMode);
     const bool warned = fixture.transcript().contains("Danger of duplication of dates.");
     EXPECT_EQ(warned, c.warned);
   }
@@ -134,10 +135,9 @@ TEST_F(RowCommandsTest, CursorBookkeepingOfEveryCommandAndOutcome) {
 TEST_F(RowCommandsTest, CopyAndInsertNeverCopiesTheColumnNames) {
   for (const char* row : {"2<enter>", "99<enter>"}) {
     SCOPED_TRACE(row);
-    Session& s = browse(1, std::string("i x <enter> ") + row + " <enter> 1<enter> 9",
-                        {{"Name", "Note", "1"}});
+    browse(1, std::string("i x <enter> ") + row + " <enter> 1<enter> 9", {{"Name", "Note", "1"}});
     EXPECT_EQ(rowIds(), "1");
-    EXPECT_EQ(s.state.editMode, EditMode::browse);
+    EXPECT_EQ(endMode, GridMode::browse);
   }
 }
 
@@ -161,27 +161,27 @@ TEST_F(RowCommandsTest, NineAtAWarningEndsTheBrowser) {
   const struct {
     int from;
     const char* script;
-    EditMode editMode;
+    GridMode endMode;
   } cases[] = {
-      {8, "q 9", EditMode::browse},
-      {8, "a 9", EditMode::browse},
-      {8, "= 9", EditMode::browse},
-      {6, "* 9", EditMode::browse},
-      {3, "i x <enter> 6<enter> 9", EditMode::copyRow},
-      {3, "i x <enter> 2<enter> 9", EditMode::insertRow},  // the wait after the row is chosen
-      {3, "i x <enter> 8<enter> x <enter> 9<enter> 9", EditMode::insertRow},
+      {8, "q 9", GridMode::browse},
+      {8, "a 9", GridMode::browse},
+      {8, "= 9", GridMode::browse},
+      {6, "* 9", GridMode::browse},
+      {3, "i x <enter> 6<enter> 9", GridMode::copyRow},
+      {3, "i x <enter> 2<enter> 9", GridMode::insertRow},  // the wait after the row is chosen
+      {3, "i x <enter> 8<enter> x <enter> 9<enter> 9", GridMode::insertRow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     // The script holds no key after the "9": a browser still running would end the input.
-    Session& s = browse(c.from, c.script);
+    browse(c.from, c.script);
     EXPECT_EQ(rowIds(), kUnchanged);
-    EXPECT_EQ(s.state.editMode, c.editMode);
+    EXPECT_EQ(endMode, c.endMode);
   }
   // The warning of "i" on the marker row takes every key back to the grid.
-  Session& s = browse(6, "i 9 9");
+  browse(6, "i 9 9");
   EXPECT_EQ(fixture.transcript().count("Danger of duplication of dates."), 1);
-  EXPECT_EQ(s.state.editMode, EditMode::browse);
+  EXPECT_EQ(endMode, GridMode::browse);
 }
 
 TEST_F(RowCommandsTest, MovesStarTheMovedRowInTheNextFrameOnly) {

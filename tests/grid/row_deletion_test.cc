@@ -71,11 +71,12 @@ class RowDeletionTest : public ::testing::Test {
     fixture.state.cursorRow = row;
     fixture.state.savedRow = saved;
     Session& s = fixture.start(keys(script));
-    GridBrowser(s, fixture.workTable());
+    endMode = GridBrowser(s, fixture.workTable(), GridMode::browse, row);
     return s;
   }
 
   FlowFixture fixture;
+  GridMode endMode = GridMode::browse;  ///< the mode the last browse() ended in
 };
 
 TEST_F(RowDeletionTest, DeletesTheRangeAndPlacesTheCursor) {
@@ -98,7 +99,7 @@ TEST_F(RowDeletionTest, DeletesTheRangeAndPlacesTheCursor) {
     EXPECT_EQ(rowIds(), c.rows);
     EXPECT_EQ(s.state.cursorRow, c.cursorRow);
     EXPECT_EQ(s.state.rowCount, static_cast<int>(readWorkTable(3).size()));
-    EXPECT_EQ(s.state.editMode, EditMode::browse);
+    EXPECT_EQ(endMode, GridMode::browse);
     EXPECT_TRUE(fileExists(kBackup));
     EXPECT_TRUE(fixture.transcript().containsInOrder(
         {"The table is available for viewing before deleting.", "<...> any key to continue",
@@ -120,11 +121,11 @@ TEST_F(RowDeletionTest, AnEndAtTheLastRowPutsTheCursorOnTheNewLastRow) {
                      {"", "", "10"}});
   fixture.state.cursorRow = 2;
   Session& s = fixture.start(keys("d x <enter> 5<enter> 7<enter> 9"));
-  GridBrowser(s, fixture.workTable());
+  GridBrowser(s, fixture.workTable(), GridMode::browse, s.state.cursorRow);
   EXPECT_EQ(rowIds(), "1,2,3,4,8,9,10");
   EXPECT_EQ(s.state.cursorRow, 7);  // the end is not below the new row count
   Session& beyond = fixture.start(keys("d x <enter> 50<enter> 60<enter> 9"));
-  GridBrowser(beyond, fixture.workTable());
+  GridBrowser(beyond, fixture.workTable(), GridMode::browse, beyond.state.cursorRow);
   EXPECT_EQ(rowIds(), "1,2,3,4,8,9");  // brought down to the last row alone
   EXPECT_EQ(beyond.state.cursorRow, 6);
 }
@@ -132,9 +133,9 @@ TEST_F(RowDeletionTest, AnEndAtTheLastRowPutsTheCursorOnTheNewLastRow) {
 TEST_F(RowDeletionTest, RefusalInsideTheCalendarKeepsTheTableAndNineEndsTheBrowser) {
   for (const char* range : {"6<enter> 6<enter>", "8<enter> 8<enter>", "5<enter> 20<enter>"}) {
     SCOPED_TRACE(range);
-    Session& s = browse(3, 3, std::string("d x <enter> ") + range + " 9");
+    browse(3, 3, std::string("d x <enter> ") + range + " 9");
     EXPECT_EQ(rowIds(), "1,2,3,4,5,6,7,8,9,10");
-    EXPECT_EQ(s.state.editMode, EditMode::browse);
+    EXPECT_EQ(endMode, GridMode::browse);
     EXPECT_TRUE(fixture.transcript().endsWith(
         "\n---------------------------------------------------\n"
         "The area of deleted records is inside the calendar!\n"

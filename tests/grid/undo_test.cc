@@ -34,7 +34,7 @@ const std::vector<Row> kWithCalendar{
     {"note", "y"}};
 
 void browseWith(Session& s, WorkTable& table) {
-  GridBrowser(s, table);
+  GridBrowser(s, table, GridMode::browse, s.state.cursorRow);
 }
 
 class UndoTest : public ::testing::Test {
@@ -52,7 +52,6 @@ class UndoTest : public ::testing::Test {
     fixture.state.cursorRow = row;
     fixture.state.savedRow = row;
     fixture.state.cursorColumn = column;
-    fixture.state.editMode = EditMode::browse;
     Session& s = fixture.start(keys(script));
     operation(s, fixture.workTable());
     fixture.carry();
@@ -345,17 +344,15 @@ TEST_F(UndoTest, UndoAndRedoDoNothingOutsideNormalBrowsing) {
   fixture.openTable(kPlain);
   browse("q 9", 3);
   const std::string moved = fileText(WorkTable::kFile);
-  for (const EditMode mode : {EditMode::viewOnly, EditMode::copyRow, EditMode::insertRow}) {
+  for (const GridMode mode : {GridMode::viewOnly, GridMode::copyRow, GridMode::insertRow}) {
     SCOPED_TRACE(static_cast<int>(mode));
-    fixture.state.editMode = mode;
     Session& s = fixture.start(keys("u U r 9"));
-    GridBrowser(s, fixture.workTable());
+    GridBrowser(s, fixture.workTable(), mode, s.state.cursorRow);
     EXPECT_EQ(fileText(WorkTable::kFile), moved);
     EXPECT_FALSE(fixture.transcript().contains("undone"));
     EXPECT_FALSE(fixture.transcript().contains("nothing to"));
   }
   // Nor in the view-only grid that the deletion opens.
-  fixture.state.editMode = EditMode::browse;
   browse("d x u <enter> 0<enter> 0<enter> 9", 2);
   EXPECT_EQ(fileText(WorkTable::kFile), moved);
   EXPECT_FALSE(fixture.transcript().contains("undone"));

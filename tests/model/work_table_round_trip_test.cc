@@ -96,6 +96,11 @@ TEST(WorkTableReader, ReadsItemsAcrossBufferBlocksAsTheItemRulesSay) {
     const std::string expected = want.item();
     if (count % 3 == 0) {
       in.skipItem();
+    } else if (count % 3 == 1) {
+      // Appended to a line, the item keeps its own limit.
+      std::string line = "before;";
+      ASSERT_TRUE(in.appendRow(line, 1, ';'));
+      ASSERT_EQ(line, "before;" + expected) << "item " << count;
     } else {
       in.readItem(item);
       ASSERT_EQ(item, expected) << "item " << count;

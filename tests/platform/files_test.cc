@@ -253,23 +253,28 @@ TEST(ByteReader, SeeksBackAfterReadingToTheEnd) {
 TEST(Files, CopiesRangesOfLargeFiles) {
   ScopedWorkDir workDir;
   std::string bytes;
-  for (int i = 0; bytes.size() < (5u << 20); ++i) bytes += std::to_string(i) + ",";
+  // Long enough that copies and durable writes go to the disk in several steps.
+  for (int i = 0; bytes.size() < (19u << 20); ++i) bytes += std::to_string(i) + ",";
   writeFile("source.txt", bytes);
   for (const Durability durability : {Durability::onDisk, Durability::noFlush}) {
+    SCOPED_TRACE(durability == Durability::onDisk ? "on disk" : "no flush");
     EXPECT_EQ(copyFile("source.txt", "copy.txt", durability), std::nullopt);
     EXPECT_EQ(fileText("copy.txt"), bytes);
+    AtomicFileWriter out("parts.txt", durability);
+    out.write("head;");
+    EXPECT_EQ(appendFileRange(out, "source.txt", 3, 2u << 20), std::nullopt);
+    out.write(";middle;");
+    EXPECT_EQ(appendFileRange(out, "source.txt", 7, bytes.size() - 17), std::nullopt);
+    out.write(bytes);
+    EXPECT_EQ(appendFileRange(out, "source.txt", bytes.size() - 10, 10), std::nullopt);
+    EXPECT_NE(appendFileRange(out, "source.txt", bytes.size() - 10, 11),
+              std::nullopt);  // past the end
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(fileText("parts.txt"), "head;" + bytes.substr(3, 2u << 20) + ";middle;" +
+                                         bytes.substr(7, bytes.size() - 17) + bytes +
+                                         bytes.substr(bytes.size() - 10) +
+                                         bytes.substr(bytes.size() - 10));
   }
-  AtomicFileWriter out("parts.txt", Durability::noFlush);
-  out.write("head;");
-  EXPECT_EQ(appendFileRange(out, "source.txt", 3, 2u << 20), std::nullopt);
-  out.write(";middle;");
-  EXPECT_EQ(appendFileRange(out, "source.txt", bytes.size() - 10, 10), std::nullopt);
-  EXPECT_NE(appendFileRange(out, "source.txt", bytes.size() - 10, 11),
-            std::nullopt);  // past the end
-  ASSERT_TRUE(out.commit());
-  EXPECT_EQ(fileText("parts.txt"), "head;" + bytes.substr(3, 2u << 20) + ";middle;" +
-                                       bytes.substr(bytes.size() - 10) +
-                                       bytes.substr(bytes.size() - 10));
 }
 
 TEST(Files, DirectoriesAndNames) {

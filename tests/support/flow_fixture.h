@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/session.h"
 #include "model/work_table.h"
 #include "support/fakes.h"
 #include "support/key_script.h"
 #include "support/scripted_console.h"
 #include "support/temp_dir.h"
 #include "support/transcript.h"
+#include "ui/session.h"
 
 namespace vorkal::testing {
 

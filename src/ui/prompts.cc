@@ -1,29 +1,8 @@
-#include "core/key_menu_loop.h"
+#include "ui/prompts.h"
 
 #include "core/text.h"
 
 namespace vorkal {
-
-void KeyMenuLoop(Console& console, const std::vector<std::string>& lines,
-                 const std::function<MenuResult(const std::string& key)>& onKey) {
-  bool shown = false;
-  for (;;) {
-    if (!shown) {
-      for (const auto& line : lines) console.printLine(line);
-      shown = true;
-    }
-    switch (onKey(console.readKey())) {
-      case MenuResult::ignored:
-      case MenuResult::keep:
-        break;
-      case MenuResult::reprint:
-        shown = false;
-        break;
-      case MenuResult::leave:
-        return;
-    }
-  }
-}
 
 std::string promptLine(Console& console, const std::string& prompt) {
   console.print(prompt + "? ");

@@ -1,11 +1,9 @@
-#include "core/key_menu_loop.h"
+#include "ui/prompts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "platform/keys.h"
 #include "support/key_script.h"
 #include "support/program_end_of.h"
 #include "support/scripted_console.h"
@@ -16,22 +14,7 @@ namespace {
 using testing::keys;
 using testing::ScriptedConsole;
 
-TEST(KeyMenuLoop, PrintsTheMenuAgainOnlyWhenAChoiceAsksForIt) {
-  ScriptedConsole console(keys("x r k <enter> <up> R q"));
-  std::vector<std::string> handled;
-  KeyMenuLoop(console, {"-----", "<r> again"}, [&](const std::string& key) {
-    handled.push_back(key);
-    if (key == "r") return MenuResult::reprint;
-    if (key == "k") return MenuResult::keep;
-    if (key == "q") return MenuResult::leave;
-    return MenuResult::ignored;  // "R" too: case matters
-  });
-  EXPECT_EQ(handled,
-            (std::vector<std::string>{"x", "r", "k", "\r", keys::extended(keys::kUp), "R", "q"}));
-  EXPECT_EQ(console.transcript(), "-----\n<r> again\n-----\n<r> again\n");
-}
-
-TEST(KeyMenuLoop, Prompts) {
+TEST(Prompts, ReadTheTypedLineNumberAndText) {
   ScriptedConsole console(
       " 12.5 apples\n"
       "  \"a, b\" , c\n"
@@ -45,7 +28,7 @@ TEST(KeyMenuLoop, Prompts) {
             "line? as typed \n");
 }
 
-TEST(KeyMenuLoop, ContinueToEndWaitsForOne) {
+TEST(Prompts, ContinueToEndWaitsForOne) {
   const struct {
     const char* name;
     std::string script;

@@ -1,4 +1,4 @@
-#include "core/kept_answer.h"
+#include "ui/kept_answer.h"
 
 #include "core/text.h"
 

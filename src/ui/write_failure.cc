@@ -1,7 +1,7 @@
-#include "core/write_failure.h"
+#include "ui/write_failure.h"
 
 #include "core/file_names.h"
-#include "core/key_menu_loop.h"
+#include "ui/prompts.h"
 
 namespace vorkal {
 

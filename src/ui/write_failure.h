@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/session.h"
 #include "platform/failure.h"
+#include "ui/session.h"
 
 namespace vorkal {
 
