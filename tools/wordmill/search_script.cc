@@ -568,7 +568,8 @@ var wordmill = (function () {
     var walker = document.createTreeWalker(pre, NodeFilter.SHOW_TEXT), node, seen = 0, range = null;
     while ((node = walker.nextNode()) && !range) {
       for (var at = node.data.indexOf("\n"), from = 0; ; at = node.data.indexOf("\n", at + 1)) {
-        if (seen === number) {
+        // A line that begins where a piece of text ends begins in the next piece.
+        if (seen === number && (at >= 0 || from < node.data.length)) {
           range = document.createRange();
           range.setStart(node, from);
           range.setEnd(node, at < 0 ? node.data.length : at);
