@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/checksum.h"
 #include "model/work_table.h"
 #include "platform/byte_reader.h"
 #include "platform/files.h"
@@ -45,15 +46,13 @@ std::optional<UnchangedVersion> parseUnchanged(std::string_view text) {
 }  // namespace
 
 std::uint64_t fileChecksum(const std::string& path) {
-  constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
-  constexpr std::uint64_t kPrime = 1099511628211ULL;
-  std::uint64_t hash = kOffsetBasis;
+  Checksum sum;
   ByteReader in(path);
   for (std::string_view block = in.block(); !block.empty(); block = in.block()) {
-    for (const char c : block) hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
+    sum.add(block);
     in.take(block.size());
   }
-  return hash;
+  return sum.value();
 }
 
 std::string formatChangeMarks(const ChangeMarks& marks) {

@@ -64,7 +64,7 @@ inline constexpr int kUnknownColumns = 1;
 /// in place, it is kept as kUnknownColumns, one item a row.
 std::optional<int> unsavedColumnCount(const ChangeMarks& marks, std::uint64_t bytes);
 
-/// A checksum of the file's bytes (64-bit FNV-1a); that of no bytes when it cannot be read.
+/// The Checksum of the file's bytes; that of no bytes when it cannot be read.
 std::uint64_t fileChecksum(const std::string& path);
 
 /// The table whose changes the work table holds unsaved.

@@ -143,17 +143,23 @@ WorkTable::VersionStep WorkTable::restore(VersionHistory::Side from) {
 }
 
 WorkTableWriter WorkTable::nextVersionWriter(int columnCount) {
-  // The next version's name may still hold an older version (after a change it is a second
-  // name of kFile, which frees nothing; after loading, the version before it). It is set
-  // aside and freed at once, while the new version is written and waits for the disk.
-  oldVersions_.moveAside(kNextFile);
-  oldVersions_.removeAside();
   // Freeing a version and writing a new one in fresh space cost a file system far more
   // than writing over the bytes of the version (on a disk that discards freed blocks, each
   // costs about as much as the writing itself). The version taken goes even if the change
   // fails: the change would have dropped it.
   spare_ = history_.takeSpare(fileSize(kFile).value_or(0));
-  return WorkTableWriter(kNextFile, columnCount, kNextFileDurability, spare_);
+  // The next version's name may still hold an older version. After loading it is the
+  // version before the one loaded, which nothing needs: without a spare, the new version is
+  // written over it. After a change it is a second name of kFile, which frees nothing: it
+  // is set aside and removed while the new version is written.
+  std::string reuse = spare_;
+  if (reuse.empty() && canTakeOverFile(kNextFile)) {
+    reuse = kNextFile;
+  } else {
+    oldVersions_.moveAside(kNextFile);
+    oldVersions_.removeAside();
+  }
+  return WorkTableWriter(kNextFile, columnCount, kNextFileDurability, reuse);
 }
 
 void WorkTable::dropSpare() {

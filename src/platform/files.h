@@ -47,6 +47,9 @@ void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t len
 /// Null, with `from` left as it was, for a file that has another name too (writing would
 /// change that one), or where the system cannot.
 std::FILE* takeOverFile(const std::string& from, const std::string& to);
+/// True when takeOverFile would take `path` as it stands: a plain file with no other name,
+/// where the system lets a file be written over.
+bool canTakeOverFile(const std::string& path);
 /// Ends an open file at its position, giving back what lies beyond; false on failure.
 bool endFileHere(std::FILE* file);
 /// Puts the file `from` in the place of `to` in one step, replacing a file there. False on

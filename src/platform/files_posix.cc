@@ -52,6 +52,11 @@ void startWritingToDisk(std::FILE* file, std::uint64_t offset, std::uint64_t len
 #endif
 }
 
+bool canTakeOverFile(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
 std::FILE* takeOverFile(const std::string& from, const std::string& to) {
   const int descriptor = ::open(from.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
   if (descriptor < 0) return nullptr;

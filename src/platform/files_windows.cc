@@ -96,6 +96,10 @@ void startWritingToDisk(std::FILE*, std::uint64_t, std::uint64_t) {
   // FlushFileBuffers writes everything.
 }
 
+bool canTakeOverFile(const std::string&) {
+  return false;  // see takeOverFile
+}
+
 std::FILE* takeOverFile(const std::string&, const std::string&) {
   // Every file is made anew here: the reuse is a gain measured on Linux file systems.
   return nullptr;
