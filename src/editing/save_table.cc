@@ -34,8 +34,9 @@ void printResult(Console& console, const std::string& what, int lines,
   console.printLine();
   printCounted(console, what, "lines", lines);
   if (calendarFile) {
-    printCounted(console, "notes for a calendar program (*.ics) ========== " + calendarFile->first,
-                 "notes", calendarFile->second);
+    // Short enough that the line of a save's calendar file fits 80 columns.
+    printCounted(console, "calendar notes (*.ics) == " + calendarFile->first, "notes",
+                 calendarFile->second);
   }
   console.printLine();
   AnyKeyToContinue(console);

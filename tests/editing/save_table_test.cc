@@ -69,11 +69,11 @@ TEST_F(SaveTableTest, WritesTheNotesOfTheCalendarBesideTheSaveAndTheCopyAndNames
   const std::string& out = fixture.console->transcript();
   EXPECT_NE(out.find(std::string("\nsave to (*.csv, *.htm) ========== f_") + kStamp +
                      ".*   lines =  8 ==========\n"
-                     "notes for a calendar program (*.ics) ========== f_" +
+                     "calendar notes (*.ics) == f_" +
                      kStamp + ".ics   notes =  1 ==========\n\n<...> any key to continue\n"),
             std::string::npos);
   EXPECT_NE(out.find("\ncopy to ========== cal.csv   lines =  8 ==========\n"
-                     "notes for a calendar program (*.ics) ========== cal.ics   notes =  1 "
+                     "calendar notes (*.ics) == cal.ics   notes =  1 "
                      "==========\n\n"),
             std::string::npos);
 }
