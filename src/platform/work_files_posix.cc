@@ -74,6 +74,14 @@ int errorOfEntry(const struct stat& status) {
 
 int openWorkDescriptor(const char* path, WorkFileAccess access) {
   const bool reading = access == WorkFileAccess::read;
+  if (!reading) {
+    // Most work files are new: a file made here by this opening (O_EXCL never follows a link
+    // and fails on anything in the place) is the program's own, empty and blocking, and
+    // needs none of the checks below. Indexing makes tens of thousands of them.
+    const int descriptor =
+        ::open(path, openFlagsOf(access) | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
   // A link or a second name planted between the look and the opening is found by the
   // opening itself, and removed on the next round.
   for (int round = 0; round < 3; ++round) {
