@@ -123,6 +123,8 @@ WordIndex::WordIndex(OutputSink& sink, std::string spillDirectory, std::string a
   std::error_code error;
   fs::remove_all(systemPath(spillDirectory_), error);
   fs::create_directories(systemPath(spillDirectory_), error);
+  // The streams' buffers are given: a stream given only a size keeps the system's block size.
+  groupBuffers_ = std::make_unique<char[]>(kGroups * kGroupBuffer);
   for (std::size_t group = 0; group < kGroups && healthy_; ++group) {
     const std::string path = spillPath(group);
     std::FILE* file = openWorkFile(path, "w+b");
@@ -130,7 +132,7 @@ WordIndex::WordIndex(OutputSink& sink, std::string spillDirectory, std::string a
       fail("cannot write " + path);
       break;
     }
-    std::setvbuf(file, nullptr, _IOFBF, kGroupBuffer);
+    std::setvbuf(file, groupBuffers_.get() + group * kGroupBuffer, _IOFBF, kGroupBuffer);
     groups_.push_back(file);
     groupSizes_.push_back(0);
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -207,6 +208,7 @@ class WordIndex {
   std::string spillDirectory_;
   std::string adverts_;
   std::vector<std::FILE*> groups_;
+  std::unique_ptr<char[]> groupBuffers_;  ///< the groups' stream buffers, which outlive them
   std::vector<std::uint64_t> groupSizes_;
   TextPool texts_;  // every text kept below points into it
   std::deque<Form> forms_;
