@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // The words are spread over one spill file for each first byte of their keys; finish() holds
 // one at a time, and taking them in turn takes the words in index order.
 constexpr std::size_t kGroups = 256;
-constexpr std::size_t kGroupBuffer = 16u << 10;
+constexpr std::size_t kGroupBuffer = 8u << 10;
 // Its list of pages comes in files of this many pages: a page of results loads few bytes.
 constexpr std::size_t kPagesPerScript = 40;
 // A word's places kept for phrases: its first ones in each page, and in all its pages at most
