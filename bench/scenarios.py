@@ -409,7 +409,6 @@ class Bench:
 
     def save_scenario(self):
         times, baseline, peaks = [], [], []
-        pages = os.path.join(self.table_dir, "htm_out")
         for _ in range(self.runs):
             run = self.program()
             run.send(OPEN_TABLE + b"\n")
@@ -420,17 +419,9 @@ class Bench:
             times.append(time.perf_counter() - started)
             _, peak = run.finish()
             peaks.append(peak)
-            written = ["wrk_02.txt"] + [
-                name for name in os.listdir(self.table_dir)
-                if name.startswith("f_") and name.endswith((".csv", ".htm", ".ics"))]
-            if os.path.isdir(pages):
-                written += [os.path.join("htm_out", name) for name in os.listdir(pages)]
-            copies = " && ".join("dd if='%s' of=dd_copy.tmp bs=1M conv=fsync" % name
-                                 for name in written)
-            baseline.append(timed(copies, self.table_dir))
-            os.remove(os.path.join(self.table_dir, "dd_copy.tmp"))
+            baseline.append(self.durable_copies_of_a_save())
             self.remove_backups()
-            shutil.rmtree(pages, ignore_errors=True)
+            self.remove_pages()
         self.record("save (table file and page)", times, baseline,
                     "dd conv=fsync of every file it writes", peaks, 2.0)
 
